@@ -403,7 +403,7 @@ bool ContiDlg::ChooseOutputFolder() {
     const QString initial = !stored.isEmpty() && platform::FolderError(stored) == 0 ? stored : QDir::homePath();
     QWidget* owner = dialogs_.DialogParent();
     const FolderChoiceScript* script = FolderChoiceScript::Current();
-    const QString chosen = script ? (*script)(owner, initial) : ui::BrowseFolder(owner, initial);
+    const QString chosen = script ? (*script)(owner, initial) : ui::BrowseFolder(owner, initial, look_);
     hooks_.TextFolder = chosen;
     if (chosen.isEmpty()) {
         Close();

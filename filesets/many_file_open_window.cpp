@@ -179,8 +179,12 @@ QFont LocalFont2(const ui::WindowLook& look) {
 void E_OPEN::SetOpenFonts(const ui::WindowLook& look) {
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(look.DlgFont);
     localfont2 = LocalFont2(look);
-    for (QWidget* w : std::initializer_list<QWidget*>{FileList, DirText, DirList, DriveList, cmdFileName, cmdDate,
-                                                      cmdTitle, cmdCondition, this})
+    // The lists grow with the window size, and the window's font, in which
+    // the list's columns are measured, with them; the path box and the
+    // header row keep their height and so their font.
+    const QFont grown = look.GrownForWindowSize(localfont2);
+    for (QWidget* w : std::initializer_list<QWidget*>{FileList, DirList, DriveList, this}) w->setFont(grown);
+    for (QWidget* w : std::initializer_list<QWidget*>{DirText, cmdFileName, cmdDate, cmdTitle, cmdCondition})
         w->setFont(localfont2);
 }
 

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -143,10 +144,12 @@ void MainForm::SetControlFonts() {
     Cmdrst->setFont(rst);
     parts_.Links.Dispersion->SetControlFonts(parts_.Look);
 
-    // The menu bar keeps the system's menu size in the language's face.
-    QFont menuFont = QApplication::font(menuBar());
+    // The menu bar takes the language's face; it and the menus keep the
+    // system's menu size at Small and grow with the window size.
+    QFont menuFont = parts_.Look.GrownForWindowSize(QApplication::font(menuBar()));
     menuFont.setFamily(parts_.Look.DlgFont.family());
     menuBar()->setFont(menuFont);
+    for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(parts_.Look.GrownForWindowSize(QApplication::font(menu)));
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{panels_.Parameters()->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})

@@ -4,6 +4,7 @@
 // (fibre entry slot + 10, search work under slot + 10) while the slots are
 // emptied and registered again, and then moves into the slot it now
 // occupies. Every other chosen file is read through the file library.
+#include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
 #include "ui/file_messages.h"
+#include "ui/window_look.h"
 #include "libs/analysis/analysis.h"
 #include "libs/tracedialogs/tracedialogs.h"
 #include "libs/tracefile/tracefile.h"
@@ -28,6 +30,10 @@
 #include "view/trace_view.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/trace_opening.h"
+
+#include <QApplication>
+
+#include "ui/window_look.h"
 #include "platform/widgets/msg_box.h"
 #include "platform/strings.h"
 #include "platform/widgets/wait_cursor.h"
@@ -189,9 +195,10 @@ bool TraceOpen::RequestFromDialog(OpenRequest& request) {
     }
     QString lastFolder = dataFolder;
     const bool japanese = ws_.LangOffset == platform::kLangJapanese;
+    const QFont font = f_.Look.GrownForWindowSize(QApplication::font());
     const int answer = Modal(f_, [&] {
         return tracedialogs::GetOpenFileName5183(folders_, names_, groups_, dataFolder, flag, lastFolder,
-                                                 {&f_.Window, japanese});
+                                                 {&f_.Window, japanese, &font});
     });
     request.Loaded = loaded_;
     request.Chosen = FromTables();

@@ -232,7 +232,8 @@ void PrintDlg::ShowOutputFile(const QString& file) {
     LblOutputFile->setToolTip(file);
     const int height = 2 * fm.lineSpacing() + fm.descent();
     LblOutputFile->setGeometry(frame.left(), frame.top(), width, height);
-    const int shift = height + fm.descent();
+    // Below the path stands the margin the form keeps at its left edge.
+    const int shift = height + frame.left();
     ExpandFrame->move(frame.left(), frame.top() + shift);
     setFixedSize(this->width(), this->height() + shift);
 }

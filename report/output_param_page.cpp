@@ -654,8 +654,15 @@ WizardDialogs& WizardDialogs::System() {
             return chosen;
         }
         bool PrinterDialogAskedToReplace() const override { return asked_; }
-        QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent) override {
-            return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
+        QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent,
+                             const QFont& font) override {
+            QFileDialog dialog(parent, QString(), folder, filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setFont(font);
+            if (dialog.exec() != QDialog::Accepted) return {};
+            const QStringList chosen = dialog.selectedFiles();
+            return chosen.isEmpty() ? QString() : chosen.first();
         }
 
     private:
@@ -687,7 +694,8 @@ QString ReportOutputParamDlg::ChooseOutput(bool& chosen) {
     if (st_.ReportOutputParam.ReportDevice == 1) {
         const QString folder = host_.Settings ? model::ByteToStr(host_.Settings->IniData.DataFolder) : QString();
         const QString filter = QStringLiteral("(*.xlsx)");
-        QString path = host_.Dialogs->SaveFileName(folder, filter, this);
+        const QFont font = host_.Look ? host_.Look->GrownForWindowSize(QApplication::font()) : QApplication::font();
+        QString path = host_.Dialogs->SaveFileName(folder, filter, this, font);
         if (path.isEmpty()) return QString();
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
         chosen = true;

@@ -7,6 +7,7 @@
 #include "report/core/workbook_checks.h"
 
 class QPrinter;
+class QFont;
 class QWidget;
 
 namespace mainwindow {
@@ -29,7 +30,8 @@ public:
     // exists is replaced and was then accepted, so that the page does not
     // ask again.
     virtual bool PrinterDialogAskedToReplace() const { return false; }
-    virtual QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent) = 0;
+    // font: the dialog's font, grown with the window size.
+    virtual QString SaveFileName(const QString& folder, const QString& filter, QWidget* parent, const QFont& font) = 0;
     // The system's dialogs; no printer is chosen where there is none.
     static WizardDialogs& System();
 };

@@ -20,7 +20,7 @@ public:
         if (PrinterAnswers.isEmpty()) return false;
         return PrinterAnswers.value(PrintersShown.size() - 1, PrinterAnswers.last());
     }
-    QString SaveFileName(const QString& folder, const QString& filter, QWidget*) override {
+    QString SaveFileName(const QString& folder, const QString& filter, QWidget*, const QFont&) override {
         SaveFolders << folder;
         SaveFilters << filter;
         return SavePath;

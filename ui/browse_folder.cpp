@@ -1,6 +1,9 @@
 #include "ui/browse_folder.h"
 
+#include <QApplication>
 #include <QFileDialog>
+
+#include "ui/window_look.h"
 
 namespace ui {
 
@@ -9,8 +12,9 @@ QString FolderWithSeparator(const QString& folder) {
     return folder + QLatin1Char('/');
 }
 
-QString BrowseFolder(QWidget* owner, const QString& initialFolder) {
+QString BrowseFolder(QWidget* owner, const QString& initialFolder, const WindowLook& look) {
     QFileDialog dialog(owner);
+    dialog.setFont(look.GrownForWindowSize(QApplication::font(&dialog)));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -8,8 +8,11 @@ class QWidget;
 
 namespace ui {
 
-// The chosen folder ending in "/", or "" when the user cancels.
-QString BrowseFolder(QWidget* owner, const QString& initialFolder);
+class WindowLook;
+
+// The chosen folder ending in "/", or "" when the user cancels. The
+// dialog's font grows with the window size (WindowLook::GrownForWindowSize).
+QString BrowseFolder(QWidget* owner, const QString& initialFolder, const WindowLook& look);
 
 // A chosen folder as BrowseFolder returns it: "/" appended unless it already
 // ends in one (the root stays "/"); "" stays "".

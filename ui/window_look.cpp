@@ -128,6 +128,18 @@ QFont WindowLook::DlgFontForWindowSize(bool bold) const {
     return f;
 }
 
+QFont WindowLook::GrownForWindowSize(const QFont& system) const {
+    const int size = NormalizeWindowSize(WindowSize);
+    if (size == 0) return system;
+    const double ratio = FontSizeForWindowSize(size) / FontSizeForWindowSize(0);
+    QFont f = system;
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * ratio);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(static_cast<int>(model::RoundHalfEven(f.pixelSize() * ratio)));
+    return f;
+}
+
 void WindowLook::SetFormSize(QWidget& form, bool bFont) const {
     const double fx = SizeFactorX, fy = SizeFactorY;
     // The outer size, frame included, is what scales.

@@ -49,6 +49,11 @@ public:
     // message and title lines of the progress and wizard windows.
     QFont DlgFontForWindowSize(bool bold = false) const;
 
+    // A font of a fixed size (the system's menus and standard dialogs, the
+    // many-file window's list) grown with the window size as the controls'
+    // font grows from Small; at Small it stays as it is.
+    QFont GrownForWindowSize(const QFont& system) const;
+
     // Scales form and its controls by the size factors: outer size, then
     // every control's left, top, width and height (a parked control relative
     // to kParkLeft); labels become transparent. With bFont every control also

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,8 +21,12 @@
 #include "batch/batch_progress_window.h"
 #include "batch/batch_file_selection.h"
 #include "batch/core/file_selection.h"
+#include "dialogs/event_editing_dialog.h"
+#include "filesets/core/limit_check.h"
 #include "filesets/file_set_panels.h"
+#include "libs/analysis/analysis.h"
 #include "model/text_fields.h"
+#include "platform/widgets/msg_box.h"
 #include "platform/widgets/multi_select_list.h"
 #include "print/text_clip.h"
 #include "testsupport/fiber_files.h"
@@ -141,10 +147,7 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     settings->IniData.PrintFormat = 1;  // results only
-    ws->SelState.DispMode[0] = model::ModeMultiFiber;
-    form->Traces().AllWaveClear(1);
-    ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
-    form->Menus().State().SetMenuState();
+    EnterMultiFibreMode();
     testsupport::FolderSource source;
     source.Folder = data.path();
     for (int i = 1; i <= 3; ++i) {
@@ -175,6 +178,113 @@ TEST_F(BatchRunProgramTest, MultiFibreModeRunsTheFibrePrintRun) {
     printer->setOutputFormat(QPrinter::NativeFormat);
     EXPECT_EQ(shown, (QStringList{"fibre3.sor", "(3/3)"}));
     EXPECT_TRUE(QFileInfo(data.filePath(QStringLiteral("fibres.pdf"))).size() > 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Copies of one trace in multi-fibre mode: after an event edit on the
+// first fibre, every fibre's printed page and its total-loss verdict read
+// as a fresh re-search of the set gives them, and, the fibres being copies,
+// as each other's.
+class FibrePagesAfterAnEdit : public testing_app::ProgramTest {
+protected:
+    // The fibre print run to a PDF file: each page's text, the fibre's name
+    // masked and its blanks run together.
+    QStringList PrintedPages(const QString& pdf) {
+        QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        {
+            ui::ModalDialogScript script([&](QDialog& d) {
+                if (auto* b = qobject_cast<batch::BpDlg*>(&d)) b->BatchTimer_Timer();
+                d.reject();
+            });
+            parts->Batch->BpDlg();
+        }
+        printer->setOutputFileName(QString());
+        printer->setOutputFormat(QPrinter::NativeFormat);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+        // Names of other widths move the columns: blanks are compared as one.
+        for (QString& page : pages)
+            page = page.replace(QRegularExpression(QStringLiteral("F\\d\\d\\d\\.sor")), "F.sor").simplified();
+        return pages;
+    }
+    // Each fibre's out-of-limit codes as the Out of Limit list reads them.
+    std::vector<QString> Verdicts() {
+        std::array<QString, 200> codes;
+        filesets::MakeErrorList(*ws, settings->IniData, form->Parts().Trace->View.Events, codes);
+        return {codes.begin(), codes.begin() + ws->FiberNum};
+    }
+};
+
+TEST_F(FibrePagesAfterAnEdit, EveryFibrePrintsAndIsJudgedAsAFreshReSearch) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    constexpr int kCopies = 24;
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    settings->IniData.PrintFormat = 1;  // results only
+    EnterMultiFibreMode();
+    testsupport::SynthSpec spec;
+    spec.pointStep = 392;
+    spec.pointCount = 3000;
+    spec.fiberEndKm = 10.0;
+    spec.events = {{2.0, 0.20, 0.0}, {4.0, 0.30, -45.0}, {6.5, 0.15, 0.0}};
+    testsupport::FolderSource source;
+    source.Folder = data.path();
+    ASSERT_EQ(testsupport::WriteSyntheticFile(spec, data.path(), QStringLiteral("F001.sor")), 0);
+    for (int i = 2; i <= kCopies; ++i) {
+        const QString name = QStringLiteral("F%1.sor").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::copy(data.filePath(QStringLiteral("F001.sor")), data.filePath(name)));
+        source.Names << name;
+    }
+    source.Names.prepend(QStringLiteral("F001.sor"));
+    parts->FileSets->OpenFiles100(source);
+    ASSERT_EQ(ws->FiberNum, kCopies);
+    parts->FileSets->ReSearchAllFiber();
+    form->Traces().WaveDisplay();
+    const std::int32_t before = ws->CurWaveRec().TotalLoss;
+
+    // Event 3 deleted on F001.
+    ws->CurWaveRec().CurEvent = 3;
+    {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgYes);
+        ui::ModalDialogScript script([](QDialog& d) {
+            if (auto* e = qobject_cast<dialogs::EditDlg*>(&d)) {
+                e->EditFunc[analysis::kEditDelete]->setChecked(true);
+                e->CmdOK->click();
+            }
+        });
+        form->EditSteps().Menu_EditEvents();
+    }
+    const std::int32_t after = ws->Fiber(1).Rec.TotalLoss;
+    ASSERT_NE(after, before) << "the edit changes the total loss";
+    // A total-loss limit between the totals before and after the edit.
+    settings->IniData.LimitOn = 1 << 7;
+    settings->IniData.Limit100[7] = (before + after) / 2;
+
+    const QStringList pages = PrintedPages(data.filePath(QStringLiteral("edited.pdf")));
+    const std::vector<QString> verdicts = Verdicts();
+    ASSERT_EQ(pages.size(), kCopies);
+    for (int f = 1; f < kCopies; ++f) {
+        EXPECT_EQ(pages[f].toStdString(), pages[0].toStdString()) << "F" << f + 1 << " against F1";
+        EXPECT_EQ(verdicts[f], verdicts[0]) << "F" << f + 1 << " against F1";
+    }
+
+    // A fresh re-search of the set prints and judges the same.
+    parts->FileSets->SetCurrentFiber(1);
+    parts->FileSets->SetCurrentFiber(0);
+    ws->CurMeasState().Update = model::UpdateMultiFiber;
+    form->Measurement().Exec_Measurement();
+    EXPECT_EQ(PrintedPages(data.filePath(QStringLiteral("fresh.pdf"))), pages);
+    EXPECT_EQ(Verdicts(), verdicts);
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ protected:
         ASSERT_EQ(form->FileOpen(path, slot), 0) << name;
     }
     void OpenSample() { Open("sid5432__M200_Sample_005_S13.sor", 0); }
+    // The multi-fibre mode as the measurement-mode dialog leaves it, with
+    // no set read yet.
+    void EnterMultiFibreMode() {
+        ws->SelState.DispMode[0] = model::ModeMultiFiber;
+        form->Traces().AllWaveClear(1);
+        ws->SelState.MeasStateNo = model::kMeasStateMultiFiber;
+        form->Menus().State().SetMenuState();
+    }
 };
 
 }  // namespace testing_app

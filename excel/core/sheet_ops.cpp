@@ -364,7 +364,10 @@ void SheetOps::SetTableFrame(double row1, double column1, double row2, double co
     const Worksheet& ws = *ExcelSheet;
     const int r1 = static_cast<int>(row1), c1 = static_cast<int>(column1);
     const int r2 = static_cast<int>(row2), c2 = static_cast<int>(column2);
-    if (r1 + 2 <= r2 - 2) SetEdges(ws, r1 + 2, c1, r2 - 2, c2, Line::None, Line::None, Line::Hair, Line::Hair);
+    // A range's top and bottom edges are its outer ones only: each row
+    // between the first and the last takes its own, so every row of the
+    // block is underlined.
+    for (int r = r1 + 1; r < r2; ++r) SetEdges(ws, r, c1, r, c2, Line::None, Line::None, Line::Hair, Line::Hair);
     SetEdges(ws, r1, c1, r1, c1, Line::None, Line::None, Line::Thin, Line::Hair);
     SetEdges(ws, r2, c2, r2, c2, Line::None, Line::None, Line::Hair, Line::Thin);
 }

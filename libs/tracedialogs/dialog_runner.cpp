@@ -32,16 +32,34 @@ int RunDialog(QDialog& dialog) { return Runner() ? Runner()(dialog) : dialog.exe
 
 namespace detail {
 
+namespace {
+
+// The file or folder the user chose in dialog, "" on Cancel. The dialog
+// takes its owner's font, which grows with the window size.
+QString Chosen(QFileDialog& dialog) {
+    if (QWidget* owner = dialog.parentWidget()) dialog.setFont(owner->font());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+}  // namespace
+
 QString ChooseFile(QWidget* parent, const QString& folder, bool japanese) {
     if (FileChoice()) return FileChoice()(parent, folder);
     const QString filter = Tr(Text::TraceFiles, japanese) + QStringLiteral(" (*.sor *.SOR *.dat *.DAT *.cdm *.CDM);;") +
                            Tr(Text::AllFiles, japanese) + QStringLiteral(" (*)");
-    return QFileDialog::getOpenFileName(parent, Tr(Text::OpenTitle, japanese), folder, filter);
+    QFileDialog dialog(parent, Tr(Text::OpenTitle, japanese), folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Chosen(dialog);
 }
 
 QString ChooseFolder(QWidget* parent, const QString& folder, bool japanese) {
     if (FolderChoice()) return FolderChoice()(parent, folder);
-    return QFileDialog::getExistingDirectory(parent, Tr(Text::Folder, japanese), folder);
+    QFileDialog dialog(parent, Tr(Text::Folder, japanese), folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return Chosen(dialog);
 }
 
 }  // namespace detail

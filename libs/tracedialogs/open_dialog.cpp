@@ -25,6 +25,9 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
                                const QString& initialFolder, const DialogOptions& options)
     : QDialog(options.Owner), lastFolder_(initialFolder), japanese_(options.Japanese) {
     setObjectName(QStringLiteral("OpenFileDialog"));
+    // The font the program gives grows with the window size; the controls
+    // and the layout follow it.
+    if (options.Font) setFont(*options.Font);
     setWindowTitle(Tr(Text::OpenTitle, japanese_));
 
     auto* grid = new QGridLayout;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QMenu>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidgetItem>
@@ -10,11 +12,13 @@
 #include <QStyle>
 #include <tuple>
 
+#include "libs/tracedialogs/tracedialogs.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/tests/drawn_text.h"
 #include "mainwindow/tests/main_form_fixture.h"
 #include "model/workspace.h"
 #include "platform/widgets/flex_grid.h"
+#include "ui/window_look.h"
 #include "testsupport/fiber_files.h"
 
 namespace {
@@ -166,6 +170,34 @@ TEST_P(FormTextFitTest, EveryLabelAndHeadingShowsItsWholeText) {
                 << qPrintable(g->objectName()) << " column " << c << " \"" << qPrintable(item->text()) << "\"";
         }
     }
+}
+
+// The menu bar and its menus grow from the system's menu size as the
+// controls' font grows from Small: Small keeps the system's size.
+TEST_P(FormTextFitTest, MenusFollowTheWindowSize) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const double grown = ui::FontSizeForWindowSize(std::get<0>(GetParam())) / ui::FontSizeForWindowSize(0);
+    const auto expectGrown = [grown](const QWidget& w) {
+        EXPECT_NEAR(w.font().pointSizeF(), QApplication::font(&w).pointSizeF() * grown, 0.01) << qPrintable(Path(&w));
+    };
+    expectGrown(*form->menuBar());
+    const QList<QMenu*> menus = form->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (const QMenu* m : menus) expectGrown(*m);
+}
+
+// The Open dialog's font grows as the menus' does; its layout follows it.
+TEST_P(FormTextFitTest, TheOpenDialogFollowsTheWindowSize) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const double grown = ui::FontSizeForWindowSize(std::get<0>(GetParam())) / ui::FontSizeForWindowSize(0);
+    double points = 0;
+    tracedialogs::SetDialogRunner([&](QDialog& d) {
+        points = d.font().pointSizeF();
+        return int(QDialog::Rejected);
+    });
+    form->Opening().Menu_Open();
+    tracedialogs::SetDialogRunner({});
+    EXPECT_NEAR(points, QApplication::font().pointSizeF() * grown, 0.01);
 }
 
 // The trace's event table: every number shows whole, a hand-added event's

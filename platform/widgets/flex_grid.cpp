@@ -8,8 +8,11 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <cmath>
 #include <memory>
 
@@ -69,6 +72,59 @@ void SetHeadingPalette(QHeaderView& h, std::uint32_t back, std::uint32_t fore) {
     h.setPalette(p);
 }
 
+// Rows a heading's ink leaves free above the section's bottom rule: the
+// row above the rule is the shading's darkest, so ink on it reads as
+// touching the rule.
+constexpr int kRowsAboveRule = 2;
+
+// The ink rows of a one-line heading, relative to its baseline: its own,
+// and at least those of brackets, an ascender and a descender, so that
+// every heading of a row takes the same size and baseline.
+QRect HeadingInk(const QFont& font, const QString& text) {
+    const QFontMetrics m(font);
+    return m.tightBoundingRect(text) | m.tightBoundingRect(QStringLiteral("[(pd"));
+}
+
+// Whether a one-line heading's ink stands between the section's top line
+// and its rule with kRowsAboveRule rows free above the rule.
+bool InkFits(const QFont& font, const QString& text, int sectionHeight) {
+    return HeadingInk(font, text).height() <= sectionHeight - 2 - kRowsAboveRule;
+}
+
+// Draws a one-line heading with its ink, not its font's line, set between
+// the section's top line and its rule. A centred line drops the ink, as its
+// ascent keeps room for accents above the capitals: descenders of "p", "("
+// and "[" came down onto the rule. The ink is centred in the free rows,
+// with at least kRowsAboveRule of them below it.
+class HeadingStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (element != CE_HeaderLabel || !header || header->text.contains(QLatin1Char('\n')) ||
+            header->text.isEmpty() || !header->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const int margin = pixelMetric(PM_HeaderMargin, option, widget);
+        const int top = header->rect.top() - margin;
+        const int height = header->rect.height() + 2 * margin;
+        const QRect ink = HeadingInk(painter->font(), header->text);
+        const int spare = height - 2 - ink.height();  // rows between the top line and the rule
+        if (spare < kRowsAboveRule) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const int below = std::max(kRowsAboveRule, (spare + 1) / 2);
+        const int baseline = top + height - 1 - below - 1 - ink.bottom();
+        const QFontMetrics m(painter->font());
+        QStyleOptionHeader o = *header;
+        o.rect = QRect(header->rect.left(), baseline - m.ascent(), header->rect.width(), m.height());
+        o.textAlignment = (header->textAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        QProxyStyle::drawControl(element, &o, painter, widget);
+    }
+};
+
 }  // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
@@ -95,6 +151,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     h->setHighlightSections(false);
     h->setStretchLastSection(false);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* headingStyle = new HeadingStyle;
+    headingStyle->setParent(h);
+    h->setStyle(headingStyle);
     h->viewport()->installEventFilter(this);
     connect(h, &QHeaderView::sectionResized, this, [this](int c, int, int px) {
         if (!settingWidth_ && c >= 0 && c < static_cast<int>(colWidth_.size()))
@@ -271,8 +330,14 @@ void FlexGrid::FitHeading(int c) {
     };
     // Its lines must also stand within the heading row's height, descenders
     // included, where a larger window size made the font taller than the row.
+    // A one-line heading's ink, drawn by HeadingStyle, keeps clear of the
+    // rule.
     const qreal height = TwipsToWholePixels(RowHeight(0));
-    auto tall = [&lines](const QFont& font) { return QFontMetricsF(font).height() * lines.size(); };
+    auto tall = [&lines, height](const QFont& font) {
+        if (lines.size() == 1 && !lines[0].isEmpty())
+            return InkFits(font, lines[0], static_cast<int>(height)) ? 0.0 : height + 1;
+        return QFontMetricsF(font).height() * lines.size();
+    };
     while (px > kSmallestPixelSize && (widest(f) > room || tall(f) > height)) f.setPixelSize(--px);
     if (QFontInfo(f).pixelSize() == QFontInfo(base).pixelSize())
         it->setData(Qt::FontRole, QVariant());

@@ -178,6 +178,9 @@ int AppendFont(Book& book, pugi::xml_node font);
 int AppendBorder(Book& book, pugi::xml_node border);
 int AppendFill(Book& book, pugi::xml_node fill);
 int NumberFormatId(Book& book, const QString& code);
+// The number format code of style xf: "General" for the default; empty for
+// another built-in format.
+QString NumberFormatCode(Book& book, int xf);
 
 // Addresses (address.cpp).
 QString ColumnName(int column);

@@ -265,6 +265,14 @@ int NumberFormatId(Book& book, const QString& code) {
     return next;
 }
 
+QString NumberFormatCode(Book& book, int xf) {
+    const int id = Item(book.xfs, xf).attribute("numFmtId").as_int();
+    pugi::xml_node formats = book.styles.child("styleSheet").child("numFmts");
+    for (pugi::xml_node f : formats.children("numFmt"))
+        if (f.attribute("numFmtId").as_int() == id) return QString::fromUtf8(f.attribute("formatCode").value());
+    return id == 0 ? QStringLiteral("General") : QString();
+}
+
 static int ImportNewStyle(Book& to, Book& from, int xf);
 
 int ImportStyle(Book& to, Book& from, int xf) {

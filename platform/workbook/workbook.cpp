@@ -662,6 +662,8 @@ void Range::AutoFit() {
 
 bool Range::Bold() const { return IsBold(*book_, StyleAt(book_->At(sheet_), r1_, c1_)); }
 
+QString Range::NumberFormat() const { return NumberFormatCode(*book_, StyleAt(book_->At(sheet_), r1_, c1_)); }
+
 void Range::SetBold(bool bold) {
     Book& b = *book_;
     ForEachCell(b.At(sheet_), {r1_, c1_, r2_, c2_}, true,

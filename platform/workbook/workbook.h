@@ -116,6 +116,9 @@ public:
     void AutoFit();
     bool Bold() const;
     void SetBold(bool bold);
+    // The first cell's number format code: "General" for the default, empty
+    // for another built-in format.
+    QString NumberFormat() const;
     // kPageBreakManual: a manual page break above the range's first row;
     // kPageBreakNone removes it.
     void SetPageBreak(int kind);

@@ -223,3 +223,33 @@ INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ExpandCaptionsFit,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(20000, 10000)));
 
 }  // namespace
+
+namespace {
+
+// The output file's path stands clear of what follows it: the plain
+// dialog's bottom edge and the batch dialog's Expand frame, by the margin
+// the form keeps at its left edge, in each window size and language.
+class OutputFileRoom : public PrintDialogsTest, public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    int WindowSize() const override { return std::get<0>(GetParam()); }
+    int LangOffset() const override { return std::get<1>(GetParam()); }
+};
+
+TEST_P(OutputFileRoom, ThePathKeepsTheFormsMarginBelowIt) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "plain");
+        Show(batch, [&](PrintDlg& d) {
+            d.ShowOutputFile(QStringLiteral("/home/user/Documents/reports/QL518300C_py.pdf"));
+            ASSERT_NE(d.LblOutputFile, nullptr);
+            const QRect label = d.LblOutputFile->geometry();
+            const int below = batch ? d.ExpandFrame->geometry().top() : d.height();
+            EXPECT_GE(below - (label.bottom() + 1), label.left());
+            d.CmdCancel->click();
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, OutputFileRoom,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(20000, 10000)));
+
+}  // namespace

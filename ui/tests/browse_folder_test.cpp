@@ -1,4 +1,5 @@
 #include "ui/browse_folder.h"
+#include "ui/window_look.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ TEST(BrowseFolder, StartsAtTheInitialFolder) {
     ASSERT_TRUE(tmp.isValid());
     const QString start = QDir(tmp.path()).canonicalPath();
 
+    ui::WindowLook look;
     QString seen;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -30,11 +32,11 @@ TEST(BrowseFolder, StartsAtTheInitialFolder) {
         seen = d->directory().canonicalPath();
         static_cast<QDialog*>(d)->accept();  // runs the file dialog's own accept
     });
-    EXPECT_EQ(ui::BrowseFolder(nullptr, start), start + QLatin1Char('/'));
+    EXPECT_EQ(ui::BrowseFolder(nullptr, start, look), start + QLatin1Char('/'));
     EXPECT_EQ(seen, start);
 
     QTimer::singleShot(0, [] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) d->reject();
     });
-    EXPECT_EQ(ui::BrowseFolder(nullptr, start), QString());
+    EXPECT_EQ(ui::BrowseFolder(nullptr, start, look), QString());
 }

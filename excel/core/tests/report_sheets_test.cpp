@@ -245,6 +245,12 @@ TEST_F(TraceSummarySheetTest, EachEntryIsARowFollowedByAnInsertedRow) {
     EXPECT_EQ(s.Cells(8, 11).Text(), "<0.123");
     EXPECT_EQ(s.Cells(9, 11).Text(), "0.000");
     EXPECT_EQ(s.Cells(10, 11).Text(), "45.100");
+    // The losses, set to the right, keep a blank's width from the rule at
+    // their right edge, in the inserted rows too.
+    for (int r = 7; r <= 10; ++r) {
+        EXPECT_EQ(s.Cells(r, 10).NumberFormat(), "0.000_ ") << r;
+        EXPECT_EQ(s.Cells(r, 11).NumberFormat(), "@_ ") << r;
+    }
     EXPECT_EQ(s.GetRange("B7:K7").Borders(workbook::kEdgeTop).Weight(), workbook::kThin);
     EXPECT_EQ(s.GetRange("B10:K10").Borders(workbook::kEdgeBottom).Weight(), workbook::kThin);
 }

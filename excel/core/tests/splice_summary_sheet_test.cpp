@@ -36,12 +36,12 @@ protected:
     // end one km further; loss(f, k) gives each fibre's splice losses.
     void AddFibres(int fibres, int splices, bool bothEnds, const std::function<double(int, int)>& loss = LossOf) {
         state->Job.ReportKind = bothEnds ? report::kKindBothEndsSpliceSummary : report::kKindSpliceSummary;
-        const double end = splices + 1.0;
+        const double end = splices + 1.0 + shiftKm;
         model::TraceRecord& ref = bothEnds ? state->Job.RepBothSpliceRec[1] : state->Job.RepWaveRec[0];
         SetTrace(ref, {{0.0}}, end);
         for (int k = 1; k <= splices + 1; ++k) {
             ref.Events[k] = ref.Events[0];
-            ref.Events[k].Position[0] = Pos(k);
+            ref.Events[k].Position[0] = Pos(k + shiftKm);
         }
         ref.Events[splices + 1].EventType = 4;
         ref.EventCount = static_cast<std::int16_t>(splices + 2);
@@ -53,7 +53,7 @@ protected:
                 e = fiber.Events[0];
                 const double v = k <= splices ? loss(f, k) : 0.0;
                 // A missing event lies half way to the next splice.
-                e.Position[0] = Pos(v == kNoEvent ? k + 0.5 : k);
+                e.Position[0] = Pos((v == kNoEvent ? k + 0.5 : k) + shiftKm);
                 e.SpliceLoss = static_cast<std::int32_t>(v * 1000.0 + (v < 0 ? -0.5 : 0.5));
             }
             fiber.Events[splices + 1].EventType = 4;
@@ -77,6 +77,9 @@ protected:
         book = app.Open(link->Folder.GetWorkFileName(1, number));
         return book->Worksheets(1);
     }
+
+    // The splices and ends of AddFibres lie this much further out.
+    double shiftKm = 0.0;
 
     static double Number(const workbook::Worksheet& s, int r, int c) {
         const workbook::Range cell = s.Cells(r, c);
@@ -136,6 +139,9 @@ TEST_F(SpliceSummarySheetTest, ThreeFibresAndTwoSplicesFillTheTableAndStatistics
     EXPECT_DOUBLE_EQ(Number(s, 15, 8), 6.0);
     EXPECT_DOUBLE_EQ(Number(s, 16, 8), 8.0);
     EXPECT_EQ(s.Cells(17, 2).Text(), "");
+    // Values keep a blank's width from the frame at their right edge.
+    for (const char* cell : {"C10", "D12", "E10", "H12", "C14", "H16"})
+        EXPECT_EQ(s.GetRange(QString::fromLatin1(cell)).NumberFormat(), "0.000_ ") << cell;
     // The AVG origin moved with the column; frames close the table.
     EXPECT_EQ(s.GetRange("RP05.ACC.RIGHT.ORIGIN").Column(), 5);
     EXPECT_EQ(s.GetRange("RP05.ACC.BOTTOM.ORIGIN").Row(), 14);
@@ -339,6 +345,40 @@ TEST_F(SpliceSummarySheetTest, OpenpyxlAndLibreOfficeReadBothSheetsAsWritten) {
     }
 
     excel_testing::ExpectLibreOfficeConverts(dir.path(), {paths[0], paths[1]});
+}
+
+// Every fibre's name is underlined, however many fibres there are: a
+// range's top and bottom edges are its outer ones only, so the rows inside
+// the block need their own.
+TEST_F(SpliceSummarySheetTest, EveryFibreNameIsUnderlined) {
+    for (const int n : {1, 2, 3, 4, 5, 7}) {
+        SCOPED_TRACE(n);
+        state->ClearSpliceLossSummaryRows();
+        AddFibres(n, 1, false);
+        const workbook::Worksheet s = Write();
+        const auto line = [&](int r, int edge) { return s.Cells(r, 2).Borders(edge).LineStyle(); };
+        for (int r = 10; r < 10 + n - 1; ++r) {
+            EXPECT_TRUE(line(r, workbook::kEdgeBottom) != workbook::kLineStyleNone ||
+                        line(r + 1, workbook::kEdgeTop) != workbook::kLineStyleNone)
+                << "row " << r;
+        }
+        EXPECT_EQ(s.Cells(10 + n - 1, 2).Borders(workbook::kEdgeBottom).Weight(), workbook::kThin);
+        book->Close();
+    }
+}
+
+// A splice's distance heading is rounded to the characters it keeps, not
+// cut: a splice a hair short of 10.4 km reads 10.4000.
+TEST_F(SpliceSummarySheetTest, DistanceHeadingsAreRoundedNotCut) {
+    shiftKm = 9.39999;
+    AddFibres(2, 2, false);
+    report::SpliceLossSummaryRow row;
+    state->GetSpliceLossSummaryRow(1, row);
+    const double d = row.Distance[0];
+    ASSERT_EQ(QString::number(d, 'f', 5).left(7), "10.3999") << "a distance the cut would spoil";
+    const workbook::Worksheet s = Write();
+    EXPECT_EQ(s.Cells(8, 3).Text(), "10.4000");
+    EXPECT_EQ(s.Cells(8, 4).Text(), QString::number(row.Distance[1], 'f', 4));
 }
 
 }  // namespace

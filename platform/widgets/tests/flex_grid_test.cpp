@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 
+#include "platform/font_faces.h"
 #include "platform/widgets/colors.h"
 #include "testsupport/qt_app.h"
 
@@ -190,6 +191,56 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
     EXPECT_GE(line, QFontMetricsF(font).height() * 0.7) << "shrunk further than the row asks";
     g.SetRowHeight(0, 600);  // room again: the grid's own font
     EXPECT_FALSE(g.horizontalHeaderItem(0)->data(Qt::FontRole).isValid());
+}
+
+// A heading's ink stands between the section's top line and its bottom
+// rule with two free pixel rows above the rule (the lower one is the
+// shading's darkest), in the faces and heading row
+// heights of every window size and language: descenders of "p", "(" and
+// "[" never reach the rule.
+TEST_F(FlexGridTest, HeadingInkStandsClearOfTheRule) {
+    struct Case {
+        const char* Face;
+        double Points;
+        int RowTwips;
+    };
+    const Case cases[] = {
+        {platform::kFaceSans, 8.999, 240},   {platform::kFaceSans, 10.5, 255},   {platform::kFaceSans, 13.0, 254},
+        {platform::kFaceGothic, 8.999, 240}, {platform::kFaceGothic, 10.5, 295}, {platform::kFaceGothic, 13.0, 324},
+    };
+    const QString headings[] = {QStringLiteral("Spl.Error[dB]"), QStringLiteral("Position(km)"),
+                                QStringLiteral("S.Loss(dB)"), QStringLiteral("No."),
+                                QString::fromUtf8("\xe6\x8e\xa5\xe7\xb6\x9a\xe6\x90\x8d\xe5\xa4\xb1(dB)")};
+    for (const Case& k : cases) {
+        FlexGrid g;
+        g.SetCols(1);
+        g.SetRows(2);
+        g.SetColWidth(0, 3600);
+        QFont font(QString::fromLatin1(k.Face));
+        font.setPointSizeF(k.Points);
+        g.setFont(font);
+        g.SetRowHeight(0, k.RowTwips);
+        g.resize(300, 100);
+        g.show();
+        for (const QString& text : headings) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2pt %3: %4").arg(k.Face).arg(k.Points).arg(k.RowTwips).arg(text).toStdString());
+            g.SetTextMatrix(0, 0, text);
+            const QImage img = g.horizontalHeader()->grab().toImage();
+            const int rule = img.height() - 1;
+            int first = -1, last = -1;
+            for (int y = 0; y < rule; ++y)
+                for (int x = 0; x < 150; ++x)
+                    if (qGray(img.pixel(x, y)) < 160) {
+                        if (first < 0) first = y;
+                        last = y;
+                        break;
+                    }
+            ASSERT_GE(first, 0) << "no ink";
+            EXPECT_GE(first, 1);
+            EXPECT_LE(last, rule - 3) << "ink rows " << first << ".." << last << " of " << img.height();
+        }
+    }
 }
 
 // The style caches the headings it draws under their palette's key: the

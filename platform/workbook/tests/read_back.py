@@ -75,7 +75,7 @@ for i in range(3):
     check(f"loss row {row} is a number", isinstance(value, (int, float)), True)
     check(f"loss row {row}", value, 12.345 + i)
     check(f"inserted row {row + 1}", ws.cell(row + 1, 2).value, None)
-check("loss format", ws["J7"].number_format, "0.000")
+check("loss format", ws["J7"].number_format, "0.000_ ")
 check("merge", "B30:D31" in {str(r) for r in ws.merged_cells.ranges}, True)
 check("cable merge", "C2:H2" in {str(r) for r in ws.merged_cells.ranges}, True)
 check("cable name", wb.defined_names["RP02.CABLE"].attr_text, "TraceSummary!$C$2")

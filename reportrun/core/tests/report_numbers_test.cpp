@@ -27,13 +27,17 @@ TEST(ReportNumbers, DistanceTexts) {
         const char* text;
     };
     const Row rows[] = {
-        {0, 1234.56789, 8, false, "1234.5678"},  // above 1,000 km: cut to nine characters
+        {0, 1234.56789, 8, false, "1234.5679"},  // above 1,000 km: rounded to nine characters
         {0, 999.12345, 8, false, "999.12345"},   // at most 1,000 km: uncut
         {0, 1000.0, 8, false, "1000.00000"},
         {2, 1000.5, 8, true, "1000.5000kf"},
-        {0, 12.345678, 6, false, "12.3456"},
-        {1, 123456.78, 6, false, "123456"},  // the trailing point goes
-        {1, 1234567.891, 8, false, "1234567.8"},
+        {0, 12.345678, 6, false, "12.3457"},
+        {0, 10.39999, 6, false, "10.4000"},  // rounded, never cut to 10.3999
+        {0, 12.34561, 6, false, "12.3456"},
+        {0, 99.99999, 6, false, "100.000"},  // the carry's new digit takes a decimal
+        {1, 999999.96, 6, false, "1000000"},
+        {1, 123456.78, 6, false, "123457"},  // the trailing point goes
+        {1, 1234567.891, 8, false, "1234567.9"},
         {1, 999999.5, 8, true, "999999.50m"},
         {3, 12.5, 6, true, "12.50ft"},
         {4, -3.25, 8, true, "-3.25000mi"},
@@ -48,8 +52,8 @@ TEST(ReportNumbers, DistanceTexts) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(FormatReportDist(Units(r.unit), r.distance, r.withUnit, r.length), QString::fromLatin1(r.text));
     }
-    EXPECT_EQ(FormatReportDist8(Units(0), 1234.56789, false), "1234.5678");
-    EXPECT_EQ(FormatReportDist6(Units(1), 123456.78, true), "123456m");
+    EXPECT_EQ(FormatReportDist8(Units(0), 1234.56789, false), "1234.5679");
+    EXPECT_EQ(FormatReportDist6(Units(1), 123456.74, true), "123457m");
     for (int unit = 0; unit < 5; ++unit) {
         EXPECT_EQ(FormatReportDist8(Units(unit), 0.0, false), "0.0");
         EXPECT_EQ(FormatReportDist6(Units(unit), 0.0, false), "0.0");
