@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "testsupport/qt_app.h"
 
@@ -59,5 +64,32 @@ TEST(QtPrinterBackendTest, RepeatedWidthsAnswerAsAFirstMeasure) {
     EXPECT_NE(backend.TextWidth(QStringLiteral("Arial"), 10.5, text),
               backend.TextWidth(QStringLiteral("Arial"), 10, text));
 }
+
+#if defined(__GLIBC__)
+// The heap Qt's writer takes for compressing pages (two 16 MiB arrays a
+// page) is not kept once the document is done and the event loop has run,
+// whether the document was ended or dropped.
+TEST(QtPrinterBackendTest, APdfsPageBuffersAreGivenBackOnceTheLoopRuns) {
+    testing_qt::EnsureApplication();
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    for (const bool end : {true, false}) {
+        platform::QtPrinterBackend backend(&printer);
+        ASSERT_TRUE(backend.Start());
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0) backend.NewPage();
+            backend.Text(1440, 1440, QStringLiteral("Event  Distance  Loss"), QStringLiteral("Arial"), 10, 0);
+        }
+        if (end)
+            backend.EndDoc();
+        else
+            backend.KillDoc();
+        QCoreApplication::processEvents();
+        EXPECT_LT(mallinfo2().fordblks, std::size_t{8} << 20) << (end ? "ended" : "dropped");
+    }
+}
+#endif
 
 }  // namespace
