@@ -53,6 +53,19 @@ void RunJob(print::PrintEngine& engine, platform::Printer& prn) {
     prn.EndDoc();
 }
 
+// A PDF printer over a file of a temporary folder, and the engine that
+// prints the rows through it.
+struct PdfJob {
+    bool app = (EnsureGuiApplication(), true);
+    QTemporaryDir dir;
+    QPrinter printer;
+    print::PrintEngine engine{print::PrintHost::None()};
+    PdfJob() {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("rows.pdf")));
+    }
+};
+
 }  // namespace
 
 // The resident memory around the process's first PDF (registered first, so
@@ -60,16 +73,11 @@ void RunJob(print::PrintEngine& engine, platform::Printer& prn) {
 // the event loop, and the free heap the C library keeps then (goal: within
 // 5 MiB of before).
 static void BM_ResidentAroundTheFirstPdf(benchmark::State& state) {
-    EnsureGuiApplication();
-    QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("rows.pdf")));
-    print::PrintEngine engine(print::PrintHost::None());
+    PdfJob job;
     const double before = bench::ResidentMiB();
     for (auto _ : state) {
-        auto prn = platform::MakePrinter(&printer);
-        RunJob(engine, *prn);
+        auto prn = platform::MakePrinter(&job.printer);
+        RunJob(job.engine, *prn);
     }
     QCoreApplication::processEvents();  // the program's event loop after the job
     const double after = bench::ResidentMiB();
@@ -83,15 +91,10 @@ static void BM_ResidentAroundTheFirstPdf(benchmark::State& state) {
 BENCHMARK(BM_ResidentAroundTheFirstPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_ThousandRowsToPdf(benchmark::State& state) {
-    EnsureGuiApplication();
-    QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("rows.pdf")));
-    print::PrintEngine engine(print::PrintHost::None());
+    PdfJob job;
     for (auto _ : state) {
-        auto prn = platform::MakePrinter(&printer);
-        RunJob(engine, *prn);
+        auto prn = platform::MakePrinter(&job.printer);
+        RunJob(job.engine, *prn);
         if (prn->PagesEjected() != 20) state.SkipWithError("expected 20 pages");
     }
 }

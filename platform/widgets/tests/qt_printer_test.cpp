@@ -21,14 +21,22 @@ struct Measure {
     const char* text;
 };
 
+// A printer set to a PDF file in a temporary folder.
+struct PdfPrinter {
+    bool app = (testing_qt::EnsureApplication(), true);
+    QTemporaryDir dir;
+    QPrinter printer;
+    PdfPrinter() {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    }
+};
+
 // Widths asked again and in any order answer as a first measure of the text
 // on a new printer does, for each face, size and weight.
 TEST(QtPrinterBackendTest, RepeatedWidthsAnswerAsAFirstMeasure) {
-    testing_qt::EnsureApplication();
-    QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    PdfPrinter pdf;
+    QPrinter& printer = pdf.printer;
     const Measure cases[] = {
         {"Arial", 10, false, "Event  Distance  Loss"},
         {"Arial", 10, true, "Event  Distance  Loss"},
@@ -70,11 +78,8 @@ TEST(QtPrinterBackendTest, RepeatedWidthsAnswerAsAFirstMeasure) {
 // page) is not kept once the document is done and the event loop has run,
 // whether the document was ended or dropped.
 TEST(QtPrinterBackendTest, APdfsPageBuffersAreGivenBackOnceTheLoopRuns) {
-    testing_qt::EnsureApplication();
-    QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    PdfPrinter pdf;
+    QPrinter& printer = pdf.printer;
     for (const bool end : {true, false}) {
         platform::QtPrinterBackend backend(&printer);
         ASSERT_TRUE(backend.Start());
