@@ -110,28 +110,6 @@ void ClearWritten(ZeroedPages& z, std::uintptr_t start, std::uintptr_t at, std::
     }
 }
 
-// Copies a row between slots page by page of the source: a page it wrote
-// is copied, one it never wrote holds zeros, so the destination's part is
-// zeroed only where its own pages were written. A short trace copied over
-// the full row length touches only the pages either row uses.
-void CopyBetweenSlots(ZeroedPages& zs, std::uintptr_t sstart, std::uintptr_t from, ZeroedPages& zd,
-                      std::uintptr_t dstart, std::uintptr_t to, std::size_t bytes) {
-    if (QlUnmarkedRowWrite) CheckUnmarked(zs, sstart, from, bytes);
-    const std::uintptr_t end = from + bytes;
-    for (std::uintptr_t lo = from; lo < end;) {
-        const std::size_t page = (lo - sstart) / kPage;
-        const std::uintptr_t hi = std::min(end, sstart + (page + 1) * kPage);
-        const std::uintptr_t at = to + (lo - from);
-        if (zs.Written[page]) {
-            std::memcpy(reinterpret_cast<void*>(at), reinterpret_cast<const void*>(lo), hi - lo);
-            MarkWritten(zd, dstart, at, hi - lo);
-        } else {
-            ClearWritten(zd, dstart, at, hi - lo);
-        }
-        lo = hi;
-    }
-}
-
 void StoreBytes(void* dest, const void* src, std::size_t bytes) {
     if (bytes == 0 || dest == src) return;
     const auto at = reinterpret_cast<std::uintptr_t>(dest);
@@ -139,15 +117,7 @@ void StoreBytes(void* dest, const void* src, std::size_t bytes) {
     std::uintptr_t start = 0;
     ZeroedPages* z = Holding(at, bytes, start);
     if (src) {
-        const auto from = reinterpret_cast<std::uintptr_t>(src);
-        std::uintptr_t sstart = 0;
-        ZeroedPages* zs = z ? Holding(from, bytes, sstart) : nullptr;
-        // Rows that overlap are copied plainly.
-        if (zs && (from + bytes <= at || at + bytes <= from)) {
-            CopyBetweenSlots(*zs, sstart, from, *z, start, at, bytes);
-            return;
-        }
-        std::memmove(dest, src, bytes);
+        std::memcpy(dest, src, bytes);
         if (z) MarkWritten(*z, start, at, bytes);
     } else if (z) {
         ClearWritten(*z, start, at, bytes);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <numeric>
 #include <random>
-#include <tuple>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -170,41 +169,6 @@ TEST(PointRows, PagesNoWriteReachedStayWithoutMemory) {
     EXPECT_EQ(slot->Rec.PointCount, 0);
     EXPECT_TRUE(std::all_of(slot->Data16.begin(), slot->Data16.end(), [](std::uint16_t v) { return v == 0; }));
     EXPECT_TRUE(std::all_of(slot->Data32.begin(), slot->Data32.end(), [](std::int32_t v) { return v == 0; }));
-}
-
-// Whole rows copied from slot to slot, as a fibre is loaded for display: a
-// short trace over a long one, a long one over a short one, and at odd
-// offsets, each lands as a plain copy would put it, and the pages neither
-// row wrote stay without memory.
-TEST(PointRows, RowsCopiedBetweenSlotsLandAsAPlainCopy) {
-    auto a = std::make_unique<model::TraceSlot>();
-    auto b = std::make_unique<model::TraceSlot>();
-    auto dest = std::make_unique<model::TraceSlot>();
-    std::vector<std::uint16_t> values(model::kPointRowLength);
-    std::iota(values.begin(), values.end(), std::uint16_t{1});
-    model::StoreRow(a->Data16.data(), values.data(), 30000);
-    model::StoreRow(b->Data16.data(), values.data() + 7, 900);
-    for (const auto& [from, at, n] :
-         std::vector<std::tuple<model::TraceSlot*, std::size_t, std::size_t>>{{a.get(), 0, model::kPointRowLength},
-                                                                              {b.get(), 0, model::kPointRowLength},
-                                                                              {a.get(), 0, model::kPointRowLength},
-                                                                              {a.get(), 3, model::kPointRowLength - 3},
-                                                                              {b.get(), 1001, 20000}}) {
-        std::vector<std::uint16_t> expect(dest->Data16.begin(), dest->Data16.end());
-        std::copy_n(from->Data16.begin(), n, expect.begin() + static_cast<std::ptrdiff_t>(at));
-        model::StoreRow(dest->Data16.data() + at, from->Data16.data(), n);
-        ASSERT_TRUE(std::equal(expect.begin(), expect.end(), dest->Data16.begin())) << at << " " << n;
-    }
-    // Into a fresh slot, not read since: the pages past the trace stay empty.
-    auto fresh = std::make_unique<model::TraceSlot>();
-    auto c = std::make_unique<model::TraceSlot>();
-    model::StoreRow(c->Data16.data(), values.data(), 30000);
-    model::StoreRow(fresh->Data16.data(), c->Data16.data(), model::kPointRowLength);
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> in(16);
-    const auto lo = (reinterpret_cast<std::uintptr_t>(fresh->Data16.data() + 40000) + page - 1) / page * page;
-    ASSERT_EQ(::mincore(reinterpret_cast<void*>(lo), in.size() * page, in.data()), 0);
-    EXPECT_TRUE(std::none_of(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
 }
 
 }  // namespace
