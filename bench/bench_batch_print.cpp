@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/running_program.h"
 #include "batch/batch_dialogs.h"
 #include "batch/batch_progress_window.h"
@@ -92,6 +96,12 @@ static void BM_BatchPrint200FibresToPdf(benchmark::State& state) {
         QFile::remove(p.pdf);  // no question about replacing it
         p.program.parts->Batch->BpDlg();
     }
+#if defined(__GLIBC__)
+    // The free heap the C library keeps after the last run and a pass of
+    // the event loop.
+    QCoreApplication::processEvents();
+    state.counters["free_heap_MiB"] = static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
+#endif
     if (runs != static_cast<int>(state.iterations())) state.SkipWithError("the runner did not run");
     state.counters["pdf_kB"] = static_cast<double>(QFile(p.pdf).size()) / 1000.0;
     const QString keep = qEnvironmentVariable("QL_BENCH_KEEP");

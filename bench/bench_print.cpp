@@ -1,6 +1,7 @@
 // The print engine: 1,000 rows in 20 pages through PrintLineOut and
 // PrintLineFlush, into a PDF file (set-up, font fitting and the file written
-// included) and on the recording back end.
+// included) and on the recording back end; and the resident memory the
+// process keeps after its first PDF.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -8,6 +9,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "bench/peak_rss.h"
 #include "platform/printer.h"
 #include "platform/widgets/qt_printer.h"
 #include "print/core/print_engine.h"
@@ -47,18 +53,48 @@ void RunJob(print::PrintEngine& engine, platform::Printer& prn) {
     prn.EndDoc();
 }
 
-}  // namespace
-
-static void BM_ThousandRowsToPdf(benchmark::State& state) {
-    EnsureGuiApplication();
+// A PDF printer over a file of a temporary folder, and the engine that
+// prints the rows through it.
+struct PdfJob {
+    bool app = (EnsureGuiApplication(), true);
     QTemporaryDir dir;
     QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("rows.pdf")));
-    print::PrintEngine engine(print::PrintHost::None());
+    print::PrintEngine engine{print::PrintHost::None()};
+    PdfJob() {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("rows.pdf")));
+    }
+};
+
+}  // namespace
+
+// The resident memory around the process's first PDF (registered first, so
+// it runs first): before it, after it with its printer gone and a pass of
+// the event loop, and the free heap the C library keeps then (goal: within
+// 5 MiB of before).
+static void BM_ResidentAroundTheFirstPdf(benchmark::State& state) {
+    PdfJob job;
+    const double before = bench::ResidentMiB();
     for (auto _ : state) {
-        auto prn = platform::MakePrinter(&printer);
-        RunJob(engine, *prn);
+        auto prn = platform::MakePrinter(&job.printer);
+        RunJob(job.engine, *prn);
+    }
+    QCoreApplication::processEvents();  // the program's event loop after the job
+    const double after = bench::ResidentMiB();
+#if defined(__GLIBC__)
+    state.counters["free_heap_MiB"] = static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
+#endif
+    state.counters["rss_before_MiB"] = before;
+    state.counters["rss_after_MiB"] = after;
+    state.counters["rss_grown_MiB"] = after - before;
+}
+BENCHMARK(BM_ResidentAroundTheFirstPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_ThousandRowsToPdf(benchmark::State& state) {
+    PdfJob job;
+    for (auto _ : state) {
+        auto prn = platform::MakePrinter(&job.printer);
+        RunJob(job.engine, *prn);
         if (prn->PagesEjected() != 20) state.SkipWithError("expected 20 pages");
     }
 }

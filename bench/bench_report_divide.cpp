@@ -159,7 +159,7 @@ void BM_EventTableWorkbookReport200Fibres(benchmark::State& bs) {
     p.OutputReportOn = -1;
     p.OutputReportType = report::kKindEventTable;
     p.InkeepSelectFiles = -1;
-    bench_report::ListBothWays(st, traces, kFibers);
+    bench_report::ListBothWays(st, traces.path(), kFibers);
     for (auto _ : bs) {
         st.Job.ReportOutFile = out;
         engine.CancelFlag = 0;

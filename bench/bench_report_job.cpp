@@ -62,7 +62,7 @@ void BM_EventTableJob100FibersBothWays(benchmark::State& bs) {
     p.OutputReportOn = -1;
     p.OutputReportType = report::kKindEventTable;
     p.InkeepSelectFiles = -1;
-    bench_report::ListBothWays(st, dir, kFibers);
+    bench_report::ListBothWays(st, dir.path(), kFibers);
     for (auto _ : bs) {
         auto prn = std::make_unique<platform::Printer>(std::make_unique<platform::RecordingPrinterBackend>());
         engine.Prn = prn.get();

@@ -1,14 +1,18 @@
 // A whole one-way Event Table report of 200 fibres with a trace graph for
 // every fibre, as the report wizard runs it: to report workbooks (job, graph
-// pictures, sheet writers, assembly and copy; goal: under 2.5 s wall, and no
-// more CPU and wall than the peer below) and to a PDF file (goal: under 3 s
-// wall). Graphs in colour on white with crosses.
+// pictures, sheet writers, assembly and copy; goal: at most half the peer's
+// CPU and wall time below, both as the job alone and as a whole process) and
+// to a PDF file (goal: under 3 s wall). Graphs in colour on white with
+// crosses.
 //
 // The peer: openpyxl (openpyxl_workbook_peer.py beside this file) writing
-// the same workbooks, with the same cells, border edges, merges, breaks and
-// picture a fibre, planned from the job's own workbooks before it is timed.
-// Its counters are the child's wall and CPU seconds; the job's cpu_s is the
-// process's CPU time over the job.
+// the same workbooks, with the same cells, styles, merges, breaks, page
+// set-up and picture a fibre, planned from the job's own workbooks before it
+// is timed; both through its write-only worksheet (its faster way) and its
+// ordinary one. Its counters are the child's wall and CPU seconds, start to
+// exit. The job alone gives the process's CPU time over the job as cpu_s;
+// the job's whole process is this program run again as a child that does
+// the job once over templates and traces made beforehand.
 // With QL_BENCH_KEEP set to a folder, the written files are copied there
 // (to compare the output of two builds).
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 
@@ -68,6 +73,7 @@ private:
 struct Job {
     QTemporaryDir dir;
     QTemporaryDir traces;
+    QString dirPath_, tracesPath_;
     bool ok = false;
     excel::ExcelServices services;
     model::Workspace ws;
@@ -79,14 +85,20 @@ struct Job {
     std::unique_ptr<GraphPages> printed;
     std::unique_ptr<reportrun::ReportJob> job;
 
-    Job() {
+    // With dirPath and tracesPath empty, everything is made in temporary
+    // folders; with them given (a child process over a parent's job), the
+    // templates, traces and out folder there are used as they are.
+    explicit Job(const QString& dirPath = {}, const QString& tracesPath = {})
+        : dirPath_(dirPath.isEmpty() ? dir.path() : dirPath),
+          tracesPath_(tracesPath.isEmpty() ? traces.path() : tracesPath) {
         QString error;
-        ok = workbook::GenerateTemplates(QStringLiteral(QL_SAMPLES_DIR "/../resources/templates/report_templates.txt"),
-                                         dir.path(), &error) &&
-             bench_report::WriteBothWayTraces(traces, true) && QDir().mkpath(dir.filePath(QStringLiteral("out")));
-        services.SettingsPath = dir.filePath(QStringLiteral("QL518300C.INI"));
-        services.TemplatesFolder = dir.path();
-        services.TempRoot = dir.path();
+        ok = !dirPath.isEmpty() ||
+             (workbook::GenerateTemplates(QStringLiteral(QL_SAMPLES_DIR "/../resources/templates/report_templates.txt"),
+                                          dir.path(), &error) &&
+              bench_report::WriteBothWayTraces(traces, true) && QDir().mkpath(Dir(QStringLiteral("out"))));
+        services.SettingsPath = Dir(QStringLiteral("QL518300C.INI"));
+        services.TemplatesFolder = dirPath_;
+        services.TempRoot = dirPath_;
         services.WorkBooksInMemory = true;  // as the program runs its jobs
         model::RegisterDisplaySlots(ws);
         ws.Units.DistUnit = 0;
@@ -107,10 +119,11 @@ struct Job {
         p.OutputWaveNumber = 1;
         p.OutputReportType = report::kKindEventTable;
         p.InkeepSelectFiles = -1;
-        bench_report::ListBothWays(*st, traces, kFibers);
+        bench_report::ListBothWays(*st, tracesPath_, kFibers);
     }
 
-    QString Out(const QString& name) const { return dir.filePath(QStringLiteral("out/") + name); }
+    QString Dir(const QString& name) const { return dirPath_ + QLatin1Char('/') + name; }
+    QString Out(const QString& name) const { return Dir(QStringLiteral("out/") + name); }
 
     // The written files into QL_BENCH_KEEP, when set.
     void Keep() const {
@@ -182,7 +195,52 @@ BENCHMARK(BM_EventTableWorkbookReportWithGraphs200Fibres)
     ->UseManualTime()
     ->Iterations(1);
 
-void BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres(benchmark::State& bs) {
+// Runs program with args to its end: false unless it exits with 0.
+bool RunToEnd(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(program, args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Times a whole child process an iteration, start to exit: its wall time,
+// and its CPU seconds as the counter cpu_s.
+void TimeChildProcess(benchmark::State& bs, const QString& program, const QStringList& args) {
+    double cpu = 0;
+    for (auto _ : bs) {
+        const double t0 = Now(), c0 = CpuSeconds(RUSAGE_CHILDREN);
+        if (!RunToEnd(program, args)) bs.SkipWithError("the child process failed");
+        cpu += CpuSeconds(RUSAGE_CHILDREN) - c0;
+        bs.SetIterationTime(Now() - t0);
+    }
+    bs.counters["cpu_s"] = cpu / static_cast<double>(bs.iterations());
+}
+
+// The argument that makes this program a child running the workbook job
+// once, over a parent's templates and traces (main below).
+constexpr const char* kJobProcess = "--workbook-job-process";
+
+// The job as a whole process of its own, start to exit, as the peer below
+// is timed: the templates, settings and traces are made beforehand, as an
+// installed program finds its templates in place.
+void BM_EventTableWorkbookReportWholeProcess200Fibres(benchmark::State& bs) {
+    Job j;
+    if (!j.ok) {
+        bs.SkipWithError("fixture not written");
+        return;
+    }
+    TimeChildProcess(bs, QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(kJobProcess), j.dirPath_, j.tracesPath_});
+    bs.counters["workbooks"] = static_cast<double>(QDir(j.Out(QString())).count() - 2);
+}
+BENCHMARK(BM_EventTableWorkbookReportWholeProcess200Fibres)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// mode: "write-only" (openpyxl's streamed worksheet, its faster way) or
+// "write" (its ordinary worksheet).
+void BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres(benchmark::State& bs, const char* mode) {
     const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
     if (python.isEmpty()) {
         bs.SkipWithError("no python3 with openpyxl");
@@ -197,31 +255,22 @@ void BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres(benchmark::State& bs) {
         return;
     }
     const QString script = QStringLiteral(QL_BENCH_DIR "/openpyxl_workbook_peer.py");
-    const QString plan = j.dir.filePath(QStringLiteral("plan.json"));
-    const QString picture = j.dir.filePath(QStringLiteral("picture.png"));
-    const QString peerOut = j.dir.filePath(QStringLiteral("peer"));
+    const QString plan = j.Dir(QStringLiteral("plan.json"));
+    const QString picture = j.Dir(QStringLiteral("picture.png"));
+    const QString peerOut = j.Dir(QStringLiteral("peer"));
     QDir().mkpath(peerOut);
-    const auto run = [&](const QStringList& args) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(python, QStringList{script} + args);
-        return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
-    if (!run({QStringLiteral("plan"), j.Out(QString()), plan, picture})) {
+    if (!RunToEnd(python, {script, QStringLiteral("plan"), j.Out(QString()), plan, picture})) {
         bs.SkipWithError("the peer's plan failed");
         return;
     }
-    double cpu = 0;
-    for (auto _ : bs) {
-        const double t0 = Now(), c0 = CpuSeconds(RUSAGE_CHILDREN);
-        if (!run({QStringLiteral("write"), plan, picture, peerOut})) bs.SkipWithError("the peer failed");
-        cpu += CpuSeconds(RUSAGE_CHILDREN) - c0;
-        bs.SetIterationTime(Now() - t0);
-    }
-    bs.counters["cpu_s"] = cpu / static_cast<double>(bs.iterations());
+    TimeChildProcess(bs, python, {script, QString::fromLatin1(mode), plan, picture, peerOut});
     bs.counters["workbooks"] = static_cast<double>(QDir(peerOut).count() - 2);
 }
-BENCHMARK(BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres)
+BENCHMARK_CAPTURE(BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres, write_only, "write-only")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_OpenpyxlPeerWritesTheSameWorkbooks200Fibres, ordinary, "write")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
@@ -253,4 +302,17 @@ BENCHMARK(BM_EventTableReportWithGraphs200FibresToPdf)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QApplication>(argc, argv); }
+// The workbook job once as a child process (kJobProcess FOLDER TRACES), or
+// the benchmarks.
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], kJobProcess) == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        Job j(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        excel::ExcelLink link(j.services);
+        excel::NoExcelHost host;
+        link.Services.Host = &host;
+        return j.ok && RunWorkbookJob(j, link) ? 0 : 1;
+    }
+    return bench_qt::RunBenchmarks<QApplication>(argc, argv);
+}

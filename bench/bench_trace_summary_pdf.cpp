@@ -50,7 +50,7 @@ void BM_TraceSummaryJob200FibersBothWaysToPdf(benchmark::State& bs) {
     p.OutputReportType = report::kKindTraceSummary;
     p.ReportDevice = 0;
     p.InkeepSelectFiles = -1;
-    bench_report::ListBothWays(st, dir, kFibers);
+    bench_report::ListBothWays(st, dir.path(), kFibers);
     for (auto _ : bs) {
         QPrinter pdf;
         pdf.setOutputFormat(QPrinter::PdfFormat);

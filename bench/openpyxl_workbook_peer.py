@@ -25,8 +25,12 @@ import openpyxl
 from openpyxl.drawing.image import Image
 from openpyxl.drawing.spreadsheet_drawing import AbsoluteAnchor
 from openpyxl.drawing.xdr import XDRPoint2D, XDRPositiveSize2D
-from openpyxl.styles import Border, Side
+from openpyxl.cell import WriteOnlyCell
+from openpyxl.styles import Alignment, Border, Font, Side
+from openpyxl.worksheet.cell_range import CellRange
+from openpyxl.worksheet.page import PageMargins
 from openpyxl.worksheet.pagebreak import Break
+from openpyxl.worksheet.properties import PageSetupProperties
 
 XDR = "{http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing}"
 
@@ -39,15 +43,20 @@ def plan(folder, plan_path, picture_path):
             continue
         path = os.path.join(folder, name)
         ws = openpyxl.load_workbook(path).worksheets[0]
-        cells, borders = [], []
+        cells, styles = [], {}
         for row in ws.iter_rows():
             for c in row:
-                if c.value is not None:
-                    cells.append([c.row, c.column, c.value])
-                b = c.border
-                edges = [b.left.style, b.right.style, b.top.style, b.bottom.style]
-                if any(edges):
-                    borders.append([c.row, c.column] + edges)
+                style = None
+                if c.has_style:
+                    b, f, a = c.border, c.font, c.alignment
+                    style = json.dumps([f.name, f.sz, bool(f.b), a.horizontal, a.vertical, bool(a.wrap_text),
+                                        c.number_format, b.left.style, b.right.style, b.top.style,
+                                        b.bottom.style])
+                    styles.setdefault(style, len(styles))
+                if c.value is not None or style is not None:
+                    cells.append([c.row, c.column, c.value, -1 if style is None else styles[style]])
+        setup = ws.page_setup
+        margins = ws.page_margins
         pictures = []
         with zipfile.ZipFile(path) as z:
             for entry in z.namelist():
@@ -61,7 +70,11 @@ def plan(folder, plan_path, picture_path):
             "name": name,
             "sheet": ws.title,
             "cells": cells,
-            "borders": borders,
+            "styles": [json.loads(k) for k in sorted(styles, key=styles.get)],
+            "page": [setup.paperSize, setup.orientation, setup.fitToWidth, setup.fitToHeight,
+                     ws.sheet_properties.pageSetUpPr.fitToPage if ws.sheet_properties.pageSetUpPr else None,
+                     margins.left, margins.right, margins.top, margins.bottom, margins.header, margins.footer,
+                     ws.oddFooter.center.text],
             "merges": [str(r) for r in ws.merged_cells.ranges],
             "breaks": [b.id for b in ws.row_breaks.brk],
             "heights": {r: d.height for r, d in ws.row_dimensions.items() if d.height is not None},
@@ -87,46 +100,105 @@ class PngImage(Image):
         return self.ref
 
 
-def write(plan_path, picture_path, out):
+class Styles:
+    """The planned styles as openpyxl objects, each made once and shared by
+    every cell and workbook that has it."""
+
+    def __init__(self):
+        self.made = {}
+
+    def __call__(self, planned):
+        key = tuple(planned)
+        if key not in self.made:
+            name, size, bold, horizontal, vertical, wrap, number_format, left, right, top, bottom = planned
+            self.made[key] = (Font(name=name, sz=size, b=bold),
+                              Alignment(horizontal=horizontal, vertical=vertical, wrap_text=wrap),
+                              Border(left=Side(style=left), right=Side(style=right), top=Side(style=top),
+                                     bottom=Side(style=bottom)),
+                              number_format)
+        return self.made[key]
+
+
+def set_up(ws, book, png):
+    """Everything of the sheet but its cells: merges, breaks, heights,
+    widths, page set-up and pictures."""
+    for ref in book["merges"]:
+        ws.merged_cells.add(CellRange(ref))
+    for row in book["breaks"]:
+        ws.row_breaks.append(Break(id=row))
+    for r, h in book["heights"].items():
+        ws.row_dimensions[int(r)].height = h
+    for k, w in book["widths"].items():
+        ws.column_dimensions[k].width = w
+    paper, orientation, fit_width, fit_height, fit, left, right, top, bottom, header, footer, centre = book["page"]
+    ws.page_setup.paperSize = paper
+    ws.page_setup.orientation = orientation
+    ws.page_setup.fitToWidth = fit_width
+    ws.page_setup.fitToHeight = fit_height
+    if fit is not None:
+        ws.sheet_properties.pageSetUpPr = PageSetupProperties(fitToPage=fit)
+    ws.page_margins = PageMargins(left=left, right=right, top=top, bottom=bottom, header=header, footer=footer)
+    if centre is not None:
+        ws.oddFooter.center.text = centre
+    for x, y, cx, cy in book["pictures"]:
+        image = PngImage(png)
+        image.anchor = AbsoluteAnchor(pos=XDRPoint2D(x, y), ext=XDRPositiveSize2D(cx, cy))
+        ws.add_image(image)
+
+
+def write_book(book, png, styles, out):
+    """One workbook through openpyxl's ordinary worksheet."""
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = book["sheet"]
+    planned = [styles(p) for p in book["styles"]]
+    for r, c, v, k in book["cells"]:
+        cell = ws.cell(row=r, column=c, value=v)
+        if k >= 0:
+            cell.font, cell.alignment, cell.border, cell.number_format = planned[k]
+    for ref in book["merges"]:
+        ws.merge_cells(ref)
+    book = dict(book, merges=[])
+    set_up(ws, book, png)
+    wb.save(os.path.join(out, book["name"]))
+
+
+def write_book_streamed(book, png, styles, out):
+    """One workbook through openpyxl's write-only worksheet: rows appended in
+    order, each cell a WriteOnlyCell with its style."""
+    wb = openpyxl.Workbook(write_only=True)
+    ws = wb.create_sheet(book["sheet"])
+    set_up(ws, book, png)
+    planned = [styles(p) for p in book["styles"]]
+    rows = {}
+    for r, c, v, k in book["cells"]:
+        rows.setdefault(r, []).append((c, v, k))
+    for r in range(1, max(rows, default=0) + 1):
+        row = []
+        for c, v, k in rows.get(r, ()):
+            cell = WriteOnlyCell(ws, value=v)
+            if k >= 0:
+                cell.font, cell.alignment, cell.border, cell.number_format = planned[k]
+            row.extend([None] * (c - 1 - len(row)))
+            row.append(cell)
+        ws.append(row)
+    wb.save(os.path.join(out, book["name"]))
+
+
+def write(plan_path, picture_path, out, streamed=False):
     with open(plan_path) as f:
         books = json.load(f)
     with open(picture_path, "rb") as f:
         png = f.read()
-    sides = {}
-
-    def side(style):
-        if style not in sides:
-            sides[style] = Side(style=style)
-        return sides[style]
-
+    styles = Styles()
     for book in books:
-        wb = openpyxl.Workbook()
-        ws = wb.active
-        ws.title = book["sheet"]
-        for r, c, v in book["cells"]:
-            ws.cell(row=r, column=c, value=v)
-        for r, c, left, right, top, bottom in book["borders"]:
-            ws.cell(row=r, column=c).border = Border(left=side(left), right=side(right), top=side(top),
-                                                     bottom=side(bottom))
-        for ref in book["merges"]:
-            ws.merge_cells(ref)
-        for row in book["breaks"]:
-            ws.row_breaks.append(Break(id=row))
-        for r, h in book["heights"].items():
-            ws.row_dimensions[int(r)].height = h
-        for k, w in book["widths"].items():
-            ws.column_dimensions[k].width = w
-        for x, y, cx, cy in book["pictures"]:
-            image = PngImage(png)
-            image.anchor = AbsoluteAnchor(pos=XDRPoint2D(x, y), ext=XDRPositiveSize2D(cx, cy))
-            ws.add_image(image)
-        wb.save(os.path.join(out, book["name"]))
+        (write_book_streamed if streamed else write_book)(book, png, styles, out)
 
 
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "plan":
         plan(sys.argv[2], sys.argv[3], sys.argv[4])
-    elif len(sys.argv) == 5 and sys.argv[1] == "write":
-        write(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif len(sys.argv) == 5 and sys.argv[1] in ("write", "write-only"):
+        write(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[1] == "write-only")
     else:
         sys.exit(__doc__)

@@ -31,12 +31,12 @@ inline bool WriteBothWayTraces(const QTemporaryDir& dir, bool inView = false) {
     return true;
 }
 
-// Lists the two traces as the reference and every one of `fibers` fibres of
-// wavelength 1, A->B and B->A.
-inline void ListBothWays(report::ReportState& st, const QTemporaryDir& dir, int fibers) {
+// Lists the two traces of the folder as the reference and every one of
+// `fibers` fibres of wavelength 1, A->B and B->A.
+inline void ListBothWays(report::ReportState& st, const QString& folder, int fibers) {
     for (int d = 1; d <= 2; ++d) {
         report::ReportFileList& list = st.FileList(1, d);
-        const QString path = dir.filePath(d == 1 ? QStringLiteral("a.dat") : QStringLiteral("b.dat"));
+        const QString path = folder + (d == 1 ? QStringLiteral("/a.dat") : QStringLiteral("/b.dat"));
         list.RefFile = path;
         list.Count = fibers;
         list.FileNames.assign(fibers, path);

@@ -13,7 +13,9 @@
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <initializer_list>
 
 #include "mainwindow/late_panel_hosts.h"
 #include "mainwindow/window_context.h"
@@ -36,21 +38,28 @@ const QRegularExpression& CellName() {
 // The window's controls by name, each name standing for the control a
 // lookup of it (findChild) finds: a parent's children before their
 // children, the first of a name. Made in one walk; a control deleted since
-// reads as missing.
+// reads as missing. Given the names wanted, only those are kept, and the
+// walk ends once each has been found.
 class ControlIndex {
 public:
-    explicit ControlIndex(const QObject& root) { Walk(root); }
+    explicit ControlIndex(const QObject& root, std::initializer_list<QLatin1String> wanted = {}) {
+        for (const QLatin1String name : wanted) wanted_.insert(QString(name));
+        Walk(root);
+    }
 
     const QWidget* Widget(const QString& name) const { return widgets_.value(name); }
     const platform::FlexGrid* Grid(const QString& name) const { return grids_.value(name); }
 
 private:
+    // All wanted names found: nothing later in the walk can change the index.
+    bool Done() const { return !wanted_.isEmpty() && widgets_.size() == wanted_.size(); }
+
     void Walk(const QObject& parent) {
         const QObjectList& children = parent.children();
         for (QObject* child : children) {
             if (!child->isWidgetType()) continue;
             const QString name = child->objectName();
-            if (name.isEmpty()) continue;
+            if (name.isEmpty() || (!wanted_.isEmpty() && !wanted_.contains(name))) continue;
             auto* widget = static_cast<QWidget*>(child);
             // The first of a name stays.
             QPointer<QWidget>& first = widgets_[name];
@@ -60,9 +69,13 @@ private:
                 if (!firstGrid) firstGrid = grid;
             }
         }
-        for (const QObject* child : children) Walk(*child);
+        for (const QObject* child : children) {
+            if (Done()) return;
+            Walk(*child);
+        }
     }
 
+    QSet<QString> wanted_;
     QHash<QString, QPointer<QWidget>> widgets_;
     QHash<QString, QPointer<platform::FlexGrid>> grids_;
 };
@@ -138,7 +151,9 @@ std::unique_ptr<WindowCaptions> WindowPictureOverControls::Captions() {
 GraphControls WindowPictureOverControls::Graph() {
     const QMainWindow& f = ctx_.Window;
     late_.BuildLatePanels();
-    const ControlIndex index(f);
+    const ControlIndex index(f, {QLatin1String("HBar"), QLatin1String("VBarA"), QLatin1String("PosMarker"),
+                                 QLatin1String("Wave"), QLatin1String("PicGraph"), QLatin1String("LblCDGraphVal(5)"),
+                                 QLatin1String("LblCDGraphUnit"), QLatin1String("PicCDGraphCaptionV")});
     auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
     GraphControls g;
     g.HBarPicture = &ctx_.Trace->Overlay.HBarPic;

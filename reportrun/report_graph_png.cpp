@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <zlib.h>
 
@@ -85,6 +86,74 @@ QByteArray BigEndian32(quint32 a, quint32 b) {
     return d;
 }
 
+// The fewest bits a pixel of a palette of n colours needs in a PNG.
+int BitDepth(int n) {
+    if (n <= 2) return 1;
+    if (n <= 4) return 2;
+    if (n <= 16) return 4;
+    return 8;
+}
+
+// The largest palette index of a row.
+uchar MaxIndex(const uchar* row, int width) {
+    int x = 0;
+    uchar top = 0;
+#if defined(__SSE2__)
+    __m128i acc = _mm_setzero_si128();
+    for (; x + 16 <= width; x += 16)
+        acc = _mm_max_epu8(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+    alignas(16) uchar lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+    top = *std::max_element(lanes, lanes + 16);
+#endif
+    for (; x < width; ++x) top = std::max(top, row[x]);
+    return top;
+}
+
+// Bit i of the byte moved to bit 7 - i.
+constexpr std::array<uchar, 256> kReversed = [] {
+    std::array<uchar, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        int r = 0;
+        for (int i = 0; i < 8; ++i)
+            if (b & (1 << i)) r |= 0x80 >> i;
+        t[static_cast<std::size_t>(b)] = static_cast<uchar>(r);
+    }
+    return t;
+}();
+
+// One row of palette indices packed depth bits a pixel, the first pixel in
+// the highest bits of its byte; the last byte's unused bits left zero.
+void PackRow(const uchar* row, int width, int depth, uchar* to) {
+    if (depth == 8) {
+        std::memcpy(to, row, static_cast<std::size_t>(width));
+        return;
+    }
+    const int perByte = 8 / depth;
+    int x = 0;
+    if (depth == 1) {
+#if defined(__SSE2__)
+        // Sixteen indices of 0 or 1 at a time: each one's bit gathered by
+        // the byte mask (first pixel lowest), then turned round a byte.
+        for (; x + 16 <= width; x += 16, row += 16) {
+            const __m128i v = _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), 7);
+            const int bits = _mm_movemask_epi8(v);
+            *to++ = kReversed[static_cast<std::size_t>(bits & 0xff)];
+            *to++ = kReversed[static_cast<std::size_t>(bits >> 8)];
+        }
+#endif
+        for (; x + 8 <= width; x += 8, row += 8)
+            *to++ = static_cast<uchar>(row[0] << 7 | row[1] << 6 | row[2] << 5 | row[3] << 4 | row[4] << 3 |
+                                       row[5] << 2 | row[6] << 1 | row[7]);
+    }
+    for (; x < width; x += perByte) {
+        uchar b = 0;
+        const int n = std::min(perByte, width - x);
+        for (int k = 0; k < n; ++k) b = static_cast<uchar>(b | *row++ << (8 - depth * (k + 1)));
+        *to++ = b;
+    }
+}
+
 }  // namespace
 
 QImage ExactIndexedCopy(const QImage& picture) {
@@ -126,14 +195,19 @@ bool PalettePngBytes(const QImage& image, QByteArray& bytes) {
     for (const QRgb c : palette)
         if (qAlpha(c) != 255) return false;
     const int width = image.width(), height = image.height();
-    // Below this the writer narrows its compression window, and the stream
-    // would differ.
-    if ((static_cast<qint64>(width) + 1) * height <= 16384) return false;
+    if (width <= 0 || height <= 0) return false;
+    const int depth = BitDepth(static_cast<int>(palette.size()));
+    // Every pixel's index must fit the depth its palette gives.
+    const uchar limit = static_cast<uchar>(palette.size() - 1);
+    for (int y = 0; y < height; ++y) {
+        if (MaxIndex(image.constScanLine(y), width) > limit) return false;
+    }
 
     QByteArray out;
     out.append("\x89PNG\r\n\x1a\n", 8);
     QByteArray header = BigEndian32(static_cast<quint32>(width), static_cast<quint32>(height));
-    header.append("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, deflate, no filter, not interlaced
+    header.append(static_cast<char>(depth));
+    header.append("\x03\x00\x00\x00", 4);  // palette, deflate, no filter, not interlaced
     AppendChunk(out, "IHDR", header);
     QByteArray plte;
     for (const QRgb c : palette) {
@@ -149,32 +223,27 @@ bool PalettePngBytes(const QImage& image, QByteArray& bytes) {
         AppendChunk(out, "pHYs", phys);
     }
 
-    // Every row after its filter byte 0 (none), into one level-1 stream.
+    // Every row after its filter byte 0 (none), packed to the depth, into
+    // one level-1 stream.
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
+    std::vector<uchar> raw((rowBytes + 1) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        uchar* to = raw.data() + (rowBytes + 1) * static_cast<std::size_t>(y);
+        to[0] = 0;
+        PackRow(image.constScanLine(y), width, depth, to + 1);
+    }
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    QByteArray stream;
-    qsizetype used = 0;
-    const auto run = [&](const uchar* data, std::size_t size, int flush) {
-        z.next_in = const_cast<Bytef*>(data);
-        z.avail_in = static_cast<uInt>(size);
-        int rc = Z_OK;
-        do {
-            if (stream.size() - used < 65536) stream.resize(stream.size() + (1 << 18));
-            z.next_out = reinterpret_cast<Bytef*>(stream.data() + used);
-            z.avail_out = static_cast<uInt>(stream.size() - used);
-            rc = deflate(&z, flush);
-            used = stream.size() - static_cast<qsizetype>(z.avail_out);
-        } while (rc == Z_OK && (z.avail_in > 0 || (flush == Z_FINISH)));
-        return flush == Z_FINISH ? rc == Z_STREAM_END : rc == Z_OK || rc == Z_BUF_ERROR;
-    };
-    static constexpr uchar kNoFilter = 0;
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y)
-        ok = run(&kNoFilter, 1, Z_NO_FLUSH) && run(image.constScanLine(y), static_cast<std::size_t>(width), Z_NO_FLUSH);
-    ok = ok && run(nullptr, 0, Z_FINISH);
+    QByteArray stream(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(raw.size()))), Qt::Uninitialized);
+    z.next_in = raw.data();
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = reinterpret_cast<Bytef*>(stream.data());
+    z.avail_out = static_cast<uInt>(stream.size());
+    const bool ok = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    const qsizetype used = static_cast<qsizetype>(z.total_out);
     deflateEnd(&z);
     if (!ok) return false;
-    // In chunks of the writer's 8192-byte buffer.
+    // In chunks of 8192 bytes, as Qt's writer splits them.
     constexpr qsizetype kChunk = 8192;
     for (qsizetype at = 0; at < used; at += kChunk)
         AppendChunk(out, "IDAT", QByteArray::fromRawData(stream.constData() + at, std::min(kChunk, used - at)));

@@ -13,12 +13,12 @@ namespace reportrun {
 // more than 256 colours or another format.
 QImage ExactIndexedCopy(const QImage& picture);
 
-// The palette image (Format_Indexed8) as the bytes of a PNG file, the same
-// bytes Qt's writer gives at quality 80 (compression level 1, no row
-// filters, IDAT chunks of 8192 bytes, the resolution as pHYs) without its
-// per-row overhead. False, and nothing written, for an image it does not
-// cover: another format, a palette with transparency, texts, or data small
-// enough for the writer to shrink its compression window.
+// The palette image (Format_Indexed8) as the bytes of a PNG file with the
+// same pixels and resolution (pHYs): each pixel packed to the fewest bits its
+// palette needs (1, 2, 4 or 8), rows unfiltered, one deflate stream at level
+// 1 in IDAT chunks of 8192 bytes. False, and nothing written, for an image
+// it does not cover: another format, a palette with transparency, texts, or
+// an index outside the palette.
 bool PalettePngBytes(const QImage& image, QByteArray& bytes);
 
 }  // namespace reportrun

@@ -1,5 +1,6 @@
 #include "platform/widgets/qt_printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -7,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <mutex>
 
@@ -26,17 +28,36 @@ namespace {
 // device units lines up as it is measured.
 constexpr int kPdfResolution = 1200;
 
-// The PDF writer compresses every finished page through two buffers of
-// 16 MiB. With the C library's own thresholds the heap grows by both and is
-// trimmed back after each page, their pages faulted in again for the next
-// (a third of a short page's time); from the first PDF on, blocks of up to
-// 32 MiB come from the heap and up to 64 MiB of free heap is kept.
+// Qt's PDF writer compresses every finished page through two arrays of
+// 16 MiB it makes and frees itself. With the C library's own thresholds the
+// heap grows by both and is trimmed back after each page, their pages
+// faulted in again for the next (a third of a short page's time); from the
+// first PDF on, blocks of up to 32 MiB come from the heap and up to 64 MiB of
+// free heap is kept (the thresholds the library itself moves to once it has
+// freed blocks that large).
 void KeepPageBuffers() {
 #if defined(__GLIBC__)
     static std::once_flag once;
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
+
+// Once a document is done, the free heap its pages left behind is given
+// back to the system when the event loop next runs: the program keeps no
+// more than before the document, and documents written one after another
+// without a pass of the loop between them (a batch) keep reusing it.
+void ReleasePageBuffersWhenIdle() {
+#if defined(__GLIBC__)
+    static bool pending = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (pending || !app) return;
+    pending = true;
+    QTimer::singleShot(0, app, [] {
+        pending = false;
+        malloc_trim(0);
     });
 #endif
 }
@@ -255,6 +276,7 @@ void QtPrinterBackend::EndDoc() {
     const int err =
         ReplaceFileContents(pdfFile_.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
     buffer_.setData(QByteArray());
+    ReleasePageBuffersWhenIdle();
     if (err != 0) throw PrinterError("the PDF file could not be written", PrinterFault::NotWritten, err);
 }
 
@@ -264,6 +286,7 @@ void QtPrinterBackend::KillDoc() {
     painter_.end();
     buffer_.close();
     buffer_.setData(QByteArray());
+    if (pdf_) ReleasePageBuffersWhenIdle();
 }
 
 int QtPrinterBackend::ColorMode() const {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <cstring>
@@ -74,43 +73,52 @@ TEST(ReportGraphPng, MoreThan256ColoursOrAnotherFormatGiveNoCopy) {
     EXPECT_TRUE(reportrun::ExactIndexedCopy(QImage(4, 4, QImage::Format_ARGB32)).isNull());
 }
 
-// The PNG bytes must be those of Qt's writer, or the written files would
-// change; small pictures and pictures with texts are left to it.
-TEST(ReportGraphPng, PngBytesMatchQtWriter) {
+// The PNG read back must give every pixel of the drawn picture, and its
+// resolution, at each depth a palette packs to (1, 2, 4 and 8 bits) and at
+// widths that end a packed byte early; pictures with texts are left to Qt's
+// writer.
+TEST(ReportGraphPng, PngReadsBackAsTheDrawnPixels) {
     testing_qt::EnsureApplication();
-    auto qtBytes = [](const QImage& image) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(image.save(&buffer, "PNG", 80));
-        return bytes;
-    };
-    for (const QSize size : {QSize(2530, 1180), QSize(333, 97), QSize(129, 127)}) {
-        QImage drawn(size, QImage::Format_RGB32);
-        drawn.fill(Qt::white);
-        {
-            QPainter p(&drawn);
-            p.fillRect(QRect(3, 5, size.width() / 2, size.height() / 3), QColor(128, 128, 128));
-            p.setPen(QPen(Qt::blue, 5));
-            for (int x = 0; x < size.width(); x += 7) p.drawLine(x, (x * 13) % size.height(), x + 5, size.height() / 2);
-            p.setPen(Qt::black);
-            p.drawText(QPointF(2, size.height() - 4), QStringLiteral("Distance Range:5km"));
+    const QList<QColor> colours = {
+        Qt::blue,        Qt::red,        QColor(128, 128, 128), Qt::black,       Qt::green,      Qt::cyan,
+        Qt::magenta,     Qt::yellow,     Qt::darkRed,           Qt::darkGreen,   Qt::darkBlue,   Qt::darkCyan,
+        Qt::darkMagenta, Qt::darkYellow, Qt::lightGray,         QColor(1, 2, 3), QColor(9, 8, 7)};
+    for (const int used : {1, 3, 15, 16})  // colours besides white: 2, 4, 16 and 17 in the palette
+        for (const QSize size : {QSize(1265, 590), QSize(333, 97), QSize(9, 5), QSize(1, 1)}) {
+            QImage drawn(size, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            drawn.setDotsPerMeterX(7874);
+            drawn.setDotsPerMeterY(3937);
+            {
+                QPainter p(&drawn);
+                for (int i = 0; i < used; ++i) {
+                    p.setPen(QPen(colours[i], 1 + i % 3));
+                    p.drawLine(i, (i * 13) % size.height(), size.width() - i, size.height() / 2);
+                }
+                drawn.setPixel(size.width() - 1, size.height() - 1, colours[used - 1].rgb());
+            }
+            const QImage indexed = reportrun::ExactIndexedCopy(drawn);
+            ASSERT_FALSE(indexed.isNull());
+            ASSERT_LE(indexed.colorCount(), used + 1);
+            QByteArray png;
+            ASSERT_TRUE(reportrun::PalettePngBytes(indexed, png)) << size.width();
+            const QImage read = QImage::fromData(png, "PNG");
+            ASSERT_EQ(read.size(), size) << used;
+            EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), drawn) << used << " " << size.width();
+            EXPECT_EQ(read.dotsPerMeterX(), 7874);
+            EXPECT_EQ(read.dotsPerMeterY(), 3937);
         }
-        const QImage indexed = reportrun::ExactIndexedCopy(drawn);
-        QByteArray ours;
-        ASSERT_TRUE(reportrun::PalettePngBytes(indexed, ours)) << size.width();
-        EXPECT_TRUE(ours == qtBytes(indexed)) << size.width() << "x" << size.height();
-    }
-    QImage small(100, 100, QImage::Format_Indexed8);
-    small.setColorTable({qRgb(255, 255, 255)});
-    small.fill(0);
-    QByteArray bytes;
-    EXPECT_FALSE(reportrun::PalettePngBytes(small, bytes));
     QImage titled(200, 200, QImage::Format_Indexed8);
     titled.setColorTable({qRgb(255, 255, 255)});
     titled.fill(0);
     titled.setText(QStringLiteral("Title"), QStringLiteral("graph"));
+    QByteArray bytes;
     EXPECT_FALSE(reportrun::PalettePngBytes(titled, bytes));
+    QImage outside(20, 20, QImage::Format_Indexed8);
+    outside.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    outside.fill(0);
+    outside.scanLine(19)[19] = 2;  // past the palette
+    EXPECT_FALSE(reportrun::PalettePngBytes(outside, bytes));
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "testsupport/qt_app.h"
 
@@ -16,14 +21,22 @@ struct Measure {
     const char* text;
 };
 
+// A printer set to a PDF file in a temporary folder.
+struct PdfPrinter {
+    bool app = (testing_qt::EnsureApplication(), true);
+    QTemporaryDir dir;
+    QPrinter printer;
+    PdfPrinter() {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    }
+};
+
 // Widths asked again and in any order answer as a first measure of the text
 // on a new printer does, for each face, size and weight.
 TEST(QtPrinterBackendTest, RepeatedWidthsAnswerAsAFirstMeasure) {
-    testing_qt::EnsureApplication();
-    QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    PdfPrinter pdf;
+    QPrinter& printer = pdf.printer;
     const Measure cases[] = {
         {"Arial", 10, false, "Event  Distance  Loss"},
         {"Arial", 10, true, "Event  Distance  Loss"},
@@ -59,5 +72,29 @@ TEST(QtPrinterBackendTest, RepeatedWidthsAnswerAsAFirstMeasure) {
     EXPECT_NE(backend.TextWidth(QStringLiteral("Arial"), 10.5, text),
               backend.TextWidth(QStringLiteral("Arial"), 10, text));
 }
+
+#if defined(__GLIBC__)
+// The heap Qt's writer takes for compressing pages (two 16 MiB arrays a
+// page) is not kept once the document is done and the event loop has run,
+// whether the document was ended or dropped.
+TEST(QtPrinterBackendTest, APdfsPageBuffersAreGivenBackOnceTheLoopRuns) {
+    PdfPrinter pdf;
+    QPrinter& printer = pdf.printer;
+    for (const bool end : {true, false}) {
+        platform::QtPrinterBackend backend(&printer);
+        ASSERT_TRUE(backend.Start());
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0) backend.NewPage();
+            backend.Text(1440, 1440, QStringLiteral("Event  Distance  Loss"), QStringLiteral("Arial"), 10, 0);
+        }
+        if (end)
+            backend.EndDoc();
+        else
+            backend.KillDoc();
+        QCoreApplication::processEvents();
+        EXPECT_LT(mallinfo2().fordblks, std::size_t{8} << 20) << (end ? "ended" : "dropped");
+    }
+}
+#endif
 
 }  // namespace
