@@ -78,6 +78,54 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     return stretches < 2 ? LevelDrop{} : Drop(t, head, tail, fromIdx, toIdx);
 }
 
+// The loss of a step between the front panel's fall and point fitStart
+// where the fibre line l of section i begins: the level of the first points
+// behind the panel less l's level there. Zero unless the section starts at
+// the panel, the detector sees a feature there (not the section's own
+// event), the backscatter before it is
+// too short for a line (a longer one is measured as fibre), those points lie
+// flat as fibre does, and the step stands clear of the noise.
+double HeadStep(Trace& t, const std::vector<Span>& spans, int i, int fitStart, const Line& l, int minPoints) {
+    const model::TraceRecord& rec = t.Rec();
+    const int n = t.Count();
+    const int p = FrontPanelEnd(t);
+    if (p < 0 || fitStart <= p + 2) return 0.0;
+    if (i > 0) {
+        // Only behind a listed panel (at the trace's start) that has no
+        // loss of its own.
+        const model::EventEntry& prev = rec.Events[i - 1];
+        if (i > 1 || Valid(prev.SpliceLoss) || t.NearestIndex(prev.Position[0]) > 1) return 0.0;
+    }
+    // The first point past the panel's fall the detector marks.
+    int feature = -1, featureEnd = -1;
+    for (const Span& sp : spans) {
+        if (sp.last <= p) continue;
+        feature = std::max(sp.first, p + 1);
+        featureEnd = sp.last;
+        break;
+    }
+    // The fibre line must begin right behind the feature: fibre between
+    // the two could hold more.
+    if (feature < 0 || feature >= fitStart || feature - (p + 1) >= minPoints || fitStart - featureEnd > minPoints)
+        return 0.0;
+    // The feature must lie wholly before the section's own event.
+    if (featureEnd >= t.NearestIndex(rec.Events[i].Position[0])) return 0.0;
+    // The noise on the fibre just behind the feature.
+    const int q = std::max(fitStart, featureEnd + 1);
+    if (q + minPoints > n) return 0.0;
+    const Line local = FitLine(t.Sums(), q, q + minPoints - 1);
+    const double sd = std::max(local.Sigma(), 1.0);
+    const double first = t.Level(p + 1), second = t.Level(p + 2);
+    // Rising past the panel's fall is a reflection's top, not backscatter.
+    if (first > t.Level(p) + 3.0 * sd) return 0.0;
+    const double step = 0.5 * (first + second) - l.At(p + 1.5);
+    // A receiver still recovering falls there too: the two points must lie
+    // flat against the step, and the noise be small enough to tell.
+    const double flat = std::min(3.0 * sd + SteepestFibreSlope(t), 0.1 * std::fabs(step));
+    if (std::fabs(first - second) > flat || 3.0 * sd > 0.1 * std::fabs(step)) return 0.0;
+    return step;
+}
+
 }  // namespace
 
 std::int32_t MeasureSectionLoss(Trace& t, int i) {
@@ -103,11 +151,13 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     const bool rangeBehindPanel =
         i == 0 && cur.Position[1] > prevPos && t.NearestIndex(cur.Position[1]) > FrontPanelEnd(t);
     const int rangePoints = rangeBehindPanel ? std::max(32, tr / 2) : minPoints;
+    int fitStart = -1;  // first point of the slope's fit
     auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
         if (!(from < to && from >= lo && to <= hi)) return false;
         const int a = t.NearestIndex(from), b = t.NearestIndex(to);
         if (b - a + 1 < rangePoints) return false;
         out = FitLine(t.Sums(), a, b);
+        fitStart = a;
         if (b - a + 1 >= minPoints) return true;
         // Shorter than a few transitions, its slope must be known better
         // than fibre's steepest fall, and fall as fibre can: one falling
@@ -137,14 +187,24 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         a = std::clamp(a, 0, n - 1);
         const int b = std::clamp(t.NearestIndex(curPos) - 2, 0, n - 1);
         fitted = b - a + 1 >= minPoints;
-        if (fitted) left = FitLine(t.Sums(), a, b);
+        if (fitted) {
+            left = FitLine(t.Sums(), a, b);
+            fitStart = a;
+        }
     }
     // A trace falling more than four times as fast as any fibre over the
     // section is the receiver still recovering (from the front panel, or
     // the reflection before the section), not fibre: no attenuation to
     // measure there.
     if (fitted && left.slope < -4.0 * SteepestFibreSlope(t)) fitted = false;
-    const double slopeLoss = fitted ? -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)) : NAN;
+    double slopeLoss = fitted ? -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)) : NAN;
+    // A section that starts at the front panel, with a feature the table
+    // does not list (below the thresholds) between the panel's fall and the
+    // slope's fit, too close behind the panel for a fibre line of its own:
+    // the level just behind the panel against the fibre line extrapolated
+    // back gives that feature's loss, which stays in the section.
+    const double headStep = fitted ? HeadStep(t, stretches.Get(), i, fitStart, left, minPoints) : 0.0;
+    if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or
     // taken out) keeps its loss in the section. Measured from the previous
@@ -192,7 +252,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         const LevelDrop d =
             inside ? DropOverFeatures(t, stretches.Get(), from, b, fromIdx, toIdx, minPoints) : LevelDrop{};
         if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss)))
-            return model::RoundToInt32(d.value);
+            return model::RoundToInt32(d.value + headStep);
     }
     return std::isnan(slopeLoss) ? kNoValue : model::RoundToInt32(slopeLoss);
 }

@@ -108,6 +108,41 @@ TEST(TotalLoss, UnlistedReflectionsKeepTheirLossInTheTotal) {
     }
 }
 
+// A 0.5 dB splice, or a -45 dB reflection with 0.3 dB loss, 1.5 to 3
+// pulses behind a weak front panel, under the splice threshold of 0.5 dB:
+// unlisted, with too little backscatter between the panel and it for a line
+// of its own, its loss still stays in the total.
+TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
+    struct Row {
+        int pulseNs;
+        double pulses, loss, reflDb;
+    };
+    const Row rows[] = {{100, 1.5, 0.5, 0.0}, {100, 3.0, 0.5, 0.0}, {1000, 1.5, 0.5, 0.0}, {100, 1.5, 0.3, -45.0}};
+    const ThresholdSet set{500, 40000, 3000};
+    for (const Row& row : rows) {
+        for (const unsigned seed : {1u, 2u}) {
+            sweep::SynthCase c;
+            c.panel = sweep::Panel::Weak;
+            c.fibreKm = row.pulseNs >= 1000 ? 40.0 : 10.0;
+            c.pulseNs = row.pulseNs;
+            c.endReflDb = -14.0;
+            c.marginDb = 15.0;
+            c.seed = seed;
+            const double pulseKm = row.pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3;
+            c.events = {{row.pulses * pulseKm, row.loss, row.reflDb}};
+            const double truth = 0.2 * c.fibreKm + row.loss;
+            SCOPED_TRACE(testing::Message()
+                         << row.pulseNs << " ns, " << row.loss << " dB at " << row.pulses << " pulses, seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            const std::int32_t total = SearchAt(t, set);
+            ASSERT_NE(total, model::kNoValue);
+            EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
+        }
+    }
+}
+
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
 // not reported: the total stays within 0.5 dB or 5 % of the one the
