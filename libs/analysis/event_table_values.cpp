@@ -85,7 +85,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
 // event), the backscatter before it is
 // too short for a line (a longer one is measured as fibre), those points lie
 // flat as fibre does, and the step stands clear of the noise.
-double HeadStep(Trace& t, const std::vector<Span>& spans, int i, int fitStart, const Line& l, int minPoints) {
+double HeadStep(Trace& t, DetectedStretches& stretches, int i, int fitStart, const Line& l, int minPoints) {
     const model::TraceRecord& rec = t.Rec();
     const int n = t.Count();
     const int p = FrontPanelEnd(t);
@@ -96,9 +96,15 @@ double HeadStep(Trace& t, const std::vector<Span>& spans, int i, int fitStart, c
         const model::EventEntry& prev = rec.Events[i - 1];
         if (i > 1 || Valid(prev.SpliceLoss) || t.NearestIndex(prev.Position[0]) > 1) return 0.0;
     }
+    // The step must stand clear of the least noise there can be (sd is at
+    // least 1) with the two points flat against it; checked before the
+    // detector runs, as most sections fail it and need no detection.
+    const double first = t.Level(p + 1), second = t.Level(p + 2);
+    const double step = 0.5 * (first + second) - l.At(p + 1.5);
+    if (3.0 > 0.1 * std::fabs(step) || std::fabs(first - second) > 0.1 * std::fabs(step)) return 0.0;
     // The first point past the panel's fall the detector marks.
     int feature = -1, featureEnd = -1;
-    for (const Span& sp : spans) {
+    for (const Span& sp : stretches.Get()) {
         if (sp.last <= p) continue;
         feature = std::max(sp.first, p + 1);
         featureEnd = sp.last;
@@ -115,10 +121,8 @@ double HeadStep(Trace& t, const std::vector<Span>& spans, int i, int fitStart, c
     if (q + minPoints > n) return 0.0;
     const Line local = FitLine(t.Sums(), q, q + minPoints - 1);
     const double sd = std::max(local.Sigma(), 1.0);
-    const double first = t.Level(p + 1), second = t.Level(p + 2);
     // Rising past the panel's fall is a reflection's top, not backscatter.
     if (first > t.Level(p) + 3.0 * sd) return 0.0;
-    const double step = 0.5 * (first + second) - l.At(p + 1.5);
     // A receiver still recovering falls there too: the two points must lie
     // flat against the step, and the noise be small enough to tell.
     const double flat = std::min(3.0 * sd + SteepestFibreSlope(t), 0.1 * std::fabs(step));
@@ -203,7 +207,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     // slope's fit, too close behind the panel for a fibre line of its own:
     // the level just behind the panel against the fibre line extrapolated
     // back gives that feature's loss, which stays in the section.
-    const double headStep = fitted ? HeadStep(t, stretches.Get(), i, fitStart, left, minPoints) : 0.0;
+    const double headStep = fitted ? HeadStep(t, stretches, i, fitStart, left, minPoints) : 0.0;
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or
