@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
@@ -149,6 +150,26 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
     return start;
 }
 
+// The top of the floor's noise, smoothed over 2 hp + 1 points as the
+// search's levels are: the median of those levels over the floor's first
+// points and three times their spread up to the ninetieth percentile (a
+// receiver's floor in dB is lopsided, many points at the axis's bottom and
+// the rest well over it; a ghost or spike there is no more than a tenth).
+// Below the floor's level where the floor is too short to tell.
+static double FloorTop(const SearchState& s, int hp) {
+    const int a = s.nf.start, b = std::min(s.n, s.nf.start + 512);
+    if (!s.nf.valid || b - a < 64) return -1e300;
+    std::vector<double> v;
+    v.reserve(static_cast<std::size_t>(b - a));
+    for (int i = a; i < b; ++i) v.push_back(MeanLevel(s.t.Sums(), s.n, i - hp, i + hp));
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    const double median = *mid;
+    const auto high = v.begin() + static_cast<std::ptrdiff_t>(v.size() * 9 / 10);
+    std::nth_element(mid, high, v.end());
+    return median + 3.0 * (*high - median);
+}
+
 // Where the trace's last fall into the noise floor starts, behind a front
 // panel whose reflection and the receiver's recovery after it leave no
 // stretch falling as slowly as fibre: at the rise of a reflection standing
@@ -162,10 +183,11 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
 // the fibre ends at the front panel.
 struct LastFall {
     int start = -1;  // where the end starts
-    int floor = -1;  // the last point a dB clear of the floor
+    int floor = -1;  // the last point a dB clear of the floor, on the trace's way into it
     // The trace's highest point lies within the first pulse, and past the
-    // panel's top it stands nowhere a dB clear of the floor, or falls into
-    // the floor faster than 20 dB/km with the panel's recovery alone: no
+    // panel's top it stands nowhere clear of the floor's noise, falls into
+    // the floor too soon for a line of fibre before the fall, or falls
+    // into it faster than 20 dB/km with the panel's recovery alone: no
     // fibre.
     bool panelOnly = false;
 };
@@ -185,8 +207,14 @@ static LastFall FindLastFall(const SearchState& s) {
     int topEnd = top;
     while (topEnd < last && t.Level(topEnd) > t.Level(top) - 3000.0) ++topEnd;
     topEnd += p / 4;
+    // The last point clear of the floor's noise, and on from there while
+    // the trace stays a dB over the floor: a run of noise standing as high
+    // after the trace has fallen into the floor is no part of the fall.
+    const double clear = std::max(s.nf.level + 1000.0, FloorTop(s, hp));
     for (int i = last; i > topEnd && f.floor < 0; --i)
-        if (level(i) > s.nf.level + 1000.0) f.floor = i;
+        if (level(i) > clear) f.floor = i;
+    if (f.floor >= 0)
+        while (f.floor < last && level(f.floor + 1) > s.nf.level + 1000.0) ++f.floor;
     if (f.floor < 0) {
         f.panelOnly = top <= p;
         return f;
@@ -205,12 +233,25 @@ static LastFall FindLastFall(const SearchState& s) {
     // enough points for a line at the shortest, whose fall and the floor's
     // first noisy points take a few points), a few dB clear of the floor and
     // falling no faster than 20 dB/km.
-    const int b = j - std::max(3 * p / 4, 5), a = std::max(topEnd, std::min(j - 2 * p, b - 15));
-    if (b - a + 1 < std::max(16, p / 4)) return f;
-    const Line l = FitLine(S, a, b);
-    if (l.slope < -4.0 * SteepestFibreSlope(t) || l.At(b) - s.nf.level < 3000.0) {
-        f.panelOnly = top <= p && l.slope < -4.0 * SteepestFibreSlope(t);
+    const double steep = -4.0 * SteepestFibreSlope(t);
+    int b = j - std::max(3 * p / 4, 5), a = std::max(topEnd, std::min(j - 2 * p, b - 15));
+    if (b - a + 1 < std::max(16, p / 4)) {
+        f.panelOnly = top <= p;
         return f;
+    }
+    Line l = FitLine(S, a, b);
+    if (l.slope < steep || l.At(b) - s.nf.level < 3000.0) {
+        const bool steepLine = l.slope < steep;
+        // A fibre standing well clear of the floor falls into it over the
+        // whole pulse and the receiver's quarter after it: the line lies
+        // before that.
+        b = j - 5 * p / 4 - 2;
+        a = std::max(topEnd, std::min(b - 5 * p / 4, b - 15));
+        if (b - a + 1 >= std::max(16, p / 4)) l = FitLine(S, a, b);
+        if (b - a + 1 < std::max(16, p / 4) || l.slope < steep || l.At(b) - s.nf.level < 3000.0) {
+            f.panelOnly = top <= p && steepLine;
+            return f;
+        }
     }
     const double gap = std::max(20.0, 3.0 * l.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
     int k = j;
@@ -295,7 +336,17 @@ static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
         }
     }
     const LastFall f = FindLastFall(s);
-    if (f.start < 0 || f.start <= panel.start + s.tr / 2) return;
+    // The panel's reflection starts on the trace's first point where the
+    // trace holds its top up to the event (the detector saw its fall).
+    const int from = HeldFrom(s, 0, panel.start) + 1 >= panel.start ? 0 : panel.start;
+    if (f.start < 0 && f.panelOnly && s.endAt == 0) {
+        // Nothing behind the front panel: the fibre ends there.
+        ev[0].start = 0;
+        ev[0].end = std::max(ev[0].end, std::min(s.n - 1, std::max(s.tr - 1, s.nf.start - 1)));
+        s.endPlaced = true;
+        return;
+    }
+    if (f.start < 0 || f.start <= from + s.tr / 2) return;
     EndFrom(s, ev, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
 }
 

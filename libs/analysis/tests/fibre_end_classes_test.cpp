@@ -478,7 +478,13 @@ TEST(FibreEndClasses, EndReflectionFollowedByTheReceiversSlowRecovery) {
 // - a 30 m fibre at 3 ns behind a front panel, ending without a reflection
 //   into a floor whose first noisy points stand a dB over it;
 // - reflecting ends whose detected stretch begins well before their
-//   reflection rises.
+//   reflection rises;
+// - a 30 m fibre at 80 and 160 ns behind a saturated front panel, without
+//   the receiver's recovery after its end, over a floor whose noise stands
+//   a few dB over its level for a few points soon after the fall;
+// - a non-reflective end 200 m behind a saturated front panel at 30 ns,
+//   8 dB over that floor, at an end threshold of 99 dB: where the fall
+//   into the floor starts, never at the front panel.
 TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
     const std::set<std::string> ids = {"shortsat/30m/160ns/r45rec/s1",
                                        "shortsat/30m/160ns/r54rec/s2",
@@ -496,7 +502,11 @@ TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
                                        "ends/nopanel/0.2km/30ns/r14/m20",
                                        "ends/weak/0.062km/10ns/r14rec/m8",
                                        "ends/saturated/0.062km/10ns/r14rec/m8",
-                                       "ends/nopanel/80km/20000ns/r14rec/m8"};
+                                       "ends/nopanel/80km/20000ns/r14rec/m8",
+                                       "shortsat/30m/80ns/r54/s2",
+                                       "shortsat/30m/80ns/r45/s2",
+                                       "shortsat/30m/160ns/r45/s2",
+                                       "ends/saturated/0.2km/30ns/nr/m8"};
     std::size_t run = 0;
     for (const std::string& family : sweep::Families())
         for (const sweep::SynthCase& c : sweep::Cases(family)) {
@@ -508,6 +518,37 @@ TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
                     << c.id << " [" << sweep::ThresholdSets()[k].name << "]: " << r.bySet[k].why;
         }
     EXPECT_EQ(run, ids.size());
+}
+
+// No fibre behind the front panel: a weak panel, one clipped at the
+// receiver's top, and one holding the receiver at its top for a pulse and
+// a quarter and then recovering into the floor within about another, at
+// 10 ns to 1 us over three draws of the floor's noise. At every threshold
+// set the sweep uses, the front panel's event alone ends the fibre at the
+// trace's start: the recovery is no fibre and nothing in it an event, and
+// a few points of the floor's noise standing over its level after the
+// recovery are no end.
+TEST(FibreEndClasses, NoFibreEndsAtTheFrontPanel) {
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("nofibre")) {
+        ++run;
+        for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
+            SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            if (set.splice || set.refl || set.end) {
+                t.Rec().SpliceThreshold = set.splice;
+                t.Rec().ReflThreshold = set.refl;
+                t.Rec().EndThreshold = set.end;
+            }
+            const Found f = SearchTrace(t);
+            EXPECT_EQ(f.count, 1);
+            EXPECT_TRUE(f.lastIsEnd);
+            EXPECT_EQ(f.end, 0);
+        }
+    }
+    EXPECT_EQ(run, 36u);
 }
 
 }  // namespace
