@@ -157,16 +157,26 @@ TEST(FrontPanel, PanelReflectionStartsAtTheFirstPoint) {
 
 // A weak reflection a few pulses behind the front panel has only those
 // pulses of fibre before it: their slope, carried over the whole fibre,
-// must not make the reflection the fibre's end.
+// must not make the reflection the fibre's end, nor, behind a clipped
+// panel, the slope of the two points between the two under an end
+// threshold of 1 dB.
 TEST(FrontPanel, ReflectionAFewPulsesBehindThePanelDoesNotEndTheFibre) {
-    for (const double pulses : {1.5, 2.0, 3.0})
+    struct Case {
+        Panel panel;
+        double pulses;
+        std::int32_t endThreshold;
+    };
+    for (const Case c : {Case{Panel::Weak, 1.5, 3000}, Case{Panel::Weak, 2.0, 3000}, Case{Panel::Weak, 3.0, 3000},
+                         Case{Panel::Clipped, 1.4, 1000}, Case{Panel::Clipped, 1.5, 1000}})
         for (const unsigned seed : {1u, 2u, 3u}) {
-            SCOPED_TRACE(testing::Message() << pulses << " pulses, seed " << seed);
+            SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(c.panel) << ", " << c.pulses
+                                            << " pulses, end threshold " << c.endThreshold << ", seed " << seed);
             tracestore::d_ini_commem();
             RegisteredTrace t(0);
             SynthSpec s;
-            const double atKm = pulses * testsupport::PulseKm(s);
-            BuildBehindPanel(t, s, Panel::Weak, 100, {{atKm, 0.3, -45.0}}, seed);
+            const double atKm = c.pulses * testsupport::PulseKm(s);
+            BuildBehindPanel(t, s, c.panel, 100, {{atKm, 0.3, -45.0}}, seed);
+            t.Rec().EndThreshold = c.endThreshold;
             EXPECT_EQ(t.Search(), analysis::kOk);
             const model::TraceRecord& r = t.Rec();
             ASSERT_NE(r.FiberEndPos, model::kNoValue);
