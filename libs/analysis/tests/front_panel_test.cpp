@@ -212,7 +212,8 @@ TEST(FrontPanel, NoFibreBehindAClippedPanelEndsAtThePanel) {
 // the -45 dB panel and reflection stand only 3 dB over the fibre, and the
 // few points between them are all that parts them. Behind a panel whose top
 // is level, a panel the detector sees only falling, those points are fibre
-// as well, not the panel's tail.)
+// as well, not the panel's tail, even where the step's fall follows the
+// panel's closer than a pulse and a quarter.)
 TEST(FrontPanel, EventAPulseAndAHalfBehindThePanelIsMeasured) {
     struct Case {
         Panel panel;
@@ -228,7 +229,8 @@ TEST(FrontPanel, EventAPulseAndAHalfBehindThePanelIsMeasured) {
                          Case{Panel::Clipped, 100, 1.4, 0.3, -45.0, 2}, Case{Panel::Weak, 1000, 1.4, 0.3, -45.0, 1},
                          Case{Panel::Weak, 1000, 1.4, 0.3, -45.0, 2}, Case{Panel::Clipped, 100, 1.7, 0.1, 0.0, 1},
                          Case{Panel::Clipped, 100, 2.0, 0.1, 0.0, 1}, Case{Panel::Clipped, 100, 1.7, 0.5, 0.0, 1, 200},
-                         Case{Panel::Clipped, 100, 1.7, 0.5, 0.0, 2, 200}}) {
+                         Case{Panel::Clipped, 100, 1.7, 0.5, 0.0, 2, 200}, Case{Panel::Clipped, 100, 1.4, 0.1, 0.0, 1},
+                         Case{Panel::Clipped, 1000, 1.4, 0.1, 0.0, 1}, Case{Panel::Clipped, 1000, 1.4, 0.1, 0.0, 2}}) {
         SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(c.panel) << ", " << c.pulseNs << " ns, "
                                         << c.pulses << " pulses, " << c.lossDb << " dB, seed " << c.seed
                                         << ", threshold " << c.spliceThreshold);
