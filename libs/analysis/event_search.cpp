@@ -309,12 +309,15 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         // it, the trace has returned between two events. The front panel
         // has no backscatter before it (ClaimRecoveries decided where its
         // recovery ends): a gap no higher than where the next event starts
-        // is fibre.
-        const bool panel = !e.left.ok && IsFrontPanel(s, ev, i);
+        // is fibre, where it holds the two points of a level past the
+        // panel's fall. (A clipped panel the detector saw only falling from
+        // its top still starts at its fall here.)
+        const bool panel = !e.left.ok && (IsFrontPanel(s, ev, i) || (i == 0 && HoldsTopUpTo(t, e.start, e.end)));
         const double clear = std::max(3.0 * e.sigma, 20.0);
         bool tail =
             b < a ||
-            (b - a < 2 && (panel ? MeanLevel(t.Sums(), s.n, a, b) > t.Level(nx.start) + clear
+            (b - a < 2 && (panel ? b - std::max(a, FrontPanelEnd(t) + 1) < 1 ||
+                                       MeanLevel(t.Sums(), s.n, a, b) > t.Level(nx.start) + clear
                                  : !e.left.ok || MeanLevel(t.Sums(), s.n, a, b) > e.left.At(0.5 * (a + b)) + clear));
         // A feature below the thresholds as close behind cannot be told from
         // the tail either: it joins the reflection rather than cut the

@@ -78,55 +78,129 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     return stretches < 2 ? LevelDrop{} : Drop(t, head, tail, fromIdx, toIdx);
 }
 
-// The loss of a step between the front panel's fall and point fitStart
-// where the fibre line l of section i begins: the level of the first points
-// behind the panel less l's level there. Zero unless the section starts at
-// the panel, the detector sees a feature there (not the section's own
-// event), the backscatter before it is
-// too short for a line (a longer one is measured as fibre), those points lie
-// flat as fibre does, and the step stands clear of the noise.
-double HeadStep(Trace& t, DetectedStretches& stretches, int i, int fitStart, const Line& l, int minPoints) {
+// The points a step takes to fall through the pulse (and the receiver's
+// averaging after it), with a point to spare each side.
+int StepFallPoints(const Trace& t) { return static_cast<int>(std::lround(1.25 * t.PulsePoints())) + 2; }
+
+// Where the front panel's reflection falls straight onto a step inside its
+// detected stretch, with no fibre between the two: the first point in
+// [1, last] on which the fall ends with a sharp corner. The trace falls
+// onto it by more than the step it stands at over the fibre line l, the
+// two points there lie flat against that step, nothing behind it rises,
+// and the trace is back on l within the step's fall. A receiver
+// recovering after the panel falls gradually onto the fibre, without such
+// a corner, and one recovering slowly takes longer than a step to reach
+// it. -1 where there is none.
+int CornerInsidePanel(Trace& t, int last, const Line& l) {
+    const int n = t.Count();
+    const int reach = StepFallPoints(t);
+    for (int j = 1; j <= last && j + reach + 3 < n; ++j) {
+        const double first = t.Level(j), second = t.Level(j + 1);
+        const double step = 0.5 * (first + second) - l.At(j + 0.5);
+        if (t.Level(j - 1) - first <= step) continue;
+        // The first sharp corner decides: a later one lies on a step's own
+        // fall or on a recovery.
+        if (step <= 0 || std::fabs(first - second) > 0.1 * step) return -1;
+        for (int k = j + 1; k < j + reach; ++k)
+            if (t.Level(k) > first + 0.1 * step) return -1;
+        const double back = MeanLevel(t.Sums(), n, j + reach, j + reach + 3) - l.At(j + reach + 1.5);
+        return std::fabs(back) <= 0.1 * step ? j : -1;
+    }
+    return -1;
+}
+
+// The loss of a step between the front panel's fall and the fibre line l
+// of section i: the level of the first points behind the panel less the
+// fibre's line there. Zero unless the section starts at the panel, the
+// detector sees a feature there (not the section's own event), the
+// backscatter before it is too short for a line (a longer one is measured
+// as fibre), those points lie flat as fibre does, and the step stands
+// clear of the noise. The fibre's line is l, or l fitted again behind the
+// feature where l takes in part of it (the section's range starting on
+// the fibre right behind the panel, or on the step's fall); it is
+// returned in `fibre`.
+double HeadStep(Trace& t, DetectedStretches& stretches, int i, const Line& l, int minPoints, Line& fibre) {
     const model::TraceRecord& rec = t.Rec();
     const int n = t.Count();
-    const int p = FrontPanelEnd(t);
-    if (p < 0 || fitStart <= p + 2) return 0.0;
+    const int fitStart = l.a;
+    int p = FrontPanelEnd(t);
+    if (p < 0) return 0.0;
     if (i > 0) {
         // Only behind a listed panel (at the trace's start) that has no
         // loss of its own.
         const model::EventEntry& prev = rec.Events[i - 1];
         if (i > 1 || Valid(prev.SpliceLoss) || t.NearestIndex(prev.Position[0]) > 1) return 0.0;
     }
+    // The panel's stretch may hold a step past the reflection's own fall.
+    const int corner = CornerInsidePanel(t, p, l);
+    bool fromPanel = false;
+    if (corner > 0) {
+        p = corner - 1;
+    } else if (fitStart <= p + 2) {
+        // Or the fit starts right behind the panel, before the feature.
+        fromPanel = fitStart >= p + 1;
+        if (!fromPanel) return 0.0;
+    }
     // The step must stand clear of the least noise there can be (sd is at
     // least 1) with the two points flat against it; checked before the
     // detector runs, as most sections fail it and need no detection.
-    const double first = t.Level(p + 1), second = t.Level(p + 2);
-    const double step = 0.5 * (first + second) - l.At(p + 1.5);
-    if (3.0 > 0.1 * std::fabs(step) || std::fabs(first - second) > 0.1 * std::fabs(step)) return 0.0;
-    // The first point past the panel's fall the detector marks.
+    double step = 0.5 * (t.Level(p + 1) + t.Level(p + 2)) - l.At(p + 1.5);
+    if (3.0 > 0.1 * std::fabs(step) || std::fabs(t.Level(p + 1) - t.Level(p + 2)) > 0.1 * std::fabs(step)) return 0.0;
+    // The first point past the panel's fall the detector marks (behind a
+    // corner: the step's fall).
     int feature = -1, featureEnd = -1;
-    for (const Span& sp : stretches.Get()) {
-        if (sp.last <= p) continue;
-        feature = std::max(sp.first, p + 1);
-        featureEnd = sp.last;
-        break;
+    if (corner > 0) {
+        feature = corner;
+        featureEnd = corner + StepFallPoints(t) - 1;
+    } else {
+        for (const Span& sp : stretches.Get()) {
+            if (sp.last <= p) continue;
+            feature = std::max(sp.first, p + 1);
+            featureEnd = sp.last;
+            break;
+        }
+    }
+    if (feature < 0 || feature - (p + 1) >= minPoints) return 0.0;
+    fibre = l;
+    if (fromPanel && feature <= fitStart) return 0.0;
+    if (feature > fitStart || (corner > 0 && fitStart <= featureEnd)) {
+        // The fit takes in the fibre before the feature, or part of the
+        // step's fall: fitted again behind the feature, the fibre before
+        // it (if any) giving its level.
+        if (l.b - featureEnd < minPoints) return 0.0;
+        fibre = FitLine(t.Sums(), featureEnd + 1, l.b);
+        if (feature > p + 1) {
+            if (fitStart > p + 1) return 0.0;
+            const Line head = FitLine(t.Sums(), p + 1, feature - 1);
+            if (head.Count() >= kMinRangePoints &&
+                std::fabs(head.slope - fibre.slope) > 3.0 * head.SlopeSe() * t.ErrorFactor() + SteepestFibreSlope(t))
+                return 0.0;
+            const double mid = 0.5 * (p + feature);
+            step = MeanLevel(t.Sums(), n, p + 1, feature - 1) + fibre.slope * (p + 1.5 - mid) - fibre.At(p + 1.5);
+        } else {
+            step = 0.5 * (t.Level(p + 1) + t.Level(p + 2)) - fibre.At(p + 1.5);
+        }
+        if (3.0 > 0.1 * std::fabs(step)) return 0.0;
     }
     // The fibre line must begin right behind the feature: fibre between
     // the two could hold more.
-    if (feature < 0 || feature >= fitStart || feature - (p + 1) >= minPoints || fitStart - featureEnd > minPoints)
-        return 0.0;
+    if (feature >= fibre.a || fibre.a - featureEnd > minPoints) return 0.0;
     // The feature must lie wholly before the section's own event.
     if (featureEnd >= t.NearestIndex(rec.Events[i].Position[0])) return 0.0;
     // The noise on the fibre just behind the feature.
-    const int q = std::max(fitStart, featureEnd + 1);
+    const int q = std::max(fibre.a, featureEnd + 1);
     if (q + minPoints > n) return 0.0;
     const Line local = FitLine(t.Sums(), q, q + minPoints - 1);
     const double sd = std::max(local.Sigma(), 1.0);
     // Rising past the panel's fall is a reflection's top, not backscatter.
-    if (first > t.Level(p) + 3.0 * sd) return 0.0;
+    if (t.Level(p + 1) > t.Level(p) + 3.0 * sd) return 0.0;
     // A receiver still recovering falls there too: the two points must lie
-    // flat against the step, and the noise be small enough to tell.
-    const double flat = std::min(3.0 * sd + SteepestFibreSlope(t), 0.1 * std::fabs(step));
-    if (std::fabs(first - second) > flat || 3.0 * sd > 0.1 * std::fabs(step)) return 0.0;
+    // flat against the step, and the noise be small enough to tell. (Behind
+    // a corner the step's own fall begins at once: the corner was judged
+    // against the step.)
+    const double flat =
+        corner > 0 ? 0.1 * std::fabs(step) : std::min(3.0 * sd + SteepestFibreSlope(t), 0.1 * std::fabs(step));
+    if (std::fabs(t.Level(p + 1) - t.Level(p + 2)) > flat || 3.0 * sd > 0.1 * std::fabs(step)) return 0.0;
     return step;
 }
 
@@ -155,13 +229,11 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     const bool rangeBehindPanel =
         i == 0 && cur.Position[1] > prevPos && t.NearestIndex(cur.Position[1]) > FrontPanelEnd(t);
     const int rangePoints = rangeBehindPanel ? std::max(32, tr / 2) : minPoints;
-    int fitStart = -1;  // first point of the slope's fit
     auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
         if (!(from < to && from >= lo && to <= hi)) return false;
         const int a = t.NearestIndex(from), b = t.NearestIndex(to);
         if (b - a + 1 < rangePoints) return false;
         out = FitLine(t.Sums(), a, b);
-        fitStart = a;
         if (b - a + 1 >= minPoints) return true;
         // Shorter than a few transitions, its slope must be known better
         // than fibre's steepest fall, and fall as fibre can: one falling
@@ -193,7 +265,6 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         fitted = b - a + 1 >= minPoints;
         if (fitted) {
             left = FitLine(t.Sums(), a, b);
-            fitStart = a;
         }
     }
     // A trace falling more than four times as fast as any fibre over the
@@ -207,7 +278,12 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     // slope's fit, too close behind the panel for a fibre line of its own:
     // the level just behind the panel against the fibre line extrapolated
     // back gives that feature's loss, which stays in the section.
-    const double headStep = fitted ? HeadStep(t, stretches, i, fitStart, left, minPoints) : 0.0;
+    Line fibre;
+    const double headStep = fitted ? HeadStep(t, stretches, i, left, minPoints, fibre) : 0.0;
+    if (headStep != 0.0 && fibre.a != left.a) {
+        left = fibre;
+        slopeLoss = -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos));
+    }
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or

@@ -369,9 +369,10 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     // that range knows it well enough over the distance (a few points
     // between the front panel and the reflection do not: their slope's
     // error alone, carried over the fibre, would pass for an end), else at
-    // the backscatter's.
+    // the backscatter's. (Two points give a slope without an error.)
     const double ef = s.t.ErrorFactor();
-    const double slope = 4.0 * l.SlopeSe() * ef * (r.b - e.start) <= 0.25 * s.thr.end ? l.slope : s.nf.slope;
+    const double slope =
+        l.Count() > 2 && 4.0 * l.SlopeSe() * ef * (r.b - e.start) <= 0.25 * s.thr.end ? l.slope : s.nf.slope;
     auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + slope * (e.start - x)); };
     double loss = e.loss;
     if (e.end - e.peak > 4.0 * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));

@@ -179,8 +179,12 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
         } else if (v < valleyV) {
             valleyV = v;
             valleyI = i;
-        } else if (valleyV <= 0.7 * v && v >= clear && peakV >= clear && i - peakI >= minApart) {
+        } else if (valleyV <= 0.7 * v && v >= clear && peakV >= clear &&
+                   (i - peakI >= minApart || valleyV <= 0.01 * peakV)) {
             // A second peak: the stretch before the valley is one step.
+            // (Closer than minApart only past a valley where the trace
+            // lies almost flat against the first: a ripple on a fall never
+            // flattens it that far, the fibre between two events does.)
             Sub first = cur;
             first.re = valleyI - 1;
             first.top = peakV;

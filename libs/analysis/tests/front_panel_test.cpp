@@ -157,16 +157,26 @@ TEST(FrontPanel, PanelReflectionStartsAtTheFirstPoint) {
 
 // A weak reflection a few pulses behind the front panel has only those
 // pulses of fibre before it: their slope, carried over the whole fibre,
-// must not make the reflection the fibre's end.
+// must not make the reflection the fibre's end, nor, behind a clipped
+// panel, the slope of the two points between the two under an end
+// threshold of 1 dB.
 TEST(FrontPanel, ReflectionAFewPulsesBehindThePanelDoesNotEndTheFibre) {
-    for (const double pulses : {1.5, 2.0, 3.0})
+    struct Case {
+        Panel panel;
+        double pulses;
+        std::int32_t endThreshold;
+    };
+    for (const Case c : {Case{Panel::Weak, 1.5, 3000}, Case{Panel::Weak, 2.0, 3000}, Case{Panel::Weak, 3.0, 3000},
+                         Case{Panel::Clipped, 1.4, 1000}, Case{Panel::Clipped, 1.5, 1000}})
         for (const unsigned seed : {1u, 2u, 3u}) {
-            SCOPED_TRACE(testing::Message() << pulses << " pulses, seed " << seed);
+            SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(c.panel) << ", " << c.pulses
+                                            << " pulses, end threshold " << c.endThreshold << ", seed " << seed);
             tracestore::d_ini_commem();
             RegisteredTrace t(0);
             SynthSpec s;
-            const double atKm = pulses * testsupport::PulseKm(s);
-            BuildBehindPanel(t, s, Panel::Weak, 100, {{atKm, 0.3, -45.0}}, seed);
+            const double atKm = c.pulses * testsupport::PulseKm(s);
+            BuildBehindPanel(t, s, c.panel, 100, {{atKm, 0.3, -45.0}}, seed);
+            t.Rec().EndThreshold = c.endThreshold;
             EXPECT_EQ(t.Search(), analysis::kOk);
             const model::TraceRecord& r = t.Rec();
             ASSERT_NE(r.FiberEndPos, model::kNoValue);
@@ -196,30 +206,41 @@ TEST(FrontPanel, NoFibreBehindAClippedPanelEndsAtThePanel) {
         }
 }
 
-// A splice or a weak reflection a pulse and a half behind the front panel,
-// where a few points of fibre lie between the panel's fall and its own: it
-// is found, measured from those points, with its loss. (At 1 us the -45 dB
-// panel and reflection stand only 3 dB over the fibre, and the few points
-// between them are all that parts them.)
+// A splice or a weak reflection a pulse and a half to two pulses behind the
+// front panel, where a few points of fibre lie between the panel's fall and
+// its own: it is found, measured from those points, with its loss. (At 1 us
+// the -45 dB panel and reflection stand only 3 dB over the fibre, and the
+// few points between them are all that parts them. Behind a panel whose top
+// is level, a panel the detector sees only falling, those points are fibre
+// as well, not the panel's tail, even where the step's fall follows the
+// panel's closer than a pulse and a quarter.)
 TEST(FrontPanel, EventAPulseAndAHalfBehindThePanelIsMeasured) {
     struct Case {
         Panel panel;
         int pulseNs;
         double pulses, lossDb, reflDb;
         unsigned seed;
+        std::int32_t spliceThreshold = 50;
     };
     for (const Case c : {Case{Panel::Weak, 100, 1.5, 0.5, 0.0, 1}, Case{Panel::Weak, 100, 1.4, 0.3, -45.0, 1},
                          Case{Panel::Clipped, 100, 1.5, 0.3, -45.0, 1}, Case{Panel::Clipped, 1000, 1.5, 0.3, -45.0, 1},
                          Case{Panel::Clipped, 1000, 1.5, 0.3, -45.0, 2}, Case{Panel::Weak, 1000, 1.5, 0.3, -45.0, 1},
-                         Case{Panel::Weak, 1000, 1.5, 0.3, -45.0, 2}}) {
+                         Case{Panel::Weak, 1000, 1.5, 0.3, -45.0, 2}, Case{Panel::Clipped, 100, 1.4, 0.3, -45.0, 1},
+                         Case{Panel::Clipped, 100, 1.4, 0.3, -45.0, 2}, Case{Panel::Weak, 1000, 1.4, 0.3, -45.0, 1},
+                         Case{Panel::Weak, 1000, 1.4, 0.3, -45.0, 2}, Case{Panel::Clipped, 100, 1.7, 0.1, 0.0, 1},
+                         Case{Panel::Clipped, 100, 2.0, 0.1, 0.0, 1}, Case{Panel::Clipped, 100, 1.7, 0.5, 0.0, 1, 200},
+                         Case{Panel::Clipped, 100, 1.7, 0.5, 0.0, 2, 200}, Case{Panel::Clipped, 100, 1.4, 0.1, 0.0, 1},
+                         Case{Panel::Clipped, 1000, 1.4, 0.1, 0.0, 1}, Case{Panel::Clipped, 1000, 1.4, 0.1, 0.0, 2}}) {
         SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(c.panel) << ", " << c.pulseNs << " ns, "
-                                        << c.pulses << " pulses, " << c.lossDb << " dB, seed " << c.seed);
+                                        << c.pulses << " pulses, " << c.lossDb << " dB, seed " << c.seed
+                                        << ", threshold " << c.spliceThreshold);
         tracestore::d_ini_commem();
         RegisteredTrace t(0);
         SynthSpec s;
         s.pulseNs = c.pulseNs;
         const double atKm = c.pulses * testsupport::PulseKm(s);
         BuildBehindPanel(t, s, c.panel, c.pulseNs, {{atKm, c.lossDb, c.reflDb}}, c.seed);
+        t.Rec().SpliceThreshold = c.spliceThreshold;
         EXPECT_EQ(t.Search(), analysis::kOk);
         const model::TraceRecord& r = t.Rec();
         int found = -1;

@@ -143,6 +143,51 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
     }
 }
 
+// A 0.5 dB splice right where the front panel's reflection falls (1.2
+// pulses behind it, the panel's fall running straight into the splice's),
+// or 5 pulses behind it under the splice threshold of 2 dB (the section's
+// range then starting on the fibre before it): its loss stays in the total,
+// listed or not.
+TEST(TotalLoss, AStepAtThePanelsFallStaysInTheTotal) {
+    struct Row {
+        sweep::Panel panel;
+        int pulseNs;
+        double pulses;
+        ThresholdSet set;
+    };
+    const Row rows[] = {{sweep::Panel::Weak, 100, 1.2, {200, 55000, 3000}},
+                        {sweep::Panel::Weak, 100, 1.2, {2000, 30000, 3000}},
+                        {sweep::Panel::Weak, 1000, 1.2, {500, 40000, 3000}},
+                        {sweep::Panel::Clipped, 100, 1.2, {1000, 45000, 3000}},
+                        {sweep::Panel::Clipped, 1000, 1.2, {1000, 45000, 3000}},
+                        {sweep::Panel::Clipped, 1000, 1.2, {10, 60000, 1000}},
+                        {sweep::Panel::Weak, 100, 5.0, {2000, 30000, 3000}},
+                        {sweep::Panel::Clipped, 1000, 5.0, {1000, 45000, 3000}}};
+    for (const Row& row : rows) {
+        for (const unsigned seed : {1u, 2u}) {
+            sweep::SynthCase c;
+            c.panel = row.panel;
+            c.fibreKm = row.pulseNs >= 1000 ? 40.0 : 10.0;
+            c.pulseNs = row.pulseNs;
+            c.endReflDb = -14.0;
+            c.marginDb = 15.0;
+            c.seed = seed;
+            const double pulseKm = row.pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3;
+            c.events = {{row.pulses * pulseKm, 0.5, 0.0}};
+            const double truth = 0.2 * c.fibreKm + 0.5;
+            SCOPED_TRACE(testing::Message() << (row.panel == sweep::Panel::Weak ? "weak" : "clipped") << " panel, "
+                                            << row.pulseNs << " ns, " << row.pulses << " pulses, thresholds "
+                                            << row.set.splice << " / " << row.set.refl << ", seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            const std::int32_t total = SearchAt(t, row.set);
+            ASSERT_NE(total, model::kNoValue);
+            EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
+        }
+    }
+}
+
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
 // not reported: the total stays within 0.5 dB or 5 % of the one the
