@@ -56,9 +56,9 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
 // against, and a feature between it and the stretch stays in the loss too.
 LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int b, double fromIdx, double toIdx,
                            int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}) {
-    const bool useHead = head.first >= 0 && head.first <= a && head.last >= a;
+    const bool useHead = head.first >= 0 && head.first <= a && head.last > head.first;
     const bool useTail = tail.first >= 0 && tail.first <= b && tail.last >= b;
-    if (useHead) a = head.last + 1;
+    if (useHead) a = std::max(a, head.last + 1);
     if (useTail) b = tail.first - 1;
     const double steepest = SteepestFibreSlope(t);
     auto fibre = [&](int x, int y, Line& out) {
@@ -285,12 +285,20 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         }
         // The levels the neighbours' losses were measured against: the
         // previous event's right range where it ends at such a gap, and this
-        // event's left range where it is too short for a line.
+        // event's left range where it is too short for a line. Behind an
+        // event without a loss (the front panel) its range is the level the
+        // section starts from where it is too short for a line, unless a
+        // step right behind the panel is counted already.
+        auto points = [&](const model::EventEntry& e, int from, int to) {
+            return t.NearestIndex(e.Position[to]) - t.NearestIndex(e.Position[from]) + 1;
+        };
         Span head{-1, -1}, tail{-1, -1};
-        if (gap && Valid(rec.Events[i - 1].SpliceLoss))
-            head = {t.NearestIndex(rec.Events[i - 1].Position[3]), t.NearestIndex(rec.Events[i - 1].Position[4])};
-        if (t.NearestIndex(cur.Position[2]) - t.NearestIndex(cur.Position[1]) + 1 < minPoints)
-            tail = {t.NearestIndex(cur.Position[1]), t.NearestIndex(cur.Position[2])};
+        if (gap) {
+            const model::EventEntry& prev = rec.Events[i - 1];
+            if (Valid(prev.SpliceLoss) || (headStep == 0.0 && points(prev, 3, 4) < minPoints))
+                head = {t.NearestIndex(prev.Position[3]), t.NearestIndex(prev.Position[4])};
+        }
+        if (points(cur, 1, 2) < minPoints) tail = {t.NearestIndex(cur.Position[1]), t.NearestIndex(cur.Position[2])};
         // A step the slope's fit takes in only in part: the levels differ
         // clearly from what the slope gives.
         const LevelDrop d =
