@@ -48,7 +48,10 @@ Candidates FindAtFineScale(SearchState& s) {
     const int tr = s.tr, h1 = s.h1;
     const NoiseFloor& nf = s.nf;
     Scratch& sc = s.sc;
-    FindRuns(t, h1, 0.4 * s.thr.splice / (2.0 * h1 + 1.0), sc, sc.runs);
+    // The detector's floor follows the splice threshold only up to half a
+    // dB: a step of a few tenths of a dB is found at a coarser threshold
+    // too, listed or not, so that no neighbour's range runs across it.
+    FindRuns(t, h1, 0.4 * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0), sc, sc.runs);
     s.fine = Group(t, sc.runs, std::max(2, h1), 4 * tr);
     const std::vector<Region>& fine = s.fine;
     Candidates cand;

@@ -49,9 +49,17 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
 // table does not list, a recovery) is skipped: the first and the last
 // stretches between features that fall as fibre can give the two lines, so
 // that a step between them stays in the loss. No value with fewer than two
-// such stretches.
+// such stretches. A neighbour's range given over either end (head, tail)
+// gives the level there instead, its mean carried with the slope of the
+// nearest such stretch (its own line where it is long enough for one): it
+// is the level that neighbour's loss was measured
+// against, and a feature between it and the stretch stays in the loss too.
 LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int b, double fromIdx, double toIdx,
-                           int minPoints) {
+                           int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}) {
+    const bool useHead = head.first >= 0 && head.first <= a && head.last > head.first;
+    const bool useTail = tail.first >= 0 && tail.first <= b && tail.last >= b;
+    if (useHead) a = std::max(a, head.last + 1);
+    if (useTail) b = tail.first - 1;
     const double steepest = SteepestFibreSlope(t);
     auto fibre = [&](int x, int y, Line& out) {
         if (y - x + 1 < minPoints) return false;
@@ -59,13 +67,13 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         const double se = out.SlopeSe() * t.ErrorFactor();
         return out.slope >= -steepest - 3.0 * se;
     };
-    Line head, tail;
+    Line first, last;
     int stretches = 0;
     auto take = [&](int x, int y) {
         Line l;
         if (!fibre(x, y, l)) return;
-        if (stretches++ == 0) head = l;
-        tail = l;
+        if (stretches++ == 0) first = l;
+        last = l;
     };
     int x = a;
     for (const Span& sp : spans) {
@@ -75,7 +83,27 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         x = sp.last + 1;
     }
     take(x, b);
-    return stretches < 2 ? LevelDrop{} : Drop(t, head, tail, fromIdx, toIdx);
+    if (stretches == 0 || (stretches < 2 && !useHead && !useTail)) return LevelDrop{};
+    // A range's level at idx: its mean carried with the slope of line l,
+    // with the scatter of l's points.
+    auto level = [&](const Span& r, const Line& l, double idx, double& var) {
+        const double k = r.last - r.first + 1, c = 0.5 * (r.first + r.last);
+        if (k >= minPoints) {
+            // Long enough for a line of its own.
+            const Line own = FitLine(t.Sums(), r.first, r.last);
+            var = own.VarAt(idx);
+            return own.At(idx);
+        }
+        const double s2 = l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : 0.0;
+        var = s2 * (1.0 / k + (idx - c) * (idx - c) / l.sxx);
+        return MeanLevel(t.Sums(), t.Count(), r.first, r.last) + l.slope * (idx - c);
+    };
+    double fromVar = 0, toVar = 0;
+    const double from = useHead ? level(head, first, fromIdx, fromVar) : first.At(fromIdx);
+    const double to = useTail ? level(tail, last, toIdx, toVar) : last.At(toIdx);
+    if (!useHead) fromVar = first.VarAt(fromIdx);
+    if (!useTail) toVar = last.VarAt(toIdx);
+    return {from - to, std::sqrt(fromVar + toVar) * t.ErrorFactor()};
 }
 
 // The points a step takes to fall through the pulse (and the receiver's
@@ -306,6 +334,10 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
             inside = Drop(t, FitLine(t.Sums(), a, a + len - 1), FitLine(t.Sums(), b - len + 1, b), fromIdx, toIdx)
                          .Differs(slopeLoss);
         }
+        // Neighbours whose ranges leave a gap between them were bounded by
+        // a feature the table does not list.
+        const bool gap = i > 0 && cur.Position[1] > rec.Events[i - 1].Position[4];
+        if (gap) inside = true;
         // A reflection the detector sees between the previous event and its
         // right range (the range placed past it) marks an event the table
         // does not list. Where the previous event has no loss of its own
@@ -327,10 +359,26 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
                     }
                 }
         }
+        // The levels the neighbours' losses were measured against: the
+        // previous event's right range where it ends at such a gap, and this
+        // event's left range where it is too short for a line. Behind an
+        // event without a loss (the front panel) its range is the level the
+        // section starts from where it is too short for a line, unless a
+        // step right behind the panel is counted already.
+        auto points = [&](const model::EventEntry& e, int from, int to) {
+            return t.NearestIndex(e.Position[to]) - t.NearestIndex(e.Position[from]) + 1;
+        };
+        Span head{-1, -1}, tail{-1, -1};
+        if (gap) {
+            const model::EventEntry& prev = rec.Events[i - 1];
+            if (Valid(prev.SpliceLoss) || (headStep == 0.0 && points(prev, 3, 4) < minPoints))
+                head = {t.NearestIndex(prev.Position[3]), t.NearestIndex(prev.Position[4])};
+        }
+        if (points(cur, 1, 2) < minPoints) tail = {t.NearestIndex(cur.Position[1]), t.NearestIndex(cur.Position[2])};
         // A step the slope's fit takes in only in part: the levels differ
         // clearly from what the slope gives.
         const LevelDrop d =
-            inside ? DropOverFeatures(t, stretches.Get(), from, b, fromIdx, toIdx, minPoints) : LevelDrop{};
+            inside ? DropOverFeatures(t, stretches.Get(), from, b, fromIdx, toIdx, minPoints, head, tail) : LevelDrop{};
         if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss)))
             return model::RoundToInt32(d.value + headStep);
     }

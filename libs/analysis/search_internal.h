@@ -11,9 +11,10 @@
 
 namespace analysis::detail {
 
-inline constexpr double kDetectSigmas = 5.0;  // detector threshold in noise deviations
-inline constexpr double kLossSigmas = 3.0;    // a loss must stand this far above its error
-inline constexpr int kAxisTop = 65000;        // top of the level axis: a clipped peak
+inline constexpr double kDetectSigmas = 5.0;       // detector threshold in noise deviations
+inline constexpr double kLossSigmas = 3.0;         // a loss must stand this far above its error
+inline constexpr int kAxisTop = 65000;             // top of the level axis: a clipped peak
+inline constexpr std::int32_t kBarrierStep = 500;  // splice threshold beyond which the fine detector stays as fine
 
 // A stretch of points where the slope leaves the backscatter slope, all
 // with one sign.

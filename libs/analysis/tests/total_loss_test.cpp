@@ -188,6 +188,64 @@ TEST(TotalLoss, AStepAtThePanelsFallStaysInTheTotal) {
     }
 }
 
+// Two events a few pulses apart mid-fibre, the one listed and the other
+// under the thresholds: a 0.3 dB splice behind a -38 dB reflection, or a
+// -50 dB reflection before a -40 dB one (whose left range is the few points
+// between them). The listed one's loss is its own, its range stopping short
+// of the other however coarse the splice threshold, and the unlisted one's
+// loss stays in the total.
+TEST(TotalLoss, AnUnlistedEventCloseToAListedOneKeepsItsLossApart) {
+    struct Row {
+        int pulseNs;
+        testsupport::SynthEvent first, second;
+        double pulses;
+        ThresholdSet set;
+    };
+    const testsupport::SynthEvent reflection{0, 0.3, -38.0}, splice{0, 0.3, 0.0};
+    const testsupport::SynthEvent weak{0, 0.2, -50.0}, strong{0, 0.2, -40.0};
+    const Row rows[] = {
+        {30, reflection, splice, 3.0, {500, 40000, 3000}},    {30, reflection, splice, 5.0, {500, 40000, 3000}},
+        {30, reflection, splice, 3.0, {1000, 45000, 3000}},   {100, reflection, splice, 5.0, {1000, 45000, 3000}},
+        {1000, reflection, splice, 3.0, {1000, 45000, 3000}}, {30, weak, strong, 2.0, {1000, 45000, 3000}},
+        {100, weak, strong, 2.0, {1000, 45000, 3000}}};
+    for (const Row& row : rows) {
+        for (const unsigned seed : {1u, 2u}) {
+            sweep::SynthCase c;
+            c.panel = sweep::Panel::Weak;
+            c.fibreKm = row.pulseNs >= 1000 ? 10.0 : 2.0;
+            c.pulseNs = row.pulseNs;
+            c.endReflDb = -45.0;
+            c.marginDb = 15.0;
+            c.seed = seed;
+            const double pulseKm = row.pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3;
+            c.events = {row.first, row.second};
+            c.events[0].km = 0.5 * c.fibreKm;
+            c.events[1].km = c.events[0].km + row.pulses * pulseKm;
+            const double truth = 0.2 * c.fibreKm + row.first.lossDb + row.second.lossDb;
+            SCOPED_TRACE(testing::Message()
+                         << row.pulseNs << " ns, " << row.first.reflectanceDb << " dB and " << row.second.reflectanceDb
+                         << " dB " << row.pulses << " pulses apart, seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            const std::int32_t total = SearchAt(t, row.set);
+            ASSERT_NE(total, model::kNoValue);
+            EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
+            // Only the one is listed, with its own loss.
+            const double own = row.first.reflectanceDb == -50.0 ? row.second.lossDb : row.first.lossDb;
+            int listed = 0;
+            for (int i = 0; i < t.Rec().EventCount; ++i) {
+                const model::EventEntry& e = t.Rec().Events[i];
+                if (e.EventType == analysis::kFiberEnd) continue;
+                ++listed;
+                ASSERT_NE(e.SpliceLoss, model::kNoValue);
+                EXPECT_NEAR(e.SpliceLoss / 1000.0, own, 0.05);
+            }
+            EXPECT_EQ(listed, 1);
+        }
+    }
+}
+
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
 // not reported: the total stays within 0.5 dB or 5 % of the one the
