@@ -23,38 +23,33 @@ using S = Stroke;
 // Each a trace falling left to right with its mark: a broken pair of
 // uprights, two pulses, a step down, one pulse, a dashed pulse, a drop into
 // scattered dots.
-constexpr Stroke kPicture1[] = {{S::Trace, 7, 0, 12},   {S::Upright, 11, 7, 9}, {S::Upright, 11, 2, 4},
-                             {S::Upright, 15, 2, 4}, {S::Upright, 15, 7, 10}, {S::Trace, 7, 15, 28}};
-constexpr Stroke kPicture2[] = {
-    {S::Trace, 7, 0, 9},     {S::Upright, 8, 2, 8},  {S::Level, 2, 8, 10},    {S::Upright, 10, 2, 9},
-    {S::Trace, 7, 10, 15},   {S::Upright, 15, 4, 10}, {S::Level, 4, 15, 17}, {S::Upright, 17, 4, 10},
-    {S::Trace, 7, 17, 28}};
+constexpr Stroke kPicture1[] = {{S::Trace, 7, 0, 12},   {S::Upright, 11, 7, 9},  {S::Upright, 11, 2, 4},
+                                {S::Upright, 15, 2, 4}, {S::Upright, 15, 7, 10}, {S::Trace, 7, 15, 28}};
+constexpr Stroke kPicture2[] = {{S::Trace, 7, 0, 9},    {S::Upright, 8, 2, 8},   {S::Level, 2, 8, 10},
+                                {S::Upright, 10, 2, 9}, {S::Trace, 7, 10, 15},   {S::Upright, 15, 4, 10},
+                                {S::Level, 4, 15, 17},  {S::Upright, 17, 4, 10}, {S::Trace, 7, 17, 28}};
 constexpr Stroke kPicture3[] = {{S::Trace, 5, 0, 14}, {S::Upright, 13, 7, 12}, {S::Trace, 10, 13, 28}};
-constexpr Stroke kPicture4[] = {{S::Trace, 8, 0, 13},   {S::Upright, 12, 0, 10}, {S::Level, 0, 12, 14},
-                                  {S::Upright, 14, 0, 10}, {S::Trace, 8, 14, 28}};
-constexpr Stroke kPicture5[] = {{S::Trace, 8, 0, 13},   {S::Upright, 12, 1, 1},  {S::Upright, 12, 3, 3},
-                             {S::Upright, 12, 5, 10}, {S::Upright, 15, 1, 1},  {S::Upright, 15, 3, 3},
-                             {S::Upright, 15, 5, 10}, {S::Level, 0, 13, 14},   {S::Trace, 8, 15, 28}};
+constexpr Stroke kPicture4[] = {{S::Trace, 8, 0, 13},
+                                {S::Upright, 12, 0, 10},
+                                {S::Level, 0, 12, 14},
+                                {S::Upright, 14, 0, 10},
+                                {S::Trace, 8, 14, 28}};
+constexpr Stroke kPicture5[] = {{S::Trace, 8, 0, 13},    {S::Upright, 12, 1, 1}, {S::Upright, 12, 3, 3},
+                                {S::Upright, 12, 5, 10}, {S::Upright, 15, 1, 1}, {S::Upright, 15, 3, 3},
+                                {S::Upright, 15, 5, 10}, {S::Level, 0, 13, 14},  {S::Trace, 8, 15, 28}};
 constexpr Stroke kPicture6[] = {{S::Trace, 5, 0, 15}, {S::Upright, 14, 7, 14}, {S::Dot, 15, 13, 0},
-                           {S::Dot, 17, 14, 0},  {S::Dot, 19, 15, 0},     {S::Dot, 21, 14, 0},
-                           {S::Dot, 23, 12, 0},  {S::Dot, 25, 13, 0},     {S::Dot, 27, 14, 0}};
+                                {S::Dot, 17, 14, 0},  {S::Dot, 19, 15, 0},     {S::Dot, 21, 14, 0},
+                                {S::Dot, 23, 12, 0},  {S::Dot, 25, 13, 0},     {S::Dot, 27, 14, 0}};
 
 std::span<const Stroke> Strokes(int number) {
     switch (number) {
-    case 1:
-        return kPicture1;
-    case 2:
-        return kPicture2;
-    case 3:
-        return kPicture3;
-    case 4:
-        return kPicture4;
-    case 5:
-        return kPicture5;
-    case 6:
-        return kPicture6;
-    default:
-        return {};
+    case 1: return kPicture1;
+    case 2: return kPicture2;
+    case 3: return kPicture3;
+    case 4: return kPicture4;
+    case 5: return kPicture5;
+    case 6: return kPicture6;
+    default: return {};
     }
 }
 
@@ -77,15 +72,9 @@ QImage DrawEventPicture(int number, double ratio) {
     auto across = [&](int c) { return Round((c + 0.5) * ratio - t / 2.0); };
     for (const Stroke& s : strokes) {
         switch (s.kind) {
-        case Stroke::Upright:
-            fill(across(s.a), across(s.a) + t, Round(s.b * ratio), Round((s.c + 1) * ratio));
-            break;
-        case Stroke::Level:
-            fill(Round(s.b * ratio), Round((s.c + 1) * ratio), across(s.a), across(s.a) + t);
-            break;
-        case Stroke::Dot:
-            fill(across(s.a), across(s.a) + t, across(s.b), across(s.b) + t);
-            break;
+        case Stroke::Upright: fill(across(s.a), across(s.a) + t, Round(s.b * ratio), Round((s.c + 1) * ratio)); break;
+        case Stroke::Level: fill(Round(s.b * ratio), Round((s.c + 1) * ratio), across(s.a), across(s.a) + t); break;
+        case Stroke::Dot: fill(across(s.a), across(s.a) + t, across(s.b), across(s.b) + t); break;
         case Stroke::Trace:
             for (int i = Round(s.b * ratio); i < Round(s.c * ratio); ++i) {
                 const double x = (i + 0.5) / ratio;

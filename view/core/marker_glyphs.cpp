@@ -8,12 +8,9 @@ namespace view {
 
 std::span<const GlyphPixel> GlyphPixels(GlyphShape shape) {
     switch (shape) {
-    case GlyphShape::Star:
-        return kStarGlyph;
-    case GlyphShape::Triangle:
-        return kTriangleGlyph;
-    case GlyphShape::BoldX:
-        break;
+    case GlyphShape::Star: return kStarGlyph;
+    case GlyphShape::Triangle: return kTriangleGlyph;
+    case GlyphShape::BoldX: break;
     }
     return kBoldXGlyph;
 }
