@@ -155,10 +155,7 @@ void FiberEndView::DrawFiberEndMarkers() {
     view::CopyBackBuffer(v);
 
     view::Picture& strip = *o.PosMarkerPic;
-    const QSize stripSize = o.PosMarker ? o.PosMarker->size() : strip.Image.size();
-    if (strip.Image.size() != stripSize && !stripSize.isEmpty()) strip.Image = QImage(stripSize, QImage::Format_RGB32);
-    strip.UserScale = QSizeF();
-    strip.Cls();
+    view::PrepareControlPicture(strip, o.PosMarker);
     const int cur = ws_.SelState.CurWave[0];
     const std::int32_t fiberEnd = ws_.CurWaveRec().Markers[0];
     host_.SetCursorPosition(fiberEnd);

@@ -43,6 +43,8 @@ AboutBox::AboutBox(WindowContext& main, bool splash)
 
     IconPic = Make<PictureBox>(this, QStringLiteral("IconPic"), 120, 120, 480, 480);
     Title = Make<PictureBox>(this, QStringLiteral("Title"), 720, 0, 3360, 900);
+    IconPic->SetOwnImageAtScreenPixels(true);
+    Title->SetOwnImageAtScreenPixels(true);
     const int tops[] = {960, 1200, 1440, 1680, 1980, 2220};
     for (int i = 0; i < 6; ++i) {
         // One pixel in from each side: the scaled form may lose a pixel.
@@ -110,7 +112,7 @@ void AboutBox::DrawIcon() {
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = img.rect().adjusted(1, 1, -1, -1);
+    const QRectF r = QRectF(QPointF(0, 0), img.deviceIndependentSize()).adjusted(1, 1, -1, -1);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0x20, 0x30, 0x60));
     p.drawRoundedRect(r, 4, 4);
@@ -135,7 +137,8 @@ void AboutBox::DrawLogotype() {
     QPainter p(&img);
     const QColor grey(0xC0, 0xC0, 0xC0);
     const QColor green(0x00, 0xFF, 0x00);
-    const int w = img.width(), h = img.height();
+    const QSize size = img.deviceIndependentSize().toSize();
+    const int w = size.width(), h = size.height();
     constexpr int kBars = 130;
     const double step = 1.5 * std::max(1.0, static_cast<double>(w) / kTitleDesignWidthPx);
     const double span = step * (kBars - 1);

@@ -207,8 +207,9 @@ void PrintWavePicture(GraphPrintEnv& env) {
         auto bar = [&](const view::Picture* pic, const QRect& place, QPoint at) {
             if (!pic) return;
             const QSize size = place.size();
-            CopyControl(memory, pic->Image, at, size);
-            const QImage shown = pic->Image.copy(QRect(QPoint(0, 0), size));
+            const QImage image = view::WindowPixelImage(*pic);
+            CopyControl(memory, image, at, size);
+            const QImage shown = image.copy(QRect(QPoint(0, 0), size));
             if (recolour)
                 RemapPrintColors(shown, memory, at.x(), at.y(), 0, env.Engine.PrintBackColor,
                                  env.Engine.PrintTextColor);

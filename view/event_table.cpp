@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 
 #include "model/rounding.h"
@@ -15,6 +17,7 @@
 #include "model/workspace.h"
 #include "ui/form_design.h"
 #include "view/event_grid_cells.h"
+#include "view/event_pictures.h"
 #include "view/core/event_order.h"
 #include "view/core/view_refs.h"
 #include "view/core/total_loss.h"
@@ -179,7 +182,7 @@ private:
         g_.SetRow(row);
         g_.SetCol(2);
         const int pic = EventPictureNo(e);
-        g_.SetCellPicture(pic != 0 ? EventPicture(pic) : QPixmap());
+        g_.SetCellPicture(pic != 0 ? EventPicture(pic, g_.devicePixelRatioF()) : QPixmap());
 
         if (IsDisplaySlot(src.slot)) RaiseMark(src.slot, e.GroupFlag);
     }
@@ -279,15 +282,21 @@ void DispEventTable(EventTableEnv& env) {
     EventTableFill(env).Run();
 }
 
-QPixmap EventPicture(int number) {
+QPixmap EventPicture(int number, double ratio) {
     if (number < 1 || number > 6) return {};
-    // Made once: the view caches what it draws of a pixmap under the
-    // pixmap's own key, so a new pixmap at every fill would add an entry to
-    // that cache at every fill. Never destroyed, since a pixmap must not go
-    // after the application object.
-    static auto* const pictures = new std::array<QPixmap, 6>;
-    QPixmap& p = (*pictures)[U(number - 1)];
-    if (p.isNull()) p = QPixmap::fromImage(QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number)));
+    // Made once for each ratio: the view caches what it draws of a pixmap
+    // under the pixmap's own key, so a new pixmap at every fill would add an
+    // entry to that cache at every fill. Never destroyed, since a pixmap
+    // must not go after the application object.
+    static auto* const pictures = new std::map<double, std::array<QPixmap, 6>>;
+    if (!(ratio > 0.0) || !std::isfinite(ratio)) ratio = 1.0;
+    QPixmap& p = (*pictures)[ratio][U(number - 1)];
+    if (p.isNull()) {
+        // The bitmaps as they are at the window's pixels; drawn anew at a
+        // scaled screen's.
+        p = QPixmap::fromImage(ratio == 1.0 ? QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number))
+                                            : DrawEventPicture(number, ratio));
+    }
     return p;
 }
 

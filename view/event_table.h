@@ -55,8 +55,9 @@ void SelectEventAtPos(EventTableEnv& env, std::int32_t position, int button);
 // Fills EventZoom and ZoomResult for the current event in the Auto Zoom state.
 void DispZoomResult(EventTableEnv& env);
 
-// Picture 1..6 (28 x 16, black on white), the same pixmap at every call; a
-// null pixmap for any other number.
-QPixmap EventPicture(int number);
+// Picture 1..6 (28 x 16 window pixels, black on white) at `ratio` screen
+// pixels to a window pixel, the same pixmap at every call with the same
+// ratio; a null pixmap for any other number.
+QPixmap EventPicture(int number, double ratio = 1.0);
 
 }  // namespace view

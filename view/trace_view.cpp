@@ -102,11 +102,12 @@ void TraceView::BuildWaveArea(QWidget* area) {
     // The poor-launch warning over the top right corner of the waveform.
     LooseContactPic = Make<PictureBox>(area, N("LooseContactPic"), 7335, 1515, 450, 450);
     LooseContactPic->SetBackColor(0xC0C0C0);
+    LooseContactPic->SetOwnImageAtScreenPixels(true);
     {
         QImage& img = LooseContactPic->OwnImage();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = img.rect().adjusted(2, 2, -2, -2);
+        const QRectF r = QRectF(QPointF(0, 0), img.deviceIndependentSize()).adjusted(2, 2, -2, -2);
         p.setBrush(QColor(0xFF, 0xD0, 0x00));
         p.setPen(Qt::black);
         p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "model/rounding.h"
 #include "model/workspace.h"
@@ -42,25 +41,27 @@ bool EventTableState(const Workspace& ws) {
            (mode == model::StepHorizontalOffset && ws.PrevMeasMode == 0);
 }
 
-void PutGlyph(Picture& p, std::span<const GlyphPixel> glyph, int x, int y, const QColor& c) {
+void PutGlyph(Picture& p, GlyphShape shape, int x, int y, const QColor& c) {
     if (p.Image.isNull()) return;
+    const QRgb rgb = c.rgb();
     const double r = p.PixelRatio();
     if (r == 1.0) {
-        const QRgb rgb = c.rgb();
-        for (const GlyphPixel& g : glyph) {
+        for (const GlyphPixel& g : GlyphPixels(shape)) {
             const int px = x + g.dx, py = y + g.dy;
             if (p.Image.valid(px, py)) p.Image.setPixel(px, py, rgb);
         }
         return;
     }
-    // Each pixel of the glyph covers the screen pixels of its window pixel,
-    // its edges on whole screen pixels.
-    QPainter dc(&p.Image);
-    UseDevicePixels(dc, p);
-    auto edge = [r](int v) { return static_cast<int>(std::lround(v * r)); };
-    for (const GlyphPixel& g : glyph) {
-        const int px = x + g.dx, py = y + g.dy;
-        dc.fillRect(QRect(QPoint(edge(px), edge(py)), QPoint(edge(px + 1) - 1, edge(py + 1) - 1)), c);
+    // The shape at the screen's pixels, centred where the window pixel's
+    // centre lies on the screen.
+    const DeviceGlyphGrid grid = DeviceGlyphGridFor(r);
+    const int left = static_cast<int>(std::lround((x + 0.5) * r - grid.Size / 2.0));
+    const int top = static_cast<int>(std::lround((y + 0.5) * r - grid.Size / 2.0));
+    for (int j = 0; j < grid.Size; ++j) {
+        for (int i = 0; i < grid.Size; ++i) {
+            if (DeviceGlyphCovers(shape, grid, i, j) && p.Image.valid(left + i, top + j))
+                p.Image.setPixel(left + i, top + j, rgb);
+        }
     }
 }
 
@@ -77,6 +78,14 @@ void PaintLine(Picture& p, QPointF a, QPointF b, const QColor& c, Qt::PenStyle s
 // the bars' fill colour.
 void PaintBox(Picture& p, double x0, double y0, double x1, double y1, const QColor& fore) {
     if (p.Image.isNull()) return;
+    if (p.PixelRatio() != 1.0) {
+        // On the window pixels the corners fall in, as at the window's own
+        // pixels, so its edges lie on the first screen pixel of each.
+        x0 = std::floor(x0);
+        y0 = std::floor(y0);
+        x1 = std::floor(x1);
+        y1 = std::floor(y1);
+    }
     QPainter dc(&p.Image);
     QPen pen(fore, 1);
     pen.setCosmetic(true);
@@ -84,14 +93,6 @@ void PaintBox(Picture& p, double x0, double y0, double x1, double y1, const QCol
     dc.setBrush(Bgr(kBarFillColor));
     dc.drawRect(
         QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1) - 1, std::max(y0, y1) - 1)));
-}
-
-// Sizes a picture like its control (when there is one) and clears it.
-void PrepareBarPicture(Picture& p, QWidget* control) {
-    const QSize size = control ? control->size() : p.Size();
-    if (p.Image.size() != size && !size.isEmpty()) p.Image = QImage(size, QImage::Format_RGB32);
-    p.UserScale = QSizeF();
-    p.Cls();
 }
 
 void SetVisible(QWidget* w, bool on) {
@@ -150,6 +151,12 @@ void PrintAt(Picture& p, const QFont& font, int x, int y, const QString& text) {
     dc.drawText(x, y + dc.fontMetrics().ascent(), text);
 }
 
+void PrepareControlPicture(Picture& p, const QWidget* control) {
+    if (control && !control->size().isEmpty()) p.Resize(control->size(), control->devicePixelRatioF());
+    p.UserScale = QSizeF();
+    p.Cls();
+}
+
 OverlayState::OverlayState() {
     for (Picture* p : {&HBarPic, &VBarPic, &PosMarkerPic}) p->BackColor = Qt::white;
 }
@@ -189,11 +196,11 @@ void PopWaveScale(OverlayEnv& env) {
 }
 
 void DrawEventMark(const Workspace& ws, WaveView& v, int x, int y) {
-    PutGlyph(*v.WaveTargetPic, kBoldXGlyph, x, y, Bgr(ws.Colors.EventMarkColor));
+    PutGlyph(*v.WaveTargetPic, GlyphShape::BoldX, x, y, Bgr(ws.Colors.EventMarkColor));
 }
 
 void DrawStarMark(const Workspace& ws, WaveView& v, int x, int y) {
-    PutGlyph(*v.WaveTargetPic, kStarGlyph, x, y, Bgr(ws.Colors.EventMarkColor));
+    PutGlyph(*v.WaveTargetPic, GlyphShape::Star, x, y, Bgr(ws.Colors.EventMarkColor));
 }
 
 void RefreshWave(OverlayEnv& env, std::int16_t target) {
@@ -369,7 +376,7 @@ void DrawPosMarker(OverlayEnv& env) {
     const TraceRecord& r = ws.CurWaveRec();
     const EventOrderState& ev = env.View.Events;
     Picture& strip = env.St.PosMarkerPic;
-    PrepareBarPicture(strip, env.Controls.PosMarker);
+    PrepareControlPicture(strip, env.Controls.PosMarker);
     const int stripWidth = strip.Width();
     const QFont font = StripFont(env);
 
@@ -417,13 +424,13 @@ void DrawPosMarkerGlyph(OverlayEnv& env, int marker, int x, int y) {
     const QColor colour = Bgr(env.Ws.Colors.PosMarkerColor);
     strip.ForeColor = colour;
     if (marker == 0) {
-        PutGlyph(strip, kStarGlyph, x, y, colour);
+        PutGlyph(strip, GlyphShape::Star, x, y, colour);
     } else if (marker == 5) {
-        PutGlyph(strip, kTriangleGlyph, x, y, colour);
+        PutGlyph(strip, GlyphShape::Triangle, x, y, colour);
     } else if (IsLossMarkerMode(env.Ws.CurWaveRec())) {
-        PutGlyph(strip, kBoldXGlyph, x, y, colour);
+        PutGlyph(strip, GlyphShape::BoldX, x, y, colour);
     } else {
-        PutGlyph(strip, kBoldXGlyph, x - 4, y, colour);
+        PutGlyph(strip, GlyphShape::BoldX, x - 4, y, colour);
         PrintAt(strip, StripFont(env), x, 1, QString::number(marker));
     }
 }
@@ -433,7 +440,7 @@ void DrawHBar(OverlayEnv& env, int flag) {
     const ScaleStateBlock& s = env.View.Scales.ScaleState;
     const TraceRecord& r = ws.CurWaveRec();
     Picture& bar = env.St.HBarPic;
-    PrepareBarPicture(bar, env.Controls.HBar);
+    PrepareControlPicture(bar, env.Controls.HBar);
     if (ws.SelState.WaveCount == 0) {
         SetVisible(env.Controls.HBar, false);
         return;
@@ -489,7 +496,7 @@ void DrawVBar(OverlayEnv& env, int flag) {
     Workspace& ws = env.Ws;
     const ScaleStateBlock& s = env.View.Scales.ScaleState;
     Picture& bar = env.St.VBarPic;
-    PrepareBarPicture(bar, env.Controls.VBarA);
+    PrepareControlPicture(bar, env.Controls.VBarA);
     if (ws.SelState.WaveCount == 0) {
         SetVisible(env.Controls.VBarA, false);
         return;

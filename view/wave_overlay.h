@@ -87,6 +87,10 @@ void DrawStarMark(const model::Workspace& ws, WaveView& v, int x, int y);
 // colour, without smoothing.
 void PrintAt(Picture& p, const QFont& font, int x, int y, const QString& text);
 
+// Sizes a bar or strip picture like its control (when there is one), at the
+// control's screen pixels, and clears it in its back colour.
+void PrepareControlPicture(Picture& p, const QWidget* control);
+
 // Switches Wave to pixels and back; nested pairs restore only at the
 // outermost level.
 void PushWaveScale(OverlayEnv& env);

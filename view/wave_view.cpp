@@ -1,5 +1,8 @@
 #include "view/wave_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace view {
 
 void Picture::Cls() {
@@ -21,6 +24,22 @@ void Picture::Resize(QSize size, double ratio) {
 void UseDevicePixels(QPainter& dc, const Picture& p) {
     const double r = p.PixelRatio();
     if (r != 1.0) dc.setWorldTransform(QTransform::fromScale(1.0 / r, 1.0 / r));
+}
+
+QImage WindowPixelImage(const Picture& p) {
+    const double r = p.PixelRatio();
+    if (r == 1.0) return p.Image;
+    const QSize size = p.Size();
+    const QImage src = p.Image.convertToFormat(QImage::Format_RGB32);
+    QImage out(size, QImage::Format_RGB32);
+    const int w = src.width(), h = src.height();
+    for (int y = 0; y < size.height(); ++y) {
+        const int sy = std::min(static_cast<int>(std::floor(y * r)), h - 1);
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) to[x] = from[std::min(static_cast<int>(std::floor(x * r)), w - 1)];
+    }
+    return out;
 }
 
 QTransform UserScaleTransform(const Picture& p) {

@@ -47,6 +47,11 @@ struct Picture {
 // screen's), for drawing that follows them one by one.
 void UseDevicePixels(QPainter& dc, const Picture& p);
 
+// The picture at the window's pixels, for what composes window pixels: each
+// the screen pixel at its top left corner, where lines drawn along window
+// pixels lie. The picture itself when it holds the window's pixels.
+QImage WindowPixelImage(const Picture& p);
+
 // From a picture's user scale to its pixels; identity for a pixel picture.
 QTransform UserScaleTransform(const Picture& p);
 

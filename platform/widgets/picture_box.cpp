@@ -15,8 +15,12 @@ void PictureBox::SetSource(const QImage* image) {
 }
 
 QImage& PictureBox::OwnImage() {
-    if (own_.size() != size()) {
-        QImage img(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const double ratio = screenPixels_ ? devicePixelRatioF() : 1.0;
+    const QSize shown = size().expandedTo(QSize(1, 1));
+    const QSize pixels = ratio == 1.0 ? shown : (QSizeF(shown) * ratio).toSize();
+    if (own_.size() != pixels || own_.devicePixelRatio() != ratio) {
+        QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
         img.fill(Qt::transparent);
         QPainter(&img).drawImage(0, 0, own_);
         own_ = img;

@@ -17,8 +17,13 @@ public:
     // The image drawn at the top-left corner; nullptr shows the own image.
     void SetSource(const QImage* image);
     const QImage* Source() const { return source_; }
-    // The own image, sized to the control on first use and after a resize.
+    // The own image, sized to the control on first use and after a resize;
+    // at the screen's pixels once asked for, its device pixel ratio the
+    // control's, so code draws on it in the control's pixels.
     QImage& OwnImage();
+    void SetOwnImageAtScreenPixels(bool on) { screenPixels_ = on; }
+    // The own image's width and height in the control's pixels.
+    QSizeF OwnImageSize() { return OwnImage().deviceIndependentSize(); }
 
     std::uint32_t BackColor() const { return backColor_; }
     void SetBackColor(std::uint32_t bgr);
@@ -39,6 +44,7 @@ private:
     const QImage* source_ = nullptr;
     QImage own_;
     std::uint32_t backColor_;
+    bool screenPixels_ = false;
 };
 
 }  // namespace platform

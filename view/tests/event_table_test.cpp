@@ -2,7 +2,11 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include <utility>
+#include <vector>
+
 #include "slots/slot_ops.h"
+#include "view/event_pictures.h"
 #include "view/tests/event_grid_fixture.h"
 #include "libs/tracestore/tracestore.h"
 #include "platform/widgets/msg_box.h"
@@ -88,6 +92,59 @@ TEST(EventPictureTest, NumberByFlagsAndKind) {
         EXPECT_EQ(view::EventPicture(n).cacheKey(), view::EventPicture(n).cacheKey()) << n;
     }
     EXPECT_TRUE(view::EventPicture(7).isNull());
+}
+
+// Dark runs of pixels along a row or a column of a picture: (start, length).
+std::vector<std::pair<int, int>> DarkRuns(const QImage& img, bool row, int at) {
+    std::vector<std::pair<int, int>> runs;
+    const int n = row ? img.width() : img.height();
+    for (int k = 0; k < n; ++k) {
+        const bool dark = qGray(row ? img.pixel(k, at) : img.pixel(at, k)) < 128;
+        if (!dark) continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == k)
+            ++runs.back().second;
+        else
+            runs.emplace_back(k, 1);
+    }
+    return runs;
+}
+
+// On a scaled screen the pictures are drawn at its pixels, every stroke of
+// one window pixel the same whole number of screen pixels wide; at the
+// window's pixels the drawing is the bitmap.
+TEST(EventPictureTest, DrawnAtTheScreensPixels) {
+    for (int n = 1; n <= 6; ++n) {
+        const QImage bitmap =
+            QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(n)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(view::DrawEventPicture(n, 1.0), bitmap) << n;
+    }
+    struct Case {
+        double ratio;
+        QSize pixels;
+        int stroke;
+    };
+    for (const Case& c : {Case{1.5, {42, 24}, 2}, Case{2.0, {56, 32}, 2}, Case{3.0, {84, 48}, 3}}) {
+        const QPixmap p = view::EventPicture(4, c.ratio);
+        EXPECT_EQ(p.size(), c.pixels) << c.ratio;
+        EXPECT_EQ(p.devicePixelRatio(), c.ratio);
+        EXPECT_EQ(p.deviceIndependentSize(), QSizeF(28, 16));
+        EXPECT_EQ(p.cacheKey(), view::EventPicture(4, c.ratio).cacheKey()) << c.ratio;
+        // Picture 4's pulse: two uprights at window columns 12 and 14 through
+        // window row 5, its top at row 0 and the trace at column 3 (row 8).
+        const QImage img = p.toImage();
+        const auto across = DarkRuns(img, true, static_cast<int>(5.5 * c.ratio));
+        ASSERT_EQ(across.size(), 2u) << c.ratio;
+        for (const auto& run : across) EXPECT_EQ(run.second, c.stroke) << c.ratio;
+        EXPECT_NEAR(across[0].first + c.stroke / 2.0, 12.5 * c.ratio, 1.0) << c.ratio;
+        EXPECT_NEAR(across[1].first + c.stroke / 2.0, 14.5 * c.ratio, 1.0) << c.ratio;
+        const auto top = DarkRuns(img, false, static_cast<int>(13.5 * c.ratio));
+        ASSERT_FALSE(top.empty());
+        EXPECT_EQ(top.front(), std::make_pair(0, c.stroke)) << c.ratio;
+        const auto trace = DarkRuns(img, false, static_cast<int>(3.5 * c.ratio));
+        ASSERT_EQ(trace.size(), 1u) << c.ratio;
+        EXPECT_EQ(trace[0].second, c.stroke) << c.ratio;
+        EXPECT_NEAR(trace[0].first + c.stroke / 2.0, 8.7 * c.ratio, 1.0) << c.ratio;
+    }
 }
 
 TEST_F(EventGridTest, WarningColoursFollowLimitsAndSwitches) {

@@ -10,7 +10,6 @@
 #include "model/color_table.h"
 #include "model/workspace.h"
 #include "platform/widgets/colors.h"
-#include "view/core/marker_glyphs.h"
 #include "view/view_requests.h"
 #include "view/wave_overlay.h"
 #include "testsupport/picture_colours.h"
@@ -461,7 +460,7 @@ TEST_F(WaveDrawTest, FullRedrawCopiesTheLayerAndSetsTheLabels) {
 // On a screen of two pixels a window pixel the pictures hold the screen's
 // pixels: the trace a line one screen pixel wide across every screen
 // column, the grid dots single screen pixels evenly apart, and the glyphs
-// placed in window pixels; the copy picture keeps the window's pixels.
+// placed by window pixels; the copy picture keeps the window's pixels.
 TEST_F(WaveDrawTest, PicturesOnAScaledScreenHoldItsPixels) {
     v.SetWaveSize(QSize(501, 201), 2.0);
     EXPECT_EQ(v.Wave2.Image.size(), QSize(1002, 402));
@@ -492,10 +491,12 @@ TEST_F(WaveDrawTest, PicturesOnAScaledScreenHoldItsPixels) {
     v.WaveTargetPic = &v.Wave;
     DrawEventMark(*ws, v, 100, 50);
     const QRgb mark = Rgb(ws->Colors.EventMarkColor);
-    int marked = 0;
+    // The X on the screen pixels of window pixels 97..103 each way.
+    QRect marked;
     for (int y = 80; y < 120; ++y)
-        for (int x = 180; x < 220; ++x) marked += At(v.Wave, x, y) == mark;
-    EXPECT_EQ(marked, 4 * static_cast<int>(kBoldXGlyph.size()));
+        for (int x = 180; x < 220; ++x)
+            if (At(v.Wave, x, y) == mark) marked |= QRect(x, y, 1, 1);
+    EXPECT_EQ(marked, QRect(194, 94, 14, 14));
     EXPECT_EQ(At(v.Wave, 200, 100), mark);
     EXPECT_EQ(At(v.Wave, 201, 101), mark);
 }

@@ -5,8 +5,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/color_table.h"
 #include "model/workspace.h"
@@ -135,6 +139,93 @@ TEST_F(WaveOverlayTest, GlyphPixelMaps) {
     DrawPosMarkerGlyph(env, 5, 100, 7);
     EXPECT_EQ(CountColour(st.PosMarkerPic.Image, Rgb(0xFF0000), QRect(97, 4, 7, 7)), 18);
     EXPECT_EQ(st.PosMarkerPic.Image.pixel(100, 10), Rgb(0xFF0000)) << "apex at the bottom";
+}
+
+// The screen pixels of a colour in a picture, by rows: each row's first and
+// last column, or (-1, -1) for a row without it.
+std::vector<std::pair<int, int>> RowSpans(const QImage& img, QRgb c) {
+    std::vector<std::pair<int, int>> rows(static_cast<std::size_t>(img.height()), {-1, -1});
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == c) {
+                auto& r = rows[static_cast<std::size_t>(y)];
+                if (r.first < 0) r.first = x;
+                r.second = x;
+            }
+    return rows;
+}
+
+// On a scaled screen the glyphs are drawn at its pixels: as wide and high
+// as seven window pixels and centred on their window pixel, their slanted
+// strokes moving one screen pixel at a time and their level strokes a
+// whole number of screen pixels high at every ratio.
+TEST_F(WaveOverlayTest, GlyphsAtAScaledScreensPixels) {
+    struct Case {
+        double ratio;
+        int stroke;
+    };
+    for (const Case& k : {Case{1.5, 2}, Case{2.0, 2}, Case{3.0, 3}}) {
+        for (int shape = 0; shape < 3; ++shape) {
+            Picture pic;
+            pic.Resize(QSize(40, 30), k.ratio);
+            pic.BackColor = Qt::white;
+            pic.Cls();
+            v.WaveTargetPic = &pic;
+            const int x = 20 + shape % 2, y = 12;  // both parities of the centre
+            if (shape == 0) DrawEventMark(*ws, v, x, y);
+            if (shape == 1) DrawStarMark(*ws, v, x, y);
+            if (shape == 2) {
+                st.PosMarkerPic = pic;
+                ws->Colors.PosMarkerColor = ws->Colors.EventMarkColor;
+                OverlayEnv env = Env();
+                DrawPosMarkerGlyph(env, 5, x, y);
+                pic = st.PosMarkerPic;
+            }
+            const std::string name = std::to_string(k.ratio) + " shape " + std::to_string(shape);
+            const std::vector<std::pair<int, int>> rows = RowSpans(pic.Image, Red());
+            int top = -1, bottom = -1, left = 1 << 20, right = -1;
+            for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+                if (rows[static_cast<std::size_t>(r)].first < 0) continue;
+                if (top < 0) top = r;
+                bottom = r;
+                left = std::min(left, rows[static_cast<std::size_t>(r)].first);
+                right = std::max(right, rows[static_cast<std::size_t>(r)].second);
+            }
+            ASSERT_GE(top, 0) << name;
+            const int w = right - left + 1, h = bottom - top + 1;
+            EXPECT_EQ(w, h) << name;
+            EXPECT_LE(std::abs(w - 7 * k.ratio), 1.0) << name;
+            EXPECT_LE(std::abs((left + right + 1) / 2.0 - (x + 0.5) * k.ratio), 0.5) << name;
+            EXPECT_LE(std::abs((top + bottom + 1) / 2.0 - (y + 0.5) * k.ratio), 0.5) << name;
+            EXPECT_EQ(CountColour(pic.Image, Red(), QRect(left, top, w, h)),
+                      CountColour(pic.Image, Red(), pic.Image.rect()))
+                << name;
+            // The left edge down the upper half (below the star's corner):
+            // the X's and the star's diagonals step one screen pixel a row,
+            // the triangle's side one every two rows; a window pixel's block
+            // would hold it for a whole ratio's rows.
+            const int from = top + (shape == 1 ? 1 : 0);
+            int held = 1, longest = 1;
+            for (int r = from; r + 1 < top + h / 2 - 1; ++r) {
+                const int step = rows[static_cast<std::size_t>(r + 1)].first - rows[static_cast<std::size_t>(r)].first;
+                EXPECT_EQ(step, shape == 2 ? std::min(step, 1) : 1) << name << " row " << r;
+                held = step == 0 ? held + 1 : 1;
+                longest = std::max(longest, held);
+            }
+            EXPECT_LE(longest, shape == 2 ? 2 : 1) << name;
+            // Level strokes: the star's bar, rows across the whole glyph,
+            // and the triangle's top edge, upper rows unbroken from side to side.
+            if (shape != 0) {
+                int level = 0;
+                for (int r = top; r <= bottom; ++r) {
+                    const auto& [first, last] = rows[static_cast<std::size_t>(r)];
+                    const int n = CountColour(pic.Image, Red(), QRect(left, r, w, 1));
+                    level += shape == 1 ? n == w : n == last - first + 1 && n > w / 2 && r < top + h / 2;
+                }
+                EXPECT_EQ(level, k.stroke) << name;
+            }
+        }
+    }
 }
 
 TEST_F(WaveOverlayTest, ZeroLineAndRMeasLabel) {
@@ -276,6 +367,29 @@ TEST_F(WaveOverlayTest, PositionBars) {
     DrawVBar(env, 0);
     EXPECT_TRUE(c.HBar->isHidden());
     EXPECT_TRUE(c.VBarA->isHidden());
+}
+
+// The bars drawn at a scaled screen's pixels come back at the window's
+// pixels (for printing) as they are drawn at the window's.
+TEST_F(WaveOverlayTest, BarsAtAScaledScreensPixels) {
+    SetMode(model::StepMarker);
+    SetMarkers({20000, 12000, 15000, 30000, 40000, 25000}, 0);
+    std::array<QImage, 2> hbar, vbar;
+    for (const double ratio : {1.0, 2.0}) {
+        // Without their controls the pictures keep their size and ratio.
+        c.HBar = c.VBarA = nullptr;
+        st.HBarPic.Resize(QSize(501, 9), ratio);
+        st.VBarPic.Resize(QSize(12, 201), ratio);
+        OverlayEnv env = Env();
+        DrawHBar(env, 0);
+        DrawVBar(env, 0);
+        EXPECT_EQ(st.HBarPic.Image.size(), QSize(501, 9) * ratio);
+        hbar[ratio == 1.0 ? 0 : 1] = WindowPixelImage(st.HBarPic);
+        vbar[ratio == 1.0 ? 0 : 1] = WindowPixelImage(st.VBarPic);
+    }
+    EXPECT_EQ(hbar[1], hbar[0]);
+    EXPECT_EQ(vbar[1], vbar[0]);
+    EXPECT_EQ(hbar[0].pixel(80, 0), Red()) << "the tick of X4";
 }
 
 TEST_F(WaveOverlayTest, FloatingWindowsAndTargets) {
