@@ -53,7 +53,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The analysis dialogs draw from the window's trace view and enter their
     // floating windows in the window's registry.
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(
-        ws, settings, look, form->Parts().Trace->View, form->Parts().FloatWins, *parts.FiberStore, form->Dialogs(),
+        ws, settings, look, form->Parts().Trace->Drawing(), form->Parts().FloatWins, *parts.FiberStore, form->Dialogs(),
         form->Display(), form->Floating(), form->Analysis());
     parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, form->Display(),
                                                                       form->Dialogs(), form->DispersionLayout(),
@@ -69,15 +69,15 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // are drawn in the window's view geometry.
     auto wizard = std::make_shared<reportrun::ReportRunWizard>(
         ws, settings, report::WizardWindow{form.get(), &look, &mainwindow::PrintCommands::ProgramPrinter},
-        form->Parts().Trace->View.Scales);
+        form->Parts().Trace->Drawing().Scales);
     parts.Report = wizard;
     form->Parts().Links.Report = parts.Report;
     // The output side draws its pictures and pages from the window's trace
     // view; the page's Result block prints the multi-fibre set.
-    parts.Output = std::make_shared<print::PrintOutput>(ws, settings, look, form->Parts().Trace->View, form->Picture(),
-                                                        form->Dialogs(), form->Display(), form->TraceOutput(),
-                                                        parts.Dispersion.get(), &parts.FileSets->Fibers(),
-                                                        std::make_shared<ReportPrinterKeeper>(wizard));
+    parts.Output = std::make_shared<print::PrintOutput>(
+        ws, settings, look, form->Parts().Trace->Drawing(), form->Picture(), form->Dialogs(), form->Display(),
+        form->TraceOutput(), parts.Dispersion.get(), &parts.FileSets->Fibers(),
+        std::make_shared<ReportPrinterKeeper>(wizard));
     form->Parts().Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
     // (the options dialog re-searches it, the fibre print run walks it) and

@@ -26,13 +26,12 @@ void AnalysisStepCommands::EventTableCommand(std::int16_t target) {
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     if (S.Mode == model::StepAutoZoom) {
-        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, model::StepEventTable);
+        ctx_.Trace->RestoreScale(model::StepEventTable);
     } else if (S.Mode == model::StepMarker) {
-        if (S.Update == model::UpdateNone) {
-            ctx_.Trace->MakeEventList();
-            ctx_.Trace->SetMarkerFromEvent();
-        }
-        view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+        if (S.Update == model::UpdateNone)
+            ctx_.Trace->ShowEventTable();
+        else
+            ctx_.Trace->FullView();
     }
     cur.AnalysisMode = 1;
     cur.MarkerMode = 0;
@@ -67,7 +66,7 @@ void AnalysisStepCommands::Menu_AutoZoom() {
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
-        view::SaveScale(ctx_.Ws, ctx_.Trace->View.Scales, model::MeasStateEntry{.Mode = model::StepEventTable});
+        ctx_.Trace->SaveScale(model::MeasStateEntry{.Mode = model::StepEventTable});
         ctx_.FloatWins.Close(ui::kEventWin);
     }
     cur.AnalysisMode = 1;

@@ -16,24 +16,17 @@
 
 namespace mainwindow {
 
-const view::ViewScales& AnalysisWindowHostOverView::TraceScales() { return ctx_.Trace->View.Scales; }
+const view::ViewScales& AnalysisWindowHostOverView::TraceScales() { return ctx_.Trace->Scales(); }
 
 std::int16_t AnalysisWindowHostOverView::CursorModeSetting() { return ctx_.Settings.CursorMode; }
 
 std::int16_t AnalysisWindowHostOverView::DateFormatSetting() { return ctx_.Settings.DateFormat; }
 
-void AnalysisWindowHostOverView::SetNowPos(const QString& text) { ctx_.Trace->NowPos->setText(text); }
+void AnalysisWindowHostOverView::SetNowPos(const QString& text) { ctx_.Trace->ShowReadout(text); }
 
-QString AnalysisWindowHostOverView::EventTblText(int row, int col) {
-    return ctx_.Trace->Grids->EventTbl->TextMatrix(row, col);
-}
+QString AnalysisWindowHostOverView::EventTblText(int row, int col) { return ctx_.Trace->EventTableText(row, col); }
 
-void MoveEventTblRow(view::TraceView& trace, int row) {
-    platform::FlexGrid* grid = trace.Grids->EventTbl;
-    if (row >= 1 && row < grid->Rows()) grid->SetRow(row);
-}
-
-void AnalysisWindowHostOverView::SetEventTblRow(int row) { MoveEventTblRow(*ctx_.Trace, row); }
+void AnalysisWindowHostOverView::SetEventTblRow(int row) { ctx_.Trace->MoveEventTableRow(row); }
 
 // The activation handler applies a row chosen in the event window; a window
 // that is already the active one runs it at once.

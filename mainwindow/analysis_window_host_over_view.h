@@ -36,8 +36,4 @@ private:
     WindowRoutines& window_;
 };
 
-// Makes `row` the current row of the trace view's event table; a row outside
-// its data rows changes nothing.
-void MoveEventTblRow(view::TraceView& trace, int row);
-
 }  // namespace mainwindow

@@ -85,7 +85,7 @@ void DispersionLayoutHostOverWindow::PlaceDispersionMarkerFrame(bool graphView, 
         frame->move(parent->mapFrom(&f, controls_.FiberResultHost->mapTo(&f, QPoint(0, 0))));
         return;
     }
-    const QWidget* label = ctx_.Trace->ScaleShift->ScaleTitleLabel[5];
+    const QWidget* label = ctx_.Trace->ScaleFrame().ScaleTitleLabel[5];
     const QPoint bottomLeft = parent->mapFrom(&f, label->mapTo(&f, QPoint(0, label->height())));
     frame->move(bottomLeft.x(), bottomLeft.y() - frame->height());
 }
@@ -93,7 +93,7 @@ void DispersionLayoutHostOverWindow::PlaceDispersionMarkerFrame(bool graphView, 
 void DispersionLayoutHostOverWindow::SetScaleButtonState() { ctx_.Trace->SetScaleButtonState(); }
 
 void DispersionLayoutHostOverWindow::ShowScaleOffsetRow() {
-    ctx_.Trace->ScaleShift->SetFrameLength(true, ctx_.Look.SizeFactorY);
+    ctx_.Trace->SetScaleFrameLength(true, ctx_.Look.SizeFactorY);
 }
 
 // The line's two labels stay in the host the window reserves for them: the
@@ -119,7 +119,7 @@ void DispersionLayoutHostOverWindow::PlaceDispersionFileName(QPoint title, QPoin
     host->resize(both.right() + 1, both.bottom() + 1);
 }
 
-void DispersionLayoutHostOverWindow::SetWavePointerDefault() { ctx_.Trace->Wave->setCursor(Qt::ArrowCursor); }
+void DispersionLayoutHostOverWindow::SetWavePointerDefault() { ctx_.Trace->SetWavePointer(Qt::ArrowCursor); }
 
 void DispersionLayoutHostOverWindow::SetIorLabelsCustomPointer() {
     for (QLabel* l : controls_.IorLabels) l->setCursor(ctx_.Flags.CondMouseIcon);

@@ -22,25 +22,24 @@ void DispersionViewHostOverTrace::OpenFromFileNameLabel(bool doubleClick) {
     if (ShortCutMatches(ctx_.Settings, doubleClick)) opening_.Menu_Open();
 }
 
-void DispersionViewHostOverTrace::SetWavePointerUpArrow() { ctx_.Trace->Wave->setCursor(Qt::UpArrowCursor); }
+void DispersionViewHostOverTrace::SetWavePointerUpArrow() { ctx_.Trace->SetWavePointer(Qt::UpArrowCursor); }
 
 FiberEndOverlay DispersionViewHostOverTrace::FiberEndOverlayParts() {
+    const view::TraceSurfaces s = ctx_.Trace->Surfaces();
     FiberEndOverlay o;
-    o.View = &ctx_.Trace->View;
-    o.PosMarkerPic = &ctx_.Trace->Overlay.PosMarkerPic;
-    o.Wave = ctx_.Trace->Wave;
-    o.PosMarker = ctx_.Trace->PosMarker;
-    for (std::size_t i = 0; i < o.MarkerLine.size(); ++i) o.MarkerLine[i] = ctx_.Trace->MarkerLine[i];
+    o.View = s.View;
+    o.PosMarkerPic = s.PosMarkerPic;
+    o.Wave = s.Wave;
+    o.PosMarker = s.PosMarker;
+    o.MarkerLine = s.MarkerLine;
     o.CursorMode = ctx_.Settings.CursorMode;
     return o;
 }
 
-void DispersionViewHostOverTrace::SetCursorPosition(std::int32_t position) {
-    ctx_.Trace->Overlay.Markers.CursorPos = position;
-}
+void DispersionViewHostOverTrace::SetCursorPosition(std::int32_t position) { ctx_.Trace->SetCursorPosition(position); }
 
 void DispersionViewHostOverTrace::SetFormCaption(const QString& text) { ctx_.Window.setWindowTitle(text); }
 
-void DispersionViewHostOverTrace::ShowPositionReadout(const QString& text) { ctx_.Trace->NowPos->setText(text); }
+void DispersionViewHostOverTrace::ShowPositionReadout(const QString& text) { ctx_.Trace->ShowReadout(text); }
 
 }  // namespace mainwindow

@@ -18,9 +18,9 @@ namespace mainwindow {
 void EventEditEnd::Return() {
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     S.Mode = ctx_.Ws.PrevMeasMode;
-    view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, ctx_.Ws.PrevMeasMode);
+    ctx_.Trace->RestoreScale(ctx_.Ws.PrevMeasMode);
     ctx_.Trace->SetMarkerFromEvent();
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->DrawWave();
     traces_.DispScreen();
     traces_.SetCaption();
 }
@@ -30,9 +30,7 @@ void EventEditEnd::Execute() {
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
 
-    Modal(ctx_, [this] {
-        ctx_.Links.AnalysisDialogs->ShowSelectEventType(ctx_.Trace->View.Events.EventDispRange[1], selEventType_);
-    });
+    Modal(ctx_, [this] { ctx_.Links.AnalysisDialogs->ShowSelectEventType(ctx_.Trace->EventRange(), selEventType_); });
 
     const analysis::EditTargetRec target{1, model::kSlotCur, {}};
     analysis::EditEventRec event{};
@@ -42,7 +40,7 @@ void EventEditEnd::Execute() {
     for (int i = 0; i < 6; ++i) event.Markers[i] = cur.Markers[i];
     // Markers without room to measure on give the library none: it measures
     // the event between its neighbours instead.
-    if (view::SidesWithoutRoom(ctx_.Trace->Overlay.Markers, cur) != 0)
+    if (ctx_.Trace->MarkerSidesWithoutRoom(cur) != 0)
         for (int i = 1; i < 6; ++i) event.Markers[i] = cur.Markers[0];
     analysis::a_Edit(target, event, cur.EditOp);
 
@@ -62,7 +60,7 @@ void EventEditEnd::Execute() {
     }
     ctx_.Trace->MakeEventList();
     S.Mode = model::StepEventTable;
-    view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+    ctx_.Trace->FullView();
     if (sel.DispMode[0] == model::ModeMultiFiber) S.Update = model::UpdateMultiFiber;
     sel.BothExecRequest = 1;
     run_.Exec_Measurement();
@@ -75,11 +73,11 @@ void EventEditEnd::Execute() {
 void EventEditEnd::Undo() {
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     const std::int16_t prev = ctx_.Ws.PrevMeasMode;
-    if (prev == model::StepEventTable && ctx_.Trace->View.Events.EventDispRange[1] == 0) {
-        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
+    if (prev == model::StepEventTable && ctx_.Trace->EventRange() == 0) {
+        ctx_.Trace->RestoreScale(prev);
         ctx_.Trace->SetDefaultMarker();
     } else if (cur.EditOp == analysis::kEditAdd) {
-        view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
+        ctx_.Trace->RestoreScale(prev);
         ctx_.Trace->SetMarkerAroundEvent();
     } else if (cur.EditOp == analysis::kEditMove) {
         if (prev == model::StepEventTable) {
@@ -89,7 +87,7 @@ void EventEditEnd::Undo() {
             cur.VOffset = kept;
             view::StoreVShift(ctx_.Ws, framed);
         } else {
-            view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, prev);
+            ctx_.Trace->RestoreScale(prev);
         }
         ctx_.Trace->SetMarkerFromEvent();
     }

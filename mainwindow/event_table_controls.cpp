@@ -39,7 +39,7 @@ private:
 }  // namespace
 
 void EventTableControls::ConnectControls() {
-    platform::FlexGrid* table = ctx_.Trace->Grids->EventTbl;
+    platform::FlexGrid* table = ctx_.Trace->EventGrids().EventTbl;
     table->installEventFilter(new ControlEvents(*this, table, &ctx_.Window));
     QObject::connect(table, &platform::FlexGrid::Click, &ctx_.Window, [this] { EventTbl_Click(); });
     QObject::connect(table, &platform::FlexGrid::MouseDown, &ctx_.Window,
@@ -60,20 +60,17 @@ void EventTableControls::EventTbl_KeyPress(int key) {
 
 void EventTableControls::StepEventOrMarker(int d) {
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    const view::EventOrderState& ev = ctx_.Trace->View.Events;
-    platform::FlexGrid& table = *ctx_.Trace->Grids->EventTbl;
+    const view::EventOrderState& ev = ctx_.Trace->Events();
     switch (ctx_.Ws.CurMeasState().Mode) {
     case model::StepEventTable: {
         if (cur.CurEvent < 1 || cur.CurEvent > static_cast<int>(ev.EventDispNo.size())) return;
-        table.SetRow(ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)] + d);
         tag_.clear();
-        table.Click();
+        ctx_.Trace->ClickEventRow(ev.EventDispNo[static_cast<std::size_t>(cur.CurEvent - 1)] + d);
         break;
     }
     case model::StepMixTable:
-        table.SetRow(view::GetMixRow(ctx_.Ws, ev, cur.CurEvent + d) - ev.MixDispStart);
         tag_.clear();
-        table.Click();
+        ctx_.Trace->ClickEventRow(view::GetMixRow(ctx_.Ws, ev, cur.CurEvent + d) - ev.MixDispStart);
         break;
     case model::StepAutoZoom:
         if (d > 0)

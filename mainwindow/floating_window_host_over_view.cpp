@@ -7,6 +7,6 @@
 
 namespace mainwindow {
 
-std::int32_t FloatingWindowHostOverView::CursorPosition() { return ctx_.Trace->Overlay.Markers.CursorPos; }
+std::int32_t FloatingWindowHostOverView::CursorPosition() { return ctx_.Trace->Markers().CursorPos; }
 
 }  // namespace mainwindow

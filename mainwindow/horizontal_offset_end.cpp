@@ -29,13 +29,13 @@ void HorizontalOffsetEnd::Execute() {
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     SetHelpContextID(&ctx_.Window, 0);
-    view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, model::StepHorizontalOffset);
+    ctx_.Trace->RestoreScale(model::StepHorizontalOffset);
     S.Mode = ctx_.Ws.PrevMeasMode;
     panels_.DispSampling();
     if (cur.ZeroOffset != savedZeroOffset_) {
         if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable || S.Mode == model::StepAutoZoom) {
             S.Mode = model::StepEventTable;
-            view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+            ctx_.Trace->FullView();
             if (sel.DispMode[0] == model::ModeMultiFiber) {
                 analysis::a_ZeroCurTable(Request(model::kSlotCur));
                 S.Update = model::UpdateMultiFiber;
@@ -63,26 +63,25 @@ void HorizontalOffsetEnd::Execute() {
             RecombineBothEnds(ctx_.Ws);
         }
     }
-    ctx_.Trace->Overlay.PosMarkerPic.Cls();
-    ctx_.Trace->PosMarker->update();
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->ClearPositionStrip();
+    ctx_.Trace->DrawWave();
     traces_.DispScreen();
 }
 
 void HorizontalOffsetEnd::Return() {
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
-    view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, model::StepHorizontalOffset);
+    ctx_.Trace->RestoreScale(model::StepHorizontalOffset);
     S.Mode = ctx_.Ws.PrevMeasMode;
     ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
     panels_.DispSampling();
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->DrawWave();
     traces_.DispScreen();
 }
 
 void HorizontalOffsetEnd::Undo() {
-    view::RestoreScale(ctx_.Ws, ctx_.Trace->View.Scales, model::StepHorizontalOffset);
+    ctx_.Trace->RestoreScale(model::StepHorizontalOffset);
     ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->DrawWave();
     traces_.RefreshWave(0);
     traces_.DispScreen();
 }

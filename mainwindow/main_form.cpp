@@ -284,10 +284,7 @@ void MainForm::Load() {
     FitWave();
     SetColors();
     eventSortFlag_ = 0;
-    parts_.Trace->View.Wave.BackColor = parts_.Trace->View.Wave2.BackColor =
-        platform::ColorFromBgr(parts_.Ws.Colors.PicColor[0]);
-    parts_.Trace->View.Wave.Cls();
-    parts_.Trace->Wave->SetBackColor(parts_.Ws.Colors.PicColor[0]);
+    parts_.Trace->SetWaveBackColor(parts_.Ws.Colors.PicColor[0]);
     helpFilePath_ = HelpPageUrl(0);
     for (ui::FloatingWindowEntry& e : parts_.FloatWins.Entries) e.ShownFlag = 0;
     parts_.Ws.SelState.DispMode[0] = 0;
@@ -296,7 +293,7 @@ void MainForm::Load() {
     model::SetUnitFormat(parts_.Ws);
     panels_.DispParameter();
     parts_.Trace->DispScale();
-    view::ClearGraph(parts_.Ws, parts_.Trace->View, view::TargetScreen);
+    parts_.Trace->ClearGraph(view::TargetScreen);
     parts_.Trace->RepaintWave();
     traces_.SetCaption();
     traces_.InitGridLayout();
@@ -332,10 +329,10 @@ void MainForm::PlaceWindow() {
 
 void MainForm::CorrectGridRows() {
     const double fy = parts_.Look.SizeFactorY;
-    for (platform::FlexGrid* g :
-         {parts_.Trace->Grids->EventTbl, parts_.Trace->Grids->EventZoom, parts_.Trace->Grids->ZoomResult}) {
+    for (platform::FlexGrid* g : {parts_.Trace->EventGrids().EventTbl, parts_.Trace->EventGrids().EventZoom,
+                                  parts_.Trace->EventGrids().ZoomResult}) {
         for (int r = 0; r < g->Rows(); ++r) {
-            g->SetRowHeight(r, g == parts_.Trace->Grids->EventTbl
+            g->SetRowHeight(r, g == parts_.Trace->EventGrids().EventTbl
                                    ? EventTblRowHeight(g->RowHeight(r), parts_.Look.SizeMode, fy, parts_.Ws.LangOffset)
                                    : ScaledRowHeight(g->RowHeight(r), fy));
         }
@@ -355,11 +352,11 @@ void MainForm::FitLabels() {
     for (QWidget* p : panels) ui::FitLabelRows(*p);
     // Labels that stand alone on the form and on the trace view.
     ui::FitLabelLine(*form_, {panels_.Parameters()->SmpTitleLabel[18]});
-    ui::FitLabelLine(*parts_.Trace->HoriOffLabel->parentWidget(), {parts_.Trace->HoriOffLabel});
+    parts_.Trace->FitLabels();
     parts_.Links.FileSets->FitLabels();
 }
 
-void MainForm::FitWave() { parts_.Trace->SetWaveSize(FitWavePicture(parts_.Trace->Wave->size())); }
+void MainForm::FitWave() { parts_.Trace->SetWaveSize(FitWavePicture(parts_.Trace->WaveSize())); }
 
 void MainForm::SetColors() { ui::InitColorTable(parts_.Ws.Colors, *this); }
 
@@ -484,9 +481,9 @@ void MainForm::Resize() {
 }
 
 void MainForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !parts_.Trace->NowPos->isVisible()) return;
+    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !parts_.Trace->ReadoutVisible()) return;
     const int LangOffset = parts_.Ws.LangOffset;
-    parts_.Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
+    parts_.Trace->ShowReadout(platform::LoadResString(LangOffset + 4326));
 }
 
 }  // namespace mainwindow

@@ -127,18 +127,18 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
     const MarkerResultPanel& r = *markerResults_.Panel();
-    QPushButton* const Cmdrst = parts_.Trace->ScaleShift->Cmdrst;
-    const std::array<QLabel*, 2>& ZoomCmtLabel = parts_.Trace->Grids->ZoomCmtLabel;
-    QWidget* const keep[] = {parts_.Trace->NoWaveLabel, r.MakPosTitle[0],       r.MakPosTitle2[0],
-                             r.TRLResultTitle[1],       r.LossResultTitle[2],   r.LossResultTitle[6],
-                             r.LossResultTitle[10],     r.SpliceResultTitle[2], Cmdrst};
+    QPushButton* const Cmdrst = parts_.Trace->ScaleFrame().Cmdrst;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = parts_.Trace->EventGrids().ZoomCmtLabel;
+    std::vector<QWidget*> keep = parts_.Trace->OwnFontControls();
+    keep.insert(keep.end(), {r.MakPosTitle[0], r.MakPosTitle2[0], r.TRLResultTitle[1], r.LossResultTitle[2],
+                             r.LossResultTitle[6], r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst});
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());
 
     for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(parts_.Look.DlgFont);
     late_.ControlFontsSet();
 
-    for (std::size_t i = 0; i < std::size(keep); ++i) keep[i]->setFont(kept[i]);
+    for (std::size_t i = 0; i < keep.size(); ++i) keep[i]->setFont(kept[i]);
     QFont rst = Cmdrst->font();
     rst.setFamily(parts_.Look.ListFont.family());
     Cmdrst->setFont(rst);
@@ -198,7 +198,7 @@ void MainForm::BuildTraceView(QWidget* form) {
         eventSortFlag_, *diffWaveRequest_,       menus_,      *this};
     parts_.SetTraceView(new view::TraceView(bindings, form, this));
     scaleErrors_ = std::make_unique<ScaleErrorBox>(parts_);
-    parts_.Trace->View.Scales.ScaleErrors = scaleErrors_.get();
+    parts_.Trace->SetScaleErrors(scaleErrors_.get());
     ConnectTraceView();
 }
 

@@ -58,9 +58,9 @@ void MeasurementEngine::Exec_Measurement() {
             break;
         case model::StepMarker:
             ctx_.Trace->CheckMarkerRange();
-            if (ctx_.Trace->View.Events.MarkerOutFlag[0] == 0) {
+            if (ctx_.Trace->Events().MarkerOutFlag[0] == 0) {
                 if (cur.MarkerMode == 1)
-                    view::MeasureSpliceAtMarkers(ctx_.Trace->Overlay.Markers, cur);
+                    ctx_.Trace->MeasureSpliceAtMarkers(cur);
                 else if (cur.MarkerMode == 2)
                     lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
             }
@@ -75,7 +75,7 @@ void MeasurementEngine::Exec_Measurement() {
             view::StoreVShift(ctx_.Ws, framed);
             break;
         }
-        case model::StepEditEvents: view::MeasureSpliceAtMarkers(ctx_.Trace->Overlay.Markers, cur); break;
+        case model::StepEditEvents: ctx_.Trace->MeasureSpliceAtMarkers(cur); break;
         case model::StepHorizontalOffset: result = 1; break;
         default: break;
         }
@@ -92,18 +92,16 @@ void MeasurementEngine::Exec_Measurement() {
     if (result == 0) {
         if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
             if (S.Update != model::UpdateNone) {
-                ctx_.Trace->MakeEventList();
-                cur.CurEvent = static_cast<std::int16_t>(ctx_.Trace->View.Events.EventDispOrder[0] + 1);
-                ctx_.Trace->SetMarkerFromEvent();
+                ctx_.Trace->RemakeEventListFromFirst();
                 floating_.RefreshEventWindows(1);
                 FollowLandmarks(ctx_, floating_);
-                view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+                ctx_.Trace->FullView();
                 S.Update = model::UpdateNone;
             }
         } else if (S.Mode != model::StepMarker) {
-            view::FitScale(ctx_.Ws, ctx_.Trace->View.Scales);
+            ctx_.Trace->FitScale();
         }
-        if (redrawWave_) view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+        if (redrawWave_) ctx_.Trace->DrawWave();
     }
     traces_.DispScreen();
 }
@@ -158,7 +156,7 @@ int ShownNoOfCurrent(const model::TraceRecord& cur, const view::EventOrderState&
 
 void MeasurementEngine::CmdNext_Click() {
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    const int e = EventOfRow(ctx_.Trace->View.Events, ShownNoOfCurrent(cur, ctx_.Trace->View.Events));
+    const int e = EventOfRow(ctx_.Trace->Events(), ShownNoOfCurrent(cur, ctx_.Trace->Events()));
     if (e < 0) return;  // the button is disabled at the last row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();
@@ -167,7 +165,7 @@ void MeasurementEngine::CmdNext_Click() {
 
 void MeasurementEngine::CmdPrior_Click() {
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    const int e = EventOfRow(ctx_.Trace->View.Events, ShownNoOfCurrent(cur, ctx_.Trace->View.Events) - 2);
+    const int e = EventOfRow(ctx_.Trace->Events(), ShownNoOfCurrent(cur, ctx_.Trace->Events()) - 2);
     if (e < 0) return;  // the button is disabled at the first row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();

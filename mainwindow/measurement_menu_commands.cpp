@@ -45,7 +45,7 @@ namespace {
 // within the fibre.
 void PlaceEntryMarkers(WindowContext& f, std::int16_t state) {
     const model::TraceRecord& cur = f.Ws.CurWaveRec();
-    if (f.Trace->View.Events.EventDispRange[1] == 0) {
+    if (f.Trace->EventRange() == 0) {
         f.Trace->SetDefaultMarker();
     } else if (state == model::StepAutoZoom) {
         f.Trace->SetMarkerFromEvent();
@@ -84,7 +84,7 @@ void MeasurementMenuCommands::Menu_SpliceReturnLoss() {
         cur.LossMethod = 0;
         ctx_.Trace->ResetMarkerSplice();
     } else {
-        view::SaveScale(ctx_.Ws, ctx_.Trace->View.Scales, model::MeasStateEntry{});
+        ctx_.Trace->SaveScale(model::MeasStateEntry{});
         AutoMarker(cur);
         cur.MarkerMode = 1;
         cur.LossMethod = 0;
@@ -104,7 +104,7 @@ void MeasurementMenuCommands::Menu_LossTORL() {
         ctx_.Trace->ResetMarkerLoss();
     } else {
         AutoMarker(cur);
-        view::SaveScale(ctx_.Ws, ctx_.Trace->View.Scales, model::MeasStateEntry{});
+        ctx_.Trace->SaveScale(model::MeasStateEntry{});
         cur.MarkerMode = 2;
         cur.LossMethod = 1;
         PlaceEntryMarkers(ctx_, S.Mode);
@@ -136,7 +136,7 @@ void MeasurementMenuCommands::Menu_MarkerPosition() {
 
 void MeasurementMenuCommands::Menu_VerticalAdjust() {
     if (ctx_.Ws.SelState.DispMode[0] == model::ModeNormal) {
-        view::AdjustLevel(ctx_.Ws, ctx_.Trace->View.Scales, ctx_.Trace->View.Events, ctx_.Settings.IniData.AdjustWidth);
+        ctx_.Trace->AdjustLevel(ctx_.Settings.IniData.AdjustWidth);
     } else {
         ctx_.Links.FileSets->VerticalAdjust();
     }

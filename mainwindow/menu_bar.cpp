@@ -31,8 +31,8 @@ void MenuBar::ConnectMenus() {
     RegisterMenuRoutine(QStringLiteral("PopupAutoZoom"), [this] {
         RunMenuRoutine(QStringLiteral("Menu_EventTable"));
         const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
-        if ((mode == model::StepEventTable && ctx_.Trace->View.Events.EventDispRange[1] > 0) ||
-            (mode == model::StepMixTable && ctx_.Trace->View.Events.MixDispCount > 0))
+        if ((mode == model::StepEventTable && ctx_.Trace->EventRange() > 0) ||
+            (mode == model::StepMixTable && ctx_.Trace->MixRange() > 0))
             RunMenuRoutine(QStringLiteral("Menu_AutoZoom"));
     });
     for (const MenuItemRow& row : kMenuTable) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "mainwindow/core/automation_link.h"
@@ -59,7 +60,7 @@ void MenuBarState::SetMenuState() {
 
     // The SCALE & SHIFT frame: long with the V-Offset row in the normal mode,
     // short without it otherwise.
-    ctx_.Trace->ScaleShift->SetFrameLength(mode == model::ModeNormal, ctx_.Look.SizeFactorY);
+    ctx_.Trace->SetScaleFrameLength(mode == model::ModeNormal, ctx_.Look.SizeFactorY);
 
     MenuInputs in;
     in.WaveCount = sel.WaveCount;
@@ -79,8 +80,8 @@ void MenuBarState::SetMenuState() {
     in.MarkerMode = cur.MarkerMode;
     in.LandmarkCount = cur.LandmarkCount;
     in.PointCount = cur.PointCount;
-    in.EventDispRange1 = ctx_.Trace->View.Events.EventDispRange[1];
-    in.MixDispCount = ctx_.Trace->View.Events.MixDispCount;
+    in.EventDispRange1 = ctx_.Trace->EventRange();
+    in.MixDispCount = ctx_.Trace->MixRange();
     in.GazoFlag = ctx_.Settings.GazoFlag;
     in.FiberNum = ctx_.Ws.FiberNum;
     if (DifferenceStepRuns(sel.WaveCount, mode, sel.DispMode[1])) in.Diff = MakeAutoDifference();
@@ -107,38 +108,38 @@ void MenuBarState::SetMenuState() {
 
     // The trace view's controls by panel; the window's own panels show and
     // hide themselves.
-    const view::ScaleShiftPanel& scale = *ctx_.Trace->ScaleShift;
-    const std::array<std::vector<QWidget*>, kMenuPanelCount> viewPanels{{
-        {scale.CmdVin},
-        {scale.CmdVout},
-        {scale.CmdHin},
-        {scale.CmdHout},
-        {scale.CmdFullView},
-        {scale.HSpin},
-        {scale.VSpinA},
-        {scale.VSpinOff},
-        {scale.Cmdrst},
-        {ctx_.Trace->LooseContactPic},
-        {ctx_.Trace->VBarA},
-        {scale.ScaleTitleLabel[5], scale.ScaleLabel[5]},
-        {},  // FrmMarker
-        {},  // FrmScale: the dispersion panels apply their own
-        {},  // FrmCDUnit
-        {},  // the title line
-        {},  // FrmParameter
-        {scale.FrmScaleShift},
-        {},  // FrmTab
-        {},  // the fibre chooser
-        {},  // the controls of the dispersion views
+    using view::ViewPanel;
+    using ViewOne = std::optional<ViewPanel>;
+    const std::array<ViewOne, kMenuPanelCount> viewPanels{{
+        ViewPanel::VZoomIn,
+        ViewPanel::VZoomOut,
+        ViewPanel::HZoomIn,
+        ViewPanel::HZoomOut,
+        ViewPanel::FullViewButton,
+        ViewPanel::HShiftSpin,
+        ViewPanel::LevelSpin,
+        ViewPanel::OffsetSpin,
+        ViewPanel::ResetOffsets,
+        ViewPanel::LooseContact,
+        ViewPanel::LevelBar,
+        ViewPanel::FiberEndScale,
+        std::nullopt,  // FrmMarker
+        std::nullopt,  // FrmScale: the dispersion panels apply their own
+        std::nullopt,  // FrmCDUnit
+        std::nullopt,  // the title line
+        std::nullopt,  // FrmParameter
+        ViewPanel::ScaleFrame,
+        std::nullopt,  // FrmTab
+        std::nullopt,  // the fibre chooser
+        std::nullopt,  // the controls of the dispersion views
     }};
     for (int p = 0; p < kMenuPanelCount; ++p) {
         const Tri& shown = m.Panels[static_cast<std::size_t>(p)];
         if (!shown) continue;
-        const std::vector<QWidget*>& widgets = viewPanels[static_cast<std::size_t>(p)];
-        if (widgets.empty())
-            emit PanelShown(p, *shown);
+        if (const ViewOne& panel = viewPanels[static_cast<std::size_t>(p)])
+            ctx_.Trace->SetPanelVisible(*panel, *shown);
         else
-            for (QWidget* w : widgets) w->setVisible(*shown);
+            emit PanelShown(p, *shown);
     }
     ctx_.Links.Dispersion->SetMenuState(m);
     if (m.CustomCondPointer) emit ConditionPointerSet(*m.CustomCondPointer);

@@ -21,11 +21,9 @@ namespace mainwindow {
 
 void MultiFiberViewOverTrace::ShowSwitchedFiber(int previous) {
     window_.DispParameter();
-    view::InitScale(ctx_.Ws, ctx_.Trace->View.Scales);
+    ctx_.Trace->InitScale();
     window_.SetCaption();
-    view::DrawWave100Current(ctx_.Ws, ctx_.Trace->View, previous);
-    view::CopyBackBuffer(ctx_.Trace->View);
-    ctx_.Trace->RepaintWave();
+    ctx_.Trace->DrawCurrentFiber(previous);
     ctx_.State.RequestFullWaveRedraw();
     ctx_.Trace->ResetMarkerOffset();
     window_.DispScreen();
@@ -33,7 +31,7 @@ void MultiFiberViewOverTrace::ShowSwitchedFiber(int previous) {
 
 void MultiFiberViewOverTrace::ScreenDisplay() { window_.ScreenDisplay(); }
 
-void MultiFiberViewOverTrace::HideNoWaveLabel() { ctx_.Trace->NoWaveLabel->hide(); }
+void MultiFiberViewOverTrace::HideNoWaveLabel() { ctx_.Trace->ShowNoWaveLabel(false); }
 
 void MultiFiberViewOverTrace::Files100Clear() { fiberList_.clear(); }
 
@@ -45,22 +43,21 @@ void MultiFiberViewOverTrace::Files100Select(int index, const QString& tag) {
     fiberList_.setProperty("Tag", QString());
 }
 
-const view::EventOrderState& MultiFiberViewOverTrace::EventOrder() const { return ctx_.Trace->View.Events; }
+const view::EventOrderState& MultiFiberViewOverTrace::EventOrder() const { return ctx_.Trace->Events(); }
 
-void MultiFiberViewOverTrace::ClearEventDispRange() { ctx_.Trace->View.Events.EventDispRange = {0, 0}; }
+void MultiFiberViewOverTrace::ClearEventDispRange() { ctx_.Trace->ClearEventRange(); }
 
 bool MultiFiberViewOverTrace::CheckMarkerRange() {
-    view::EventOrderState& events = ctx_.Trace->View.Events;
-    view::CheckMarkerRange(ctx_.Ws, events);
-    return events.MarkerOutFlag[0] == 0;
+    ctx_.Trace->CheckMarkerRange();
+    return ctx_.Trace->Events().MarkerOutFlag[0] == 0;
 }
 
-const view::MarkerState& MultiFiberViewOverTrace::MarkerPlacement() const { return ctx_.Trace->Overlay.Markers; }
+const view::MarkerState& MultiFiberViewOverTrace::MarkerPlacement() const { return ctx_.Trace->Markers(); }
 
-double MultiFiberViewOverTrace::ViewDistWidth() const { return ctx_.Trace->View.Scales.ScaleState.DistWidth; }
+double MultiFiberViewOverTrace::ViewDistWidth() const { return ctx_.Trace->ScaleState().DistWidth; }
 
 void MultiFiberViewOverTrace::ShowEventRow(int row) {
-    MoveEventTblRow(*ctx_.Trace, row);
+    ctx_.Trace->MoveEventTableRow(row);
     window_.SelectEventRow();
 }
 

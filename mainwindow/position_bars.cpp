@@ -34,37 +34,16 @@ PositionBars::PositionBars(WindowContext& ctx, MeasurementRun& run, MarkerMovePa
 }
 
 void PositionBars::Connect() {
-    const view::TraceView& tv = *ctx_.Trace;
-    const view::ScaleShiftPanel& scale = *tv.ScaleShift;
-    // The thumbs follow the left button only, along their bar's axis.
-    using Move = void (PositionBars::*)(int);
-    const auto followLeft = [this](platform::PictureBox* thumb, bool vertical, Move down, Move move,
-                                   void (PositionBars::*up)()) {
-        const auto along = [vertical](QPoint p) { return vertical ? p.y() : p.x(); };
-        QObject::connect(thumb, &platform::PictureBox::MouseDown, &ctx_.Window,
-                         [this, down, along](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
-                             if (b == Qt::LeftButton) (this->*down)(along(p));
-                         });
-        QObject::connect(thumb, &platform::PictureBox::MouseMove, &ctx_.Window,
-                         [this, move, along](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
-                             if (b == Qt::LeftButton) (this->*move)(along(p));
-                         });
-        QObject::connect(thumb, &platform::PictureBox::MouseUp, &ctx_.Window,
-                         [this, up](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                             if (b == Qt::LeftButton) (this->*up)();
-                         });
-    };
-    followLeft(tv.HBarMove, false, &PositionBars::HBarMove_MouseDown, &PositionBars::HBarMove_MouseMove,
-               &PositionBars::HBarMove_MouseUp);
-    followLeft(tv.VBarMove, true, &PositionBars::VBarMove_MouseDown, &PositionBars::VBarMove_MouseMove,
-               &PositionBars::VBarMove_MouseUp);
-
-    QObject::connect(scale.HSpin, &platform::SpinButton::SpinDown, &ctx_.Window, [this] { HSpin_Step(-1); });
-    QObject::connect(scale.HSpin, &platform::SpinButton::SpinUp, &ctx_.Window, [this] { HSpin_Step(1); });
-    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinDown, &ctx_.Window, [this] { VSpinA_Step(-1); });
-    QObject::connect(scale.VSpinA, &platform::SpinButton::SpinUp, &ctx_.Window, [this] { VSpinA_Step(1); });
-    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinDown, &ctx_.Window, [this] { VSpinOff_Step(-1); });
-    QObject::connect(scale.VSpinOff, &platform::SpinButton::SpinUp, &ctx_.Window, [this] { VSpinOff_Step(1); });
+    view::TraceView* tv = ctx_.Trace;
+    QObject::connect(tv, &view::TraceView::HThumbReleased, &ctx_.Window, [this](std::int32_t p) { HThumbReleased(p); });
+    QObject::connect(tv, &view::TraceView::VThumbReleased, &ctx_.Window, [this](double top) { VThumbReleased(top); });
+    QObject::connect(tv, &view::TraceView::ShiftStepped, &ctx_.Window, [this](view::ShiftSpin spin, int direction) {
+        switch (spin) {
+        case view::ShiftSpin::Horizontal: HSpin_Step(direction); break;
+        case view::ShiftSpin::Level: VSpinA_Step(direction); break;
+        case view::ShiftSpin::Offset: VSpinOff_Step(direction); break;
+        }
+    });
     for (int i = 0; i < 3; ++i) {
         platform::SpinButton* spin = markerMoves_.MarkerMove[i];
         QObject::connect(spin, &platform::SpinButton::SpinDown, &ctx_.Window, [this, i] { MarkerMove_Step(i, -1); });
@@ -73,7 +52,7 @@ void PositionBars::Connect() {
 }
 
 void PositionBars::Redraw() {
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->DrawWave();
     ctx_.Trace->RefreshWave(0);
 }
 
@@ -82,71 +61,41 @@ void PositionBars::StoreFiberEnd(std::int32_t p) {
     const int slot = ctx_.Ws.SelState.CurWave[0];
     if (model::IsDisplaySlot(slot)) ctx_.Ws.WaveRec(slot).Markers[0] = p;
     ctx_.Links.Dispersion->DispFiberEnd(0);
-    ctx_.Trace->Wave->update();
-    ctx_.Trace->PosMarker->update();
+    ctx_.Trace->RepaintMarkers();
 }
 
-void PositionBars::HBarMove_MouseDown(int x) {
-    barGrabPos_ = x;
-    ctx_.Trace->DrawHBar(1);
-}
-
-void PositionBars::HBarMove_MouseMove(int x) {
-    const platform::PictureBox& bar = *ctx_.Trace->HBar;
-    platform::PictureBox& thumb = *ctx_.Trace->HBarMove;
-    int left = static_cast<int>(std::lround(x - barGrabPos_)) + thumb.x();
-    if (left < 0) left = 0;
-    if (thumb.width() + left > bar.width()) left = bar.width() - thumb.width();
-    thumb.move(left, thumb.y());
-}
-
-void PositionBars::HBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+void PositionBars::HThumbReleased(std::int32_t p) {
+    const double snap = ctx_.Trace->SnapDistance();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    const std::int32_t p = model::RoundToInt32(
-        view::BarColumnToPosition(s.DistFullScale, ctx_.Trace->HBar->width(), ctx_.Trace->HBarMove->x()));
-    const std::int32_t k = s.SnapDist > 0.0 ? model::RoundToInt32((p - cur.StartPos) / s.SnapDist) : 0;
-    const std::int32_t start = cur.StartPos + model::RoundToInt32(k * s.SnapDist);
+    const std::int32_t k = snap > 0.0 ? model::RoundToInt32((p - cur.StartPos) / snap) : 0;
+    const std::int32_t start = cur.StartPos + model::RoundToInt32(k * snap);
     if (start == cur.ViewStart) {
         ctx_.Trace->DrawHBar(0);
         return;
     }
     cur.ViewStart = start;
-    view::SetHRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    ctx_.Trace->SetHRange();
     Redraw();
 }
 
-void PositionBars::VBarMove_MouseDown(int y) {
-    barGrabPos_ = y;
-    ctx_.Trace->DrawVBar(1);
-}
-
-void PositionBars::VBarMove_MouseMove(int y) {
-    const platform::PictureBox& bar = *ctx_.Trace->VBarA;
-    platform::PictureBox& thumb = *ctx_.Trace->VBarMove;
-    const int top = static_cast<int>(std::lround(y - barGrabPos_)) + thumb.y();
-    thumb.move(thumb.x(), std::clamp(top, 0, std::max(bar.height() - thumb.height(), 0)));
-}
-
-void PositionBars::VBarMove_MouseUp() {
-    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+void PositionBars::VThumbReleased(double top) {
+    const double snap = ctx_.Trace->LevelSnap();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     // The thumb's top is the top level of the view.
-    const double top = view::BarRowToLevel(s.LevelRange, ctx_.Trace->VBarA->height(), ctx_.Trace->VBarMove->y());
     std::int32_t v = model::RoundToInt32(top - 4.0 * cur.VScale);
-    if (s.LevelSnap > 0.0) v = model::RoundToInt32(std::floor(v / s.LevelSnap) * s.LevelSnap);
+    if (snap > 0.0) v = model::RoundToInt32(std::floor(v / snap) * snap);
     if (v < 0) v = 0;
     if (v == cur.VOffset) {
         ctx_.Trace->DrawVBar(0);
         return;
     }
     view::StoreVShift(ctx_.Ws, v);
-    view::SetVRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    ctx_.Trace->SetVRange();
     Redraw();
 }
 
 void PositionBars::HSpin_Step(int direction) {
-    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = ctx_.Trace->ScaleState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     const double shift = s.DotDist > 0.0 && s.SnapDist / s.DotDist == 4.0 ? 3.0 * s.SnapDist : 10.0 * s.DotDist;
     const std::int32_t step = model::RoundToInt32(shift);
@@ -163,12 +112,12 @@ void PositionBars::HSpin_Step(int direction) {
         }
         cur.ViewStart = std::min(cur.ViewStart + step, s.MaxDistStart);
     }
-    view::SetHRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    ctx_.Trace->SetHRange();
     Redraw();
 }
 
 void PositionBars::VSpinA_Step(int direction) {
-    const view::ScaleStateBlock& s = ctx_.Trace->View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = ctx_.Trace->ScaleState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     if (direction < 0) {
         if (cur.VOffset == s.MinLevelOffset) {
@@ -183,16 +132,16 @@ void PositionBars::VSpinA_Step(int direction) {
         }
         cur.VOffset = std::min(model::RoundToInt32(cur.VOffset + s.LevelSnap), s.MaxLevelOffset);
     }
-    view::SetVRange(ctx_.Ws, ctx_.Trace->View.Scales);
+    ctx_.Trace->SetVRange();
     Redraw();
-    ctx_.Trace->ScaleShift->ScaleLabel[3]->repaint();
+    ctx_.Trace->RepaintShiftLabel(view::ShiftSpin::Level);
 }
 
 void PositionBars::VSpinOff_Step(int direction) {
     const int slot = ctx_.Ws.SelState.CurWave[0];
     if (slot < 0 || slot >= model::kDisplaySlots) return;
     std::int32_t& offset = ctx_.Ws.MeasState[static_cast<std::size_t>(slot)].VOffset;
-    const double snap = ctx_.Trace->View.Scales.ScaleState.LevelSnap;
+    const double snap = ctx_.Trace->LevelSnap();
     if (direction < 0) {
         if (offset <= -kOverlayOffsetLimit) {
             QApplication::beep();
@@ -207,7 +156,7 @@ void PositionBars::VSpinOff_Step(int direction) {
         offset = std::min(model::RoundToInt32(offset + snap), kOverlayOffsetLimit);
     }
     Redraw();
-    ctx_.Trace->ScaleShift->ScaleLabel[4]->repaint();
+    ctx_.Trace->RepaintShiftLabel(view::ShiftSpin::Offset);
 }
 
 void PositionBars::MarkerMove_Step(int index, int direction) {
@@ -223,7 +172,7 @@ void PositionBars::MarkerMove_Step(int index, int direction) {
             ctx_.Links.Dispersion->CDMarkerWaveUp(index);
         return;
     }
-    const double snap = ctx_.Trace->View.Scales.ScaleState.SnapDist;
+    const double snap = ctx_.Trace->SnapDistance();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     const bool offsetState = ctx_.Ws.CurMeasState().Mode == model::StepHorizontalOffset;
     const double base = offsetState                                ? cur.ZeroOffset
@@ -248,13 +197,12 @@ void PositionBars::MarkerMove_Step(int index, int direction) {
     if (changed) {
         run_.ExecMeasurementKeepingWave();
     }
-    ctx_.Trace->Wave->update();
-    ctx_.Trace->PosMarker->update();
+    ctx_.Trace->RepaintMarkers();
 }
 
 void PositionBars::FiberEndMarkerDown(int index) {
     const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    const double snap = ctx_.Trace->View.Scales.ScaleState.SnapDist;
+    const double snap = ctx_.Trace->SnapDistance();
     std::int32_t p = model::RoundToInt32(cur.Markers[0] - (index == 0 ? 5.0 * snap : snap));
     if (p < cur.SmpStart) p = cur.SmpStart;
     StoreFiberEnd(p);
@@ -262,7 +210,7 @@ void PositionBars::FiberEndMarkerDown(int index) {
 
 void PositionBars::FiberEndMarkerUp(int index) {
     const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    const double snap = ctx_.Trace->View.Scales.ScaleState.SnapDist;
+    const double snap = ctx_.Trace->SnapDistance();
     std::int32_t p = model::RoundToInt32(cur.Markers[0] + (index == 1 ? 5.0 * snap : snap));
     if (p > cur.SmpEnd) p = cur.SmpEnd;
     StoreFiberEnd(p);

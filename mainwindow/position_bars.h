@@ -29,13 +29,10 @@ public:
     void ShowMenuPanel(int panel, bool shown);
     void PlaceMarkerFrame(QPoint topLeft);
 
-    // The thumbs: pixels relative to the thumb, along its bar.
-    void HBarMove_MouseDown(int x);
-    void HBarMove_MouseMove(int x);
-    void HBarMove_MouseUp();
-    void VBarMove_MouseDown(int y);
-    void VBarMove_MouseMove(int y);
-    void VBarMove_MouseUp();
+    // A thumb let go: the view starts at `position` (snapped to the scale's
+    // step), or its top level is `top`.
+    void HThumbReleased(std::int32_t position);
+    void VThumbReleased(double top);
     // The spins: -1 decrement, +1 increment.
     void HSpin_Step(int direction);
     void VSpinA_Step(int direction);
@@ -53,8 +50,6 @@ private:
     WindowContext& ctx_;
     MeasurementRun& run_;
     MarkerMovePanel& markerMoves_;
-    // Where the left button grabbed a position bar's thumb (pixels).
-    double barGrabPos_ = 0.0;
 };
 
 }  // namespace mainwindow

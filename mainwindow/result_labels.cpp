@@ -145,8 +145,8 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
     Watch(parent, r.SpliceResultTitle, popup);
     Watch(parent, r.SpliceUnit, popup);
     Watch(parent, r.TRLResultTitle, popup);
-    Watch(parent, tv.Grids->ZoomCmtLabel, popup);
-    QObject::connect(tv.Grids->ZoomResult, &platform::FlexGrid::MouseUp, parent,
+    Watch(parent, tv.EventGrids().ZoomCmtLabel, popup);
+    QObject::connect(tv.EventGrids().ZoomResult, &platform::FlexGrid::MouseUp, parent,
                      [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
                          if (b == Qt::RightButton) ShowPopupMenu();
                      });
@@ -165,7 +165,7 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
         opener([this] { return ctx_.Ws.SelState.WaveCount != 0; }, [this] { dialogs_.Menu_MeasParameter(); });
     std::array<QLabel*, 3> iorLabels = parameters.IorLabels();
     Watch(parent, iorLabels, measPara);
-    const view::ScaleShiftPanel& scale = *tv.ScaleShift;
+    const view::ScaleShiftPanel& scale = tv.ScaleFrame();
     std::array<QWidget*, 2> fiberEndLabels{scale.ScaleLabel[5], scale.ScaleTitleLabel[5]};
     Watch(parent, fiberEndLabels, opener([] { return true; }, [this] { commands_.Menu_FiberEnd(); }));
     std::array<QLabel*, 3> titleLabels = parameters.TitleLine();

@@ -34,7 +34,7 @@ void TraceDialogCommands::Menu_Title() {
 
 void TraceDialogCommands::Menu_Shift() {
     if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShiftDlg(); }) != model::DlgChanged) return;
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->DrawWave();
     traces_.RefreshWave(0);
 }
 
@@ -47,7 +47,7 @@ void TraceDialogCommands::ApplyFiberEnd() {
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     ctx_.State.RequestFullWaveRedraw();
     if (sel.DispMode[0] == model::ModeBothEnds) {
-        view::FitScale(ctx_.Ws, ctx_.Trace->View.Scales);
+        ctx_.Trace->FitScale();
         const int tab = sel.CurWave[1];
         const int dest = tab == 0 || tab == 2 ? sel.WaveNoA : tab == 1 || tab == 3 ? sel.WaveNoB : model::kSlotBoth;
         CopyTraceSlot(ctx_.Ws, dest, model::kSlotCur);
@@ -56,10 +56,10 @@ void TraceDialogCommands::ApplyFiberEnd() {
         analysis::a_AutoBothExe(sel.WaveNoA, sel.WaveNoB, model::kSlotBoth);
         if (tab == 4) CopyTraceSlot(ctx_.Ws, model::kSlotCur, model::kSlotBoth);
         ctx_.Ws.CurMeasState().Update = model::UpdateSearch;
-        view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
+        ctx_.Trace->FullView();
         run_.Exec_Measurement();
     } else {
-        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+        ctx_.Trace->DrawWave();
     }
     traces_.RefreshWave(0);
 }

@@ -306,7 +306,7 @@ bool TraceOpen::ReadFile(int l, const SlotFile& c) {
     }
 
     analysis::a_SearchRecallIni({1, static_cast<std::int16_t>(l)});
-    f_.Trace->NoWaveLabel->hide();
+    f_.Trace->ShowNoWaveLabel(false);
     if (dispersionSet) {
         dispersionRead_ = true;
         sel_.WaveCount = 4;
@@ -420,7 +420,7 @@ void TraceOpen::ChooseCurrentAndRefresh() {
     // A trace just read whose stored view shows none of it (a view its file
     // kept from elsewhere) opens whole, as Full View shows it.
     if (sel_.DispMode[1] == 0 && State(current).Loaded == -1 && reuse_[current] < 0 &&
-        ws_.CurWaveRec().HasWaveData != 0 && !view::ViewShowsTrace(ws_, f_.Trace->View.Scales.ScaleState, current))
+        ws_.CurWaveRec().HasWaveData != 0 && !f_.Trace->ShowsTrace(current))
         followUps_.FullViewCommand();
 }
 

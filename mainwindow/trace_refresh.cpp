@@ -43,11 +43,11 @@ void TraceRefresh::AllWaveClear(std::int16_t flg) {
     for (int i = 0; i < model::kDisplaySlots; ++i) ws.MeasState[static_cast<std::size_t>(i)].Loaded = 0;
 
     panels_.DispParameter();
-    view::ClearGraph(ws, tv.View, view::TargetScreen);
+    tv.ClearGraph(view::TargetScreen);
     tv.RepaintWave();
     tv.DispScale();
     SetCaption();
-    tv.NoWaveLabel->hide();
+    tv.ShowNoWaveLabel(false);
     for (int i = 0; i < 8; ++i) {
         tabs_.SetTabCaption(i, QString::number(i + 1));
         tabs_.SSTabWave_State(i, 3);
@@ -78,20 +78,19 @@ void TraceRefresh::WaveDisplay() {
     model::SelStateBlock& sel = ws.SelState;
     model::SetUnitFormat(ws);
     panels_.DispParameter();
-    view::InitScale(ws, tv.View.Scales);
+    tv.InitScale();
     SetCaption();
-    view::DrawWave(ws, tv.View);
+    tv.DrawWave();
     tv.RepaintWave();
-    tv.NoWaveLabel->setVisible(sel.WaveCount != 0 && tv.View.NoWaveLabelVisible);
+    tv.ShowNoWaveLabelAfterDrawing(sel.WaveCount != 0);
     context_.State.RequestFullWaveRedraw();
 
     const std::int16_t state = ws.CurMeasState().Mode;
     if (sel.WaveCount > 0) {
         if (state != model::StepMarker) {
             // Auto Zoom: the saved scale of the event table goes back to its default.
-            if (state == model::StepAutoZoom) view::InitModeScale(ws, tv.View.Scales, model::MeasStateEntry{});
-            tv.MakeEventList();
-            tv.SetMarkerFromEvent();
+            if (state == model::StepAutoZoom) tv.InitModeScale(model::MeasStateEntry{});
+            tv.RemakeEventList();
         }
         tv.ResetMarkerOffset();
     }
@@ -102,19 +101,13 @@ void TraceRefresh::WaveDisplay() {
 void TraceRefresh::ScreenDisplay() {
     model::Workspace& ws = context_.Ws;
     view::TraceView& tv = *context_.Trace;
-    view::ViewScales& scales = tv.View.Scales;
-    scales.ScaleState.DistFullScale = ws.CurWaveRec().AcqRange;
-    view::SetVRange(ws, scales);
-    view::SetHRange(ws, scales);
+    tv.SetDistFullScale(ws.CurWaveRec().AcqRange);
     model::SetUnitFormat(ws);
     panels_.DispParameter();
-    view::DrawWave(ws, tv.View);
+    tv.DrawWave();
     tv.RepaintWave();
     const std::int16_t state = ws.CurMeasState().Mode;
-    if (state == model::StepEventTable || state == model::StepMixTable) {
-        tv.MakeEventList();
-        tv.SetMarkerFromEvent();
-    }
+    if (state == model::StepEventTable || state == model::StepMixTable) tv.RemakeEventList();
     tv.ResetMarkerOffset();
     DispScreen();
 }

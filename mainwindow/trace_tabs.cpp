@@ -175,7 +175,7 @@ void TraceTabs::RegisterMenuRoutines(MenuRoutineTable& table) {
         const int tab = popupTab_;
         if (!model::IsDisplaySlot(tab)) return;
         SSTabWave_State(tab, ctx_.State.TabState(tab) == 2 ? 1 : 2);
-        view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+        ctx_.Trace->DrawWave();
         ctx_.Trace->RepaintWave();
         ctx_.Trace->RefreshWave(0);
     });

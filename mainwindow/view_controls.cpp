@@ -19,14 +19,17 @@ void ViewControls::RegisterMenuRoutines(MenuRoutineTable& menus) {
 }
 
 void ViewControls::ConnectControls() {
-    const view::ScaleShiftPanel& scale = *ctx_.Trace->ScaleShift;
-    const view::EventGridsPanel& grids = *ctx_.Trace->Grids;
-    QObject::connect(scale.CmdHin, &QPushButton::clicked, &ctx_.Window, [this] { CmdHin_Click(); });
-    QObject::connect(scale.CmdHout, &QPushButton::clicked, &ctx_.Window, [this] { CmdHout_Click(); });
-    QObject::connect(scale.CmdVin, &QPushButton::clicked, &ctx_.Window, [this] { CmdVin_Click(); });
-    QObject::connect(scale.CmdVout, &QPushButton::clicked, &ctx_.Window, [this] { CmdVout_Click(); });
-    QObject::connect(scale.CmdFullView, &QPushButton::clicked, &ctx_.Window, [this] { CmdFullView_Click(); });
-    QObject::connect(scale.Cmdrst, &QPushButton::clicked, &ctx_.Window, [this] { Cmdrst_Click(); });
+    const view::EventGridsPanel& grids = ctx_.Trace->EventGrids();
+    QObject::connect(ctx_.Trace, &view::TraceView::ScaleButtonClicked, &ctx_.Window, [this](view::ScaleButton b) {
+        switch (b) {
+        case view::ScaleButton::HZoomIn: CmdHin_Click(); break;
+        case view::ScaleButton::HZoomOut: CmdHout_Click(); break;
+        case view::ScaleButton::VZoomIn: CmdVin_Click(); break;
+        case view::ScaleButton::VZoomOut: CmdVout_Click(); break;
+        case view::ScaleButton::FullView: CmdFullView_Click(); break;
+        case view::ScaleButton::ResetOffsets: Cmdrst_Click(); break;
+        }
+    });
     QObject::connect(grids.EventTbl, &platform::FlexGrid::MouseUp, &ctx_.Window,
                      [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventTbl_MouseUp(b); });
     QObject::connect(grids.EventZoom, &platform::FlexGrid::MouseUp, &ctx_.Window,
@@ -34,19 +37,19 @@ void ViewControls::ConnectControls() {
 }
 
 void ViewControls::CmdHin_Click() {
-    if (ctx_.Window.isEnabled()) view::HZoom(ctx_.Ws, ctx_.Trace->View, 1);
+    if (ctx_.Window.isEnabled()) ctx_.Trace->HZoom(1);
 }
 
 void ViewControls::CmdHout_Click() {
-    if (ctx_.Window.isEnabled()) view::HZoom(ctx_.Ws, ctx_.Trace->View, -1);
+    if (ctx_.Window.isEnabled()) ctx_.Trace->HZoom(-1);
 }
 
 void ViewControls::CmdVin_Click() {
-    if (ctx_.Window.isEnabled()) view::VZoom(ctx_.Ws, ctx_.Trace->View, 1);
+    if (ctx_.Window.isEnabled()) ctx_.Trace->VZoom(1);
 }
 
 void ViewControls::CmdVout_Click() {
-    if (ctx_.Window.isEnabled()) view::VZoom(ctx_.Ws, ctx_.Trace->View, -1);
+    if (ctx_.Window.isEnabled()) ctx_.Trace->VZoom(-1);
 }
 
 void ViewControls::CmdFullView_Click() {
@@ -54,15 +57,15 @@ void ViewControls::CmdFullView_Click() {
 }
 
 void ViewControls::FullViewCommand() {
-    view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->FullView();
+    ctx_.Trace->DrawWave();
     ctx_.Trace->RefreshWave(0);
 }
 
 void ViewControls::Cmdrst_Click() {
     if (ctx_.Ws.SelState.WaveCount == 0) return;
     for (int i = 0; i < model::kDisplaySlots; ++i) ctx_.Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
-    view::DrawWave(ctx_.Ws, ctx_.Trace->View);
+    ctx_.Trace->DrawWave();
     ctx_.Trace->RefreshWave(0);
     ctx_.Window.setFocus();
 }

@@ -37,14 +37,12 @@ void WaveEditSteps::Menu_EditEvents() {
         // Every fibre has had the same edit: the set's extremes are gathered
         // again for the new event numbering, as after an add or a move.
         if (ctx_.Ws.SelState.DispMode[0] == model::ModeMultiFiber) S.Update = model::UpdateMultiFiber;
-        view::FullView(ctx_.Ws, ctx_.Trace->View.Scales);
-        ctx_.Trace->MakeEventList();
-        ctx_.Trace->SetMarkerFromEvent();
+        ctx_.Trace->ShowEventTable();
         emit EventsEdited();
     } else {
         // Add and move are done afterwards on the waveform.
         ctx_.FloatWins.Close(ui::kEventWin);
-        view::SaveScale(ctx_.Ws, ctx_.Trace->View.Scales, S);
+        ctx_.Trace->SaveScale(S);
         cur.AnalysisMode = 1;
         cur.MarkerMode = 0;
         cur.LossMethod = 0;
@@ -53,7 +51,7 @@ void WaveEditSteps::Menu_EditEvents() {
         const std::int16_t prev = ctx_.Ws.PrevMeasMode;
         if (cur.EditOp == analysis::kEditAdd) {
             if ((prev == model::StepEventTable || prev == model::StepAutoZoom || prev == model::StepMixTable) &&
-                ctx_.Trace->View.Events.EventDispRange[1] == 0)
+                ctx_.Trace->EventRange() == 0)
                 ctx_.Trace->SetDefaultMarker();
             else
                 ctx_.Trace->SetMarkerAroundEvent();
@@ -78,13 +76,13 @@ void WaveEditSteps::Menu_HorizontalOffset() {
     if (menus_.ItemChecked(MenuArray::Meas, 10)) return;
     SetHelpContextID(&ctx_.Window, 285);
     ctx_.FloatWins.Close(ui::kEventWin);
-    view::SaveScale(ctx_.Ws, ctx_.Trace->View.Scales, model::MeasStateEntry{.Mode = model::StepHorizontalOffset});
+    ctx_.Trace->SaveScale(model::MeasStateEntry{.Mode = model::StepHorizontalOffset});
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     ctx_.Ws.PrevMeasMode = S.Mode;
     run_.KeepZeroOffset(ctx_.Ws.CurWaveRec().ZeroOffset);
     S.Mode = model::StepHorizontalOffset;
     emit HorizontalOffsetEntered();
-    ctx_.Trace->ScaleShift->DispHShift(ctx_.Ws);
+    ctx_.Trace->DispHShift();
     traces_.RefreshWave(0);
     traces_.DispScreen();
 }

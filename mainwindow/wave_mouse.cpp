@@ -44,7 +44,7 @@ bool DispersionView(const model::Workspace& ws) {
 bool MarkerState(std::int16_t mode) { return mode == model::StepMarker || mode == model::StepEditEvents; }
 
 // The picture's mouse actions are off while it shows the default pointer.
-bool PointerOff(const WindowContext& f) { return f.Trace->Wave->cursor().shape() == Qt::ArrowCursor; }
+bool PointerOff(const WindowContext& f) { return f.Trace->WavePointerIsArrow(); }
 
 // The waveform picture losing the focus ends a drag.
 class FocusWatch : public QObject {
@@ -70,15 +70,14 @@ void WaveMouse::Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
         mode == model::StepHorizontalOffset) {
         ctx_.State.SetBusyFlag(0, -1);
     } else if (mode == model::StepEventTable || mode == model::StepMixTable) {
-        ctx_.Trace->SelectEventAtPos(SnapPosition(RawPosition(ctx_, x), ctx_.Trace->View.Scales.ScaleState.SnapDist),
-                                     1);
+        ctx_.Trace->SelectEventAtPos(SnapPosition(RawPosition(ctx_, x), ctx_.Trace->SnapDistance()), 1);
     }
 }
 
 void WaveMouse::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int /*y*/) {
     if (AnyModifier(shift) || ctx_.Ws.SelState.WaveCount == 0 || PointerOff(ctx_)) return;
-    if (x >= ctx_.Trace->Wave->width())
-        x = ctx_.Trace->Wave->width() - 1;
+    if (x >= ctx_.Trace->WaveSize().width())
+        x = ctx_.Trace->WaveSize().width() - 1;
     else if (x < 0)
         x = 0;
     const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
@@ -90,7 +89,7 @@ void WaveMouse::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
     if (cur.PointStep > 0) r = std::floor(r / cur.PointStep + 0.5) * cur.PointStep;
     const int distMode = mode == model::StepHorizontalOffset ? 0 : 2;
     const model::Workspace& ws = ctx_.Ws;
-    ctx_.Trace->NowPos->setText(
+    ctx_.Trace->ShowReadout(
         model::FormatValue(model::PosToDist(ws, distMode, model::RoundToInt32(r)), ws.Units.DistFormat) +
         ws.Units.UnitText);
 
@@ -99,14 +98,13 @@ void WaveMouse::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
             markers_.DragTo(raw);
         else if (mode == model::StepHorizontalOffset)
             zero_.DragTo(raw);
-        ctx_.Trace->Wave->update();
-        ctx_.Trace->PosMarker->update();
+        ctx_.Trace->RepaintMarkers();
     }
     if (buttons != Qt::LeftButton && ctx_.State.BusyFlag(0) == -1) ctx_.State.SetBusyFlag(0, 0);
 }
 
 void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-    const bool outside = x >= ctx_.Trace->Wave->width() || x < 0 || y > ctx_.Trace->Wave->height() || y < 0;
+    const bool outside = x >= ctx_.Trace->WaveSize().width() || x < 0 || y > ctx_.Trace->WaveSize().height() || y < 0;
     if (outside) {
         if (button == Qt::LeftButton && !AnyModifier(shift) && ctx_.Ws.SelState.WaveCount != 0)
             markers_.FinishOutside();
@@ -118,7 +116,7 @@ void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
         return;
     }
     if (AnyModifier(shift) || ctx_.Ws.SelState.WaveCount == 0) return;
-    const double snap = ctx_.Trace->View.Scales.ScaleState.SnapDist;
+    const double snap = ctx_.Trace->SnapDistance();
     const double raw = RawPosition(ctx_, x);
 
     if (button == Qt::LeftButton) {
@@ -155,28 +153,21 @@ void WaveMouse::Wave_LostFocus() { ctx_.State.SetBusyFlag(0, 0); }
 
 void WaveMouse::FrmGraph_MouseMove() {
     const int LangOffset = ctx_.Ws.LangOffset;
-    ctx_.Trace->NowPos->setText(platform::LoadResString(LangOffset + 4326));
+    ctx_.Trace->ShowReadout(platform::LoadResString(LangOffset + 4326));
 }
 
 void WaveMouse::Connect() {
-    // The lines on the waveform let the mouse through to the picture.
-    const view::TraceView& tv = *ctx_.Trace;
-    platform::PictureBox* const Wave = tv.Wave;
-    Wave->setMouseTracking(true);
-    Wave->setFocusPolicy(Qt::ClickFocus);
-    for (QFrame* line : tv.MarkerLine) line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tv.ZeroLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tv.HoriOffLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view::TraceView* tv = ctx_.Trace;
     QObject::connect(
-        Wave, &platform::PictureBox::MouseDown, &ctx_.Window,
+        tv, &view::TraceView::WaveMousePressed, &ctx_.Window,
         [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseDown(b, m, p.x(), p.y()); });
     QObject::connect(
-        Wave, &platform::PictureBox::MouseMove, &ctx_.Window,
+        tv, &view::TraceView::WaveMouseMoved, &ctx_.Window,
         [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseMove(b, m, p.x(), p.y()); });
     QObject::connect(
-        Wave, &platform::PictureBox::MouseUp, &ctx_.Window,
+        tv, &view::TraceView::WaveMouseReleased, &ctx_.Window,
         [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseUp(b, m, p.x(), p.y()); });
-    Wave->installEventFilter(new FocusWatch(*this, &ctx_.Window));
+    tv->WatchWaveFocus(new FocusWatch(*this, &ctx_.Window));
 }
 
 }  // namespace mainwindow

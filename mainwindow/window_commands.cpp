@@ -40,10 +40,10 @@ void WindowCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
         else
             ctx_.Links.Output->ClipWave();
     });
-    menus.RegisterMenuRoutine("HZoom(+1)", [this] { view::HZoom(ctx_.Ws, ctx_.Trace->View, 1); });
-    menus.RegisterMenuRoutine("HZoom(-1)", [this] { view::HZoom(ctx_.Ws, ctx_.Trace->View, -1); });
-    menus.RegisterMenuRoutine("VZoom(+1)", [this] { view::VZoom(ctx_.Ws, ctx_.Trace->View, 1); });
-    menus.RegisterMenuRoutine("VZoom(-1)", [this] { view::VZoom(ctx_.Ws, ctx_.Trace->View, -1); });
+    menus.RegisterMenuRoutine("HZoom(+1)", [this] { ctx_.Trace->HZoom(1); });
+    menus.RegisterMenuRoutine("HZoom(-1)", [this] { ctx_.Trace->HZoom(-1); });
+    menus.RegisterMenuRoutine("VZoom(+1)", [this] { ctx_.Trace->VZoom(1); });
+    menus.RegisterMenuRoutine("VZoom(-1)", [this] { ctx_.Trace->VZoom(-1); });
     menus.RegisterMenuRoutine("Menu_Help", [this] { Menu_Help(); });
     for (int i = 0; i < 3; ++i)
         menus.RegisterMenuRoutine(QStringLiteral("Menu_Size(%1)").arg(i), [this, i] { Menu_Size(i); });
@@ -55,8 +55,7 @@ void WindowCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
         else if (sel.DispMode[0] != model::ModeNormal) {
             ctx_.Links.FileSets->VerticalAdjust();
         } else {
-            view::AdjustLevel(ctx_.Ws, ctx_.Trace->View.Scales, ctx_.Trace->View.Events,
-                              ctx_.Settings.IniData.AdjustWidth);
+            ctx_.Trace->AdjustLevel(ctx_.Settings.IniData.AdjustWidth);
         }
         traces_.WaveDisplay();
     });

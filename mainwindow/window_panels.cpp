@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "model/text_fields.h"
@@ -62,51 +64,57 @@ void WindowPanels::SetScreenLayout() {
     in.MarkerMode = cur.MarkerMode;
     in.EditOp = cur.EditOp;
     in.EventCount = cur.EventCount;
-    in.EventDispRange1 = tv.View.Events.EventDispRange[1];
-    in.MixDispCount = tv.View.Events.MixDispCount;
+    in.EventDispRange1 = tv.EventRange();
+    in.MixDispCount = tv.MixRange();
     in.FiberSetHasKind1 = ws.WaveRec(1).FileKind == 1;
     const LayoutModel m = ComputeScreenLayout(in);
 
-    const view::EventGridsPanel& grids = *tv.Grids;
-    platform::FlexGrid* const EventTbl = grids.EventTbl;
-    // The marker results' panels show themselves, as do the file sets'.
-    const std::array<std::vector<QWidget*>, kLayoutPanelCount> panels{{
-        {EventTbl},
-        {autoResults_->AutoResult},
+    platform::FlexGrid* const EventTbl = tv.EventGrids().EventTbl;
+    // The view's panels and the automatic results; the marker results'
+    // panels show themselves, as do the file sets'.
+    using view::ViewPanel;
+    using Panel = std::variant<std::monostate, ViewPanel, QWidget*>;
+    const std::array<Panel, kLayoutPanelCount> panels{{
+        ViewPanel::EventTable,
+        autoResults_->AutoResult,
         {},  // MakPos6
         {},  // MakPos2
-        {grids.EventZoom, grids.ZoomResult, grids.ZoomCmtLabel[0], grids.ZoomCmtLabel[1]},
+        ViewPanel::ZoomGrids,
         {},  // TabManualResult
         {},  // LossResult100
         {},  // ZeroPosFrame
         {},  // CmdExecute, CmdReturn
-        {tv.PosMarker},
-        {tv.MarkerLine[1], tv.MarkerLine[2], tv.MarkerLine[3], tv.MarkerLine[4], tv.MarkerLine[5]},
-        {tv.MarkerLine[0]},
-        {tv.NowPosLabel, tv.NowPos},
+        ViewPanel::PositionStrip,
+        ViewPanel::MarkerLines,
+        ViewPanel::CursorLine,
+        ViewPanel::Readout,
         {},  // FrmResult
         {},  // EventItem
         {},  // CmdPrior, CmdNext
-        {tv.ZeroLine},
-        {tv.HoriOffLabel},
+        ViewPanel::ZeroLine,
+        ViewPanel::OffsetLabel,
     }};
     for (int p = 0; p < kLayoutPanelCount; ++p) {
         const Tri& shown = m.Panels[static_cast<std::size_t>(p)];
         if (!shown) continue;
-        for (QWidget* w : panels[static_cast<std::size_t>(p)]) w->setVisible(*shown);
+        const Panel& panel = panels[static_cast<std::size_t>(p)];
+        if (const auto* viewPanel = std::get_if<ViewPanel>(&panel)) tv.SetPanelVisible(*viewPanel, *shown);
+        if (QWidget* const* own = std::get_if<QWidget*>(&panel)) (*own)->setVisible(*shown);
     }
     markers_.ShowLayout(m);
     context_.Links.FileSets->SetScreenLayout(m);
     // The overlay keeps its own record of the marker lines it shows.
-    for (int i = 0; i < 6; ++i) {
-        const Tri& shown = m.Panels[i == 0 ? LpMarkerLine0 : LpMarkerLines];
-        if (shown && !*shown) tv.View.MarkerLineVisible[static_cast<std::size_t>(i)] = false;
+    const std::pair<LayoutPanel, ViewPanel> lineSets[] = {{LpMarkerLine0, ViewPanel::CursorLine},
+                                                          {LpMarkerLines, ViewPanel::MarkerLines}};
+    for (const auto& [panel, lines] : lineSets) {
+        const Tri& shown = m.Panels[panel];
+        if (shown && !*shown) tv.ForgetMarkerLines(lines);
     }
     if (m.Pointer) {
         switch (*m.Pointer) {
-        case WavePointer::Default: tv.Wave->setCursor(Qt::ArrowCursor); break;
-        case WavePointer::Crosshair: tv.Wave->setCursor(Qt::CrossCursor); break;
-        case WavePointer::UpArrow: tv.Wave->setCursor(Qt::UpArrowCursor); break;
+        case WavePointer::Default: tv.SetWavePointer(Qt::ArrowCursor); break;
+        case WavePointer::Crosshair: tv.SetWavePointer(Qt::CrossCursor); break;
+        case WavePointer::UpArrow: tv.SetWavePointer(Qt::UpArrowCursor); break;
         }
     }
     if (m.NoTrace) return;
@@ -138,7 +146,7 @@ void WindowPanels::SetScreenLayout() {
               std::pair{MenuArray::Win, 2}, std::pair{MenuArray::Win, 3}, std::pair{MenuArray::Copy, 5}})
             items_.SetItemEnabled(array, index, false);
     }
-    if (!tv.NowPos->isHidden()) tv.NowPos->setText(platform::LoadResString(LangOffset + 4326));
+    if (tv.ReadoutSwitchedOn()) tv.ShowReadout(platform::LoadResString(LangOffset + 4326));
 
     SetPriorNextState();
     SetButtonTabStop();
@@ -146,7 +154,7 @@ void WindowPanels::SetScreenLayout() {
 
 void WindowPanels::SetPriorNextState() {
     const model::Workspace& ws = context_.Ws;
-    const view::EventOrderState& ev = context_.Trace->View.Events;
+    const view::EventOrderState& ev = context_.Trace->Events();
     const model::TraceRecord& cur = ws.CurWaveRec();
     PriorNextInputs in;
     in.State = ws.CurMeasState().Mode;
@@ -171,7 +179,7 @@ void WindowPanels::SetPriorNextState() {
 }
 
 void WindowPanels::SetButtonTabStop() {
-    const view::ScaleShiftPanel& scale = *context_.Trace->ScaleShift;
+    const view::ScaleShiftPanel& scale = context_.Trace->ScaleFrame();
     for (QPushButton* b : {scale.CmdHin, scale.CmdHout, scale.CmdFullView, scale.CmdVin, scale.CmdVout})
         b->setFocusPolicy(b->isHidden() ? Qt::ClickFocus : Qt::StrongFocus);
     markers_.SetButtonTabStops();
@@ -180,7 +188,7 @@ void WindowPanels::SetButtonTabStop() {
 void WindowPanels::DispResult(std::int16_t displayChanged) {
     const model::Workspace& ws = context_.Ws;
     view::TraceView& tv = *context_.Trace;
-    view::EventOrderState& ev = tv.View.Events;
+    const view::EventOrderState& ev = tv.Events();
     const bool multiFiber = ws.SelState.DispMode[0] == model::ModeMultiFiber;
     const bool masked = ev.MarkerOutFlag[0] == 1;
 
@@ -196,9 +204,8 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
             break;
         }
         tv.DrawZeroLine();
-        tv.Wave->setCursor(Qt::ArrowCursor);
-        tv.NowPosLabel->hide();
-        tv.NowPos->hide();
+        tv.SetWavePointer(Qt::ArrowCursor);
+        tv.SetPanelVisible(view::ViewPanel::Readout, false);
         if (context_.State.BusyFlag(0) == 0 && !context_.Links.AnalysisDialogs->DiffWaveHeld()) {
             context_.Links.AnalysisDialogs->SetDiffWaveRedraw(true);
             emit WaveWindowsRedraw();
@@ -230,7 +237,7 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
         break;
     default: break;
     }
-    ev.MarkerOutFlag[0] = 0;
+    tv.ClearMarkerOutFlag();
 }
 
 void WindowPanels::DispAutoResult() {
@@ -242,7 +249,7 @@ void WindowPanels::DispAutoResult() {
     const bool outOfRange = FiberLengthOutOfRange(cur);
     AutoResultPanel& a = *autoResults_;
 
-    a.AutoResultData[0]->setText(EventCountText(context_.Trace->View.Events.EventDispRange[1], LangOffset));
+    a.AutoResultData[0]->setText(EventCountText(context_.Trace->EventRange(), LangOffset));
     if (outOfRange)
         a.ShowOutOfRange(platform::LoadResString(LangOffset + 4326));
     else
@@ -265,7 +272,7 @@ void WindowPanels::DispAutoResult() {
 }
 
 void WindowPanels::DispEventComment() {
-    const view::EventOrderState& ev = context_.Trace->View.Events;
+    const view::EventOrderState& ev = context_.Trace->Events();
     const model::TraceRecord& cur = context_.Ws.CurWaveRec();
     const int LangOffset = context_.Ws.LangOffset;
     QString comment;
@@ -278,7 +285,7 @@ void WindowPanels::DispEventComment() {
     }
     while (comment.endsWith(QLatin1Char(' '))) comment.chop(1);
     const QFontMetrics metrics(context_.Window.font());
-    const std::array<QLabel*, 2>& ZoomCmtLabel = context_.Trace->Grids->ZoomCmtLabel;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = context_.Trace->EventGrids().ZoomCmtLabel;
     const auto lines = CommentLines(platform::LoadResString(LangOffset + 4377), comment, ZoomCmtLabel[0]->width(),
                                     ZoomCmtLabel[1]->width(),
                                     [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
@@ -330,9 +337,9 @@ void WindowPanels::DispParameter() {
 }
 
 void WindowPanels::InitGridLayout() {
-    platform::FlexGrid* const EventTbl = context_.Trace->Grids->EventTbl;
-    platform::FlexGrid* const EventZoom = context_.Trace->Grids->EventZoom;
-    platform::FlexGrid* const ZoomResult = context_.Trace->Grids->ZoomResult;
+    platform::FlexGrid* const EventTbl = context_.Trace->EventGrids().EventTbl;
+    platform::FlexGrid* const EventZoom = context_.Trace->EventGrids().EventZoom;
+    platform::FlexGrid* const ZoomResult = context_.Trace->EventGrids().ZoomResult;
     const int LangOffset = context_.Ws.LangOffset;
     const double fx = context_.Look.SizeFactorX;
     const GridMetrics m{15.0, EventTbl->GridLineWidth(),

@@ -129,7 +129,7 @@ QRect WindowPictureOverControls::ControlRect(const QString& name) {
 
 LineControlState WindowPictureOverControls::LineControl(const QString& name) {
     LineControlState s;
-    const auto* line = ctx_.Trace->Wave->findChild<QFrame*>(name);
+    const auto* line = ctx_.Trace->Surfaces().Wave->findChild<QFrame*>(name);
     if (!line) return s;
     s.Visible = !line->isHidden();
     const QRect g = line->geometry();
@@ -156,9 +156,10 @@ GraphControls WindowPictureOverControls::Graph() {
                                  QLatin1String("LblCDGraphUnit"), QLatin1String("PicCDGraphCaptionV")});
     auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
     GraphControls g;
-    g.HBarPicture = &ctx_.Trace->Overlay.HBarPic;
-    g.VBarAPicture = &ctx_.Trace->Overlay.VBarPic;
-    g.PosMarkerPicture = &ctx_.Trace->Overlay.PosMarkerPic;
+    const view::TraceSurfaces surfaces = ctx_.Trace->Surfaces();
+    g.HBarPicture = surfaces.HBarPic;
+    g.VBarAPicture = surfaces.VBarPic;
+    g.PosMarkerPicture = surfaces.PosMarkerPic;
     g.HBar = rect("HBar");
     g.VBarA = rect("VBarA");
     g.PosMarker = rect("PosMarker");
@@ -182,7 +183,7 @@ WaveLines WindowPictureOverControls::Lines() {
 }
 
 std::vector<QStringList> WindowPictureOverControls::EventTable() {
-    const platform::FlexGrid* events = ctx_.Trace->Grids->EventTbl;
+    const platform::FlexGrid* events = ctx_.Trace->EventGrids().EventTbl;
     std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events->Rows(), 0)));
     for (int r = 0; r < events->Rows(); ++r)
         for (int c = 0; c < events->Cols(); ++c) rows[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);

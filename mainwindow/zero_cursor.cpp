@@ -15,7 +15,7 @@ namespace mainwindow {
 
 void ZeroCursor::DragTo(double raw) {
     const model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
-    double p = SnapPosition(raw, ctx_.Trace->View.Scales.ScaleState.SnapDist);
+    double p = SnapPosition(raw, ctx_.Trace->SnapDistance());
     if (cur.PointStep > 0) {
         const std::int32_t q = model::RoundToInt32(p + cur.PointStep / 2.0);
         p = std::floor(static_cast<double>(q) / cur.PointStep) * cur.PointStep;

@@ -1,17 +1,27 @@
 #include "view/trace_view.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
+#include "model/rounding.h"
 #include "model/workspace.h"
 #include "ui/form_design.h"
+#include "ui/label_fit.h"
 #include "ui/window_look.h"
 #include "view/core/event_order.h"
 #include "view/core/markers.h"
 #include "platform/strings.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/flex_grid.h"
 #include "platform/widgets/picture_box.h"
+#include "platform/widgets/spin_button.h"
+#include "view/wave_draw.h"
 
 namespace view {
 
@@ -37,8 +47,8 @@ public:
         v_.DispScale();
     }
     void WaveRefresh() override {
-        for (std::size_t i = 0; i < v_.MarkerLine.size(); ++i)
-            if (!v_.View.MarkerLineVisible[i]) v_.MarkerLine[i]->hide();
+        for (std::size_t i = 0; i < v_.markerLine_.size(); ++i)
+            if (!v_.view_.MarkerLineVisible[i]) v_.markerLine_[i]->hide();
         v_.RepaintWave();
     }
     void FullWaveDispReg() override { emit v_.FullWaveDispReg(); }
@@ -51,15 +61,16 @@ private:
 TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* parent)
     : QObject(parent), b_(bindings), requests_(std::make_unique<Requests>(*this)) {
     BuildWaveArea(area);
-    ScaleShift = std::make_unique<ScaleShiftPanel>(area);
-    Grids = std::make_unique<EventGridsPanel>(area);
+    scaleShift_ = std::make_unique<ScaleShiftPanel>(area);
+    grids_ = std::make_unique<EventGridsPanel>(area);
 
     // The bars and the strip show the overlay's pictures.
-    HBar->SetSource(&Overlay.HBarPic.Image);
-    VBarA->SetSource(&Overlay.VBarPic.Image);
-    PosMarker->SetSource(&Overlay.PosMarkerPic.Image);
+    hBar_->SetSource(&overlay_.HBarPic.Image);
+    vBarA_->SetSource(&overlay_.VBarPic.Image);
+    posMarker_->SetSource(&overlay_.PosMarkerPic.Image);
 
-    View.Steps = requests_.get();
+    view_.Steps = requests_.get();
+    ConnectControls();
 }
 
 TraceView::~TraceView() = default;
@@ -70,41 +81,41 @@ void TraceView::BuildWaveArea(QWidget* area) {
     using ui::design::Make;
     auto N = [](const char* name) { return QString::fromLatin1(name); };
 
-    HBar = Make<PictureBox>(area, N("HBar"), 300, 1350, 7515, 135);
-    HBar->SetBackColor(0xFFFFFF);
-    HBarMove = Make<PictureBox>(HBar, N("HBarMove"), 0, 0, 7515, 135);
-    HBarMove->SetBackColor(0xFF0000);
-    HBarMove->setCursor(Qt::SizeHorCursor);
+    hBar_ = Make<PictureBox>(area, N("HBar"), 300, 1350, 7515, 135);
+    hBar_->SetBackColor(0xFFFFFF);
+    hBarMove_ = Make<PictureBox>(hBar_, N("HBarMove"), 0, 0, 7515, 135);
+    hBarMove_->SetBackColor(0xFF0000);
+    hBarMove_->setCursor(Qt::SizeHorCursor);
 
-    VBarA = Make<PictureBox>(area, N("VBarA"), 60, 1500, 180, 3015);
-    VBarA->SetBackColor(0xFFFFFF);
-    VBarMove = Make<PictureBox>(VBarA, N("VBarMove"), 0, 0, 180, 3015);
-    VBarMove->SetBackColor(0xFF0000);
-    VBarMove->setCursor(Qt::SizeVerCursor);
+    vBarA_ = Make<PictureBox>(area, N("VBarA"), 60, 1500, 180, 3015);
+    vBarA_->SetBackColor(0xFFFFFF);
+    vBarMove_ = Make<PictureBox>(vBarA_, N("VBarMove"), 0, 0, 180, 3015);
+    vBarMove_->SetBackColor(0xFF0000);
+    vBarMove_->setCursor(Qt::SizeVerCursor);
 
     // The waveform picture: 501 x 201 pixels at the Small size.
-    Wave = Make<PictureBox>(area, N("Wave"), 300, 1500, 7515, 3015);
-    Wave->SetBackColor(0xC0C0C0);
-    Wave->SetSource(&View.Wave.Image);
-    for (std::size_t i = 0; i < MarkerLine.size(); ++i)
-        MarkerLine[i] = ui::design::VLine(Wave, ArrayName("MarkerLine", static_cast<int>(i)), Wave->height());
-    ZeroLine = ui::design::VLine(Wave, N("ZeroLine"), Wave->height());
-    HoriOffLabel = Label(Wave, N("HoriOffLabel"), 7515 - 960, 15, 900, 210, N("R-MEAS"), Qt::AlignRight);
-    HoriOffLabel->hide();
+    wave_ = Make<PictureBox>(area, N("Wave"), 300, 1500, 7515, 3015);
+    wave_->SetBackColor(0xC0C0C0);
+    wave_->SetSource(&view_.Wave.Image);
+    for (std::size_t i = 0; i < markerLine_.size(); ++i)
+        markerLine_[i] = ui::design::VLine(wave_, ArrayName("MarkerLine", static_cast<int>(i)), wave_->height());
+    zeroLine_ = ui::design::VLine(wave_, N("ZeroLine"), wave_->height());
+    horiOffLabel_ = Label(wave_, N("HoriOffLabel"), 7515 - 960, 15, 900, 210, N("R-MEAS"), Qt::AlignRight);
+    horiOffLabel_->hide();
 
-    PosMarker = Make<PictureBox>(area, N("PosMarker"), 300, 4515, 7515, 225);
-    PosMarker->SetBackColor(0xFFFFFF);
+    posMarker_ = Make<PictureBox>(area, N("PosMarker"), 300, 4515, 7515, 225);
+    posMarker_->SetBackColor(0xFFFFFF);
 
-    NoWaveLabel = Label(area, N("NoWaveLabel"), 2857, 2850, 2400, 300, N("No Wave Data"), Qt::AlignHCenter);
-    NoWaveLabel->setFont(ui::design::MarkFont());
-    NoWaveLabel->hide();
+    noWaveLabel_ = Label(area, N("NoWaveLabel"), 2857, 2850, 2400, 300, N("No Wave Data"), Qt::AlignHCenter);
+    noWaveLabel_->setFont(ui::design::MarkFont());
+    noWaveLabel_->hide();
 
     // The poor-launch warning over the top right corner of the waveform.
-    LooseContactPic = Make<PictureBox>(area, N("LooseContactPic"), 7335, 1515, 450, 450);
-    LooseContactPic->SetBackColor(0xC0C0C0);
-    LooseContactPic->SetOwnImageAtScreenPixels(true);
+    looseContactPic_ = Make<PictureBox>(area, N("LooseContactPic"), 7335, 1515, 450, 450);
+    looseContactPic_->SetBackColor(0xC0C0C0);
+    looseContactPic_->SetOwnImageAtScreenPixels(true);
     {
-        QImage& img = LooseContactPic->OwnImage();
+        QImage& img = looseContactPic_->OwnImage();
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(QPointF(0, 0), img.deviceIndependentSize()).adjusted(2, 2, -2, -2);
@@ -116,24 +127,87 @@ void TraceView::BuildWaveArea(QWidget* area) {
         p.setFont(f);
         p.drawText(r.adjusted(0, r.height() * 0.25, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
     }
-    LooseContactPic->hide();
+    looseContactPic_->hide();
 
-    NowPosLabel = Label(area, N("NowPosLabel"), 7950, 4065, 3360, 225, N("Current Position"));
-    NowPos = Label(area, N("NowPos"), 7950, 4290, 3360, 225, {}, Qt::AlignRight);
+    nowPosLabel_ = Label(area, N("NowPosLabel"), 7950, 4065, 3360, 225, N("Current Position"));
+    nowPos_ = Label(area, N("NowPos"), 7950, 4290, 3360, 225, {}, Qt::AlignRight);
+}
+
+void TraceView::ConnectControls() {
+    const ScaleShiftPanel& s = *scaleShift_;
+    const std::pair<QPushButton*, ScaleButton> buttons[] = {
+        {s.CmdHin, ScaleButton::HZoomIn},       {s.CmdHout, ScaleButton::HZoomOut},
+        {s.CmdVin, ScaleButton::VZoomIn},       {s.CmdVout, ScaleButton::VZoomOut},
+        {s.CmdFullView, ScaleButton::FullView}, {s.Cmdrst, ScaleButton::ResetOffsets}};
+    for (const auto& [button, which] : buttons)
+        connect(button, &QPushButton::clicked, this, [this, which = which] { emit ScaleButtonClicked(which); });
+    const std::pair<platform::SpinButton*, ShiftSpin> spins[] = {
+        {s.HSpin, ShiftSpin::Horizontal}, {s.VSpinA, ShiftSpin::Level}, {s.VSpinOff, ShiftSpin::Offset}};
+    for (const auto& [spin, which] : spins) {
+        connect(spin, &platform::SpinButton::SpinDown, this, [this, which = which] { emit ShiftStepped(which, -1); });
+        connect(spin, &platform::SpinButton::SpinUp, this, [this, which = which] { emit ShiftStepped(which, 1); });
+    }
+    FollowThumb(hBarMove_, false);
+    FollowThumb(vBarMove_, true);
+
+    // The lines on the waveform let the mouse through to the picture.
+    wave_->setMouseTracking(true);
+    wave_->setFocusPolicy(Qt::ClickFocus);
+    for (QFrame* line : markerLine_) line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zeroLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    horiOffLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(wave_, &PictureBox::MouseDown, this, &TraceView::WaveMousePressed);
+    connect(wave_, &PictureBox::MouseMove, this, &TraceView::WaveMouseMoved);
+    connect(wave_, &PictureBox::MouseUp, this, &TraceView::WaveMouseReleased);
+}
+
+// A thumb follows the left button along its bar's axis, the view box left
+// out meanwhile; let go, it tells where it stands.
+void TraceView::FollowThumb(PictureBox* thumb, bool vertical) {
+    const auto along = [vertical](QPoint p) { return vertical ? p.y() : p.x(); };
+    connect(thumb, &PictureBox::MouseDown, this,
+            [this, vertical, along](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+                if (b != Qt::LeftButton) return;
+                thumbGrab_ = along(p);
+                vertical ? DrawVBar(1) : DrawHBar(1);
+            });
+    connect(thumb, &PictureBox::MouseMove, this,
+            [this, vertical, along](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+                if (b != Qt::LeftButton) return;
+                if (vertical) {
+                    const int top = static_cast<int>(std::lround(along(p) - thumbGrab_)) + vBarMove_->y();
+                    vBarMove_->move(vBarMove_->x(),
+                                    std::clamp(top, 0, std::max(vBarA_->height() - vBarMove_->height(), 0)));
+                } else {
+                    int left = static_cast<int>(std::lround(along(p) - thumbGrab_)) + hBarMove_->x();
+                    if (left < 0) left = 0;
+                    if (hBarMove_->width() + left > hBar_->width()) left = hBar_->width() - hBarMove_->width();
+                    hBarMove_->move(left, hBarMove_->y());
+                }
+            });
+    connect(thumb, &PictureBox::MouseUp, this, [this, vertical](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+        if (b != Qt::LeftButton) return;
+        const ScaleStateBlock& s = view_.Scales.ScaleState;
+        if (vertical)
+            emit VThumbReleased(BarRowToLevel(s.LevelRange, vBarA_->height(), vBarMove_->y()));
+        else
+            emit HThumbReleased(
+                model::RoundToInt32(BarColumnToPosition(s.DistFullScale, hBar_->width(), hBarMove_->x())));
+    });
 }
 
 OverlayEnv TraceView::DrawingEnv() {
-    OverlayEnv env{b_.Ws, View, Overlay, {}, requests_.get()};
+    OverlayEnv env{b_.Ws, view_, overlay_, {}, requests_.get()};
     OverlayControls& c = env.Controls;
-    c.Wave = Wave;
-    std::copy(MarkerLine.begin(), MarkerLine.end(), c.MarkerLine.begin());
-    c.ZeroLine = ZeroLine;
-    c.HoriOffLabel = HoriOffLabel;
-    c.HBar = HBar;
-    c.HBarMove = HBarMove;
-    c.VBarA = VBarA;
-    c.VBarMove = VBarMove;
-    c.PosMarker = PosMarker;
+    c.Wave = wave_;
+    std::copy(markerLine_.begin(), markerLine_.end(), c.MarkerLine.begin());
+    c.ZeroLine = zeroLine_;
+    c.HoriOffLabel = horiOffLabel_;
+    c.HBar = hBar_;
+    c.HBarMove = hBarMove_;
+    c.VBarA = vBarA_;
+    c.VBarMove = vBarMove_;
+    c.PosMarker = posMarker_;
     env.CursorMode = b_.CursorMode;
     env.SizeFactorX = b_.Look.SizeFactorX;
     env.FormForeColor = b_.Window.palette().color(QPalette::WindowText);
@@ -143,11 +217,11 @@ OverlayEnv TraceView::DrawingEnv() {
 }
 
 EventTableEnv TraceView::GridEnv(const FiberListControls& list) {
-    EventTableEnv env{b_.Ws, View.Events, b_.Ini, DefaultMixTableLibrary()};
+    EventTableEnv env{b_.Ws, view_.Events, b_.Ini, DefaultMixTableLibrary()};
     env.SizeFactorX = b_.Look.SizeFactorX;
-    env.EventTbl = Grids->EventTbl;
-    env.EventZoom = Grids->EventZoom;
-    env.ZoomResult = Grids->ZoomResult;
+    env.EventTbl = grids_->EventTbl;
+    env.EventZoom = grids_->EventZoom;
+    env.ZoomResult = grids_->ZoomResult;
     env.FiberList = list;
     env.MsgParent = &b_.Window;
     env.Requests = requests_.get();
@@ -181,27 +255,146 @@ void TraceView::DrawMarkerLines() {
 
 void TraceView::DispScale() {
     model::Workspace& ws = b_.Ws;
-    ScaleShift->DispHScale(ws);
-    ScaleShift->DispHShift(ws);
+    scaleShift_->DispHScale(ws);
+    scaleShift_->DispHShift(ws);
     DrawHBar(0);
-    ScaleShift->DispVScale(ws);
-    ScaleShift->DispVShift(ws);
+    scaleShift_->DispVScale(ws);
+    scaleShift_->DispVShift(ws);
     DrawVBar(0);
-    ScaleShift->DispFiberEnd(ws);
+    scaleShift_->DispFiberEnd(ws);
+}
+
+void TraceView::DispHShift() { scaleShift_->DispHShift(b_.Ws); }
+
+void TraceView::RepaintShiftLabel(ShiftSpin spin) {
+    const std::size_t k = spin == ShiftSpin::Offset ? 4 : spin == ShiftSpin::Level ? 3 : 2;
+    scaleShift_->ScaleLabel[k]->repaint();
+}
+
+void TraceView::SetScaleFrameLength(bool withOffsetRow, double sizeFactorY) {
+    scaleShift_->SetFrameLength(withOffsetRow, sizeFactorY);
 }
 
 void TraceView::SetScaleButtonState() {
-    if (ScaleShift->SetScaleButtonState(b_.Ws, View.Scales, b_.ScaleMenu)) emit ButtonTabStopChanged();
+    if (scaleShift_->SetScaleButtonState(b_.Ws, view_.Scales, b_.ScaleMenu)) emit ButtonTabStopChanged();
 }
 
 std::int16_t TraceView::PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y) {
     const OverlayEnv env = DrawingEnv();
-    return view::PosToWavePoint(b_.Ws, View.Scales.ScaleState, OverlayGeometry(env), position, x, y);
+    return view::PosToWavePoint(b_.Ws, view_.Scales.ScaleState, OverlayGeometry(env), position, x, y);
 }
 
 ViewMapping TraceView::Mapping() const {
-    const ScaleStateBlock& s = View.Scales.ScaleState;
-    return ViewMapping(s.DispLeft, s.DotDist, Wave->width(), Wave->height());
+    const ScaleStateBlock& s = view_.Scales.ScaleState;
+    return ViewMapping(s.DispLeft, s.DotDist, wave_->width(), wave_->height());
+}
+
+std::int16_t TraceView::MarkerSidesWithoutRoom(const model::TraceRecord& r) const {
+    return view::SidesWithoutRoom(overlay_.Markers, r);
+}
+
+bool TraceView::ShowsTrace(int slot) const { return view::ViewShowsTrace(b_.Ws, view_.Scales.ScaleState, slot); }
+
+QSize TraceView::WaveSize() const { return wave_->size(); }
+
+bool TraceView::WavePointerIsArrow() const { return wave_->cursor().shape() == Qt::ArrowCursor; }
+
+bool TraceView::ReadoutVisible() const { return nowPos_->isVisible(); }
+
+bool TraceView::ReadoutSwitchedOn() const { return !nowPos_->isHidden(); }
+
+bool TraceView::MarkerLineShown(int i) const { return !markerLine_.at(static_cast<std::size_t>(i))->isHidden(); }
+
+QRect TraceView::MarkerLineGeometry(int i) const { return markerLine_.at(static_cast<std::size_t>(i))->geometry(); }
+
+QString TraceView::EventTableText(int row, int col) const { return grids_->EventTbl->TextMatrix(row, col); }
+
+std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_}; }
+
+TraceSurfaces TraceView::Surfaces() {
+    TraceSurfaces s;
+    s.View = &view_;
+    s.HBarPic = &overlay_.HBarPic;
+    s.VBarPic = &overlay_.VBarPic;
+    s.PosMarkerPic = &overlay_.PosMarkerPic;
+    s.Wave = wave_;
+    s.PosMarker = posMarker_;
+    std::copy(markerLine_.begin(), markerLine_.end(), s.MarkerLine.begin());
+    return s;
+}
+
+void TraceView::InitScale() {
+    view::InitScale(b_.Ws, view_.Scales);
+    emit ScalesChanged();
+}
+
+void TraceView::InitModeScale(const model::MeasStateEntry& state) {
+    view::InitModeScale(b_.Ws, view_.Scales, state);
+    emit ScalesChanged();
+}
+
+void TraceView::FullView() {
+    view::FullView(b_.Ws, view_.Scales);
+    emit ScalesChanged();
+}
+
+void TraceView::FitScale() {
+    view::FitScale(b_.Ws, view_.Scales);
+    emit ScalesChanged();
+}
+
+void TraceView::SaveScale(const model::MeasStateEntry& state) { view::SaveScale(b_.Ws, view_.Scales, state); }
+
+void TraceView::RestoreScale(std::int16_t mode) {
+    view::RestoreScale(b_.Ws, view_.Scales, mode);
+    emit ScalesChanged();
+}
+
+void TraceView::HZoom(int step) {
+    view::HZoom(b_.Ws, view_, step);
+    emit ScalesChanged();
+}
+
+void TraceView::VZoom(int step) {
+    view::VZoom(b_.Ws, view_, step);
+    emit ScalesChanged();
+}
+
+void TraceView::AdjustLevel(int adjustWidth) { view::AdjustLevel(b_.Ws, view_.Scales, view_.Events, adjustWidth); }
+
+void TraceView::SetHRange() {
+    view::SetHRange(b_.Ws, view_.Scales);
+    emit ScalesChanged();
+}
+
+void TraceView::SetVRange() {
+    view::SetVRange(b_.Ws, view_.Scales);
+    emit ScalesChanged();
+}
+
+void TraceView::SetDistFullScale(std::int32_t fullScale) {
+    view_.Scales.ScaleState.DistFullScale = fullScale;
+    view::SetVRange(b_.Ws, view_.Scales);
+    view::SetHRange(b_.Ws, view_.Scales);
+    emit ScalesChanged();
+}
+
+void TraceView::SetScaleErrors(ScaleErrorReport* report) { view_.Scales.ScaleErrors = report; }
+
+void TraceView::DrawWave() { view::DrawWave(b_.Ws, view_); }
+
+void TraceView::ClearGraph(std::int16_t target) { view::ClearGraph(b_.Ws, view_, target); }
+
+void TraceView::DrawCurrentFiber(int previous) {
+    view::DrawWave100Current(b_.Ws, view_, previous);
+    view::CopyBackBuffer(view_);
+    RepaintWave();
+}
+
+void TraceView::SetWaveBackColor(std::uint32_t colour) {
+    view_.Wave.BackColor = view_.Wave2.BackColor = platform::ColorFromBgr(colour);
+    view_.Wave.Cls();
+    wave_->SetBackColor(colour);
 }
 
 void TraceView::PushWaveScale() {
@@ -215,45 +408,144 @@ void TraceView::PopWaveScale() {
 }
 
 void TraceView::SetWaveSize(QSize size) {
-    Wave->resize(size);
-    View.SetWaveSize(size, Wave->devicePixelRatioF());
-    Wave->SetSource(&View.Wave.Image);
-    for (QFrame* line : MarkerLine) line->resize(1, size.height());
-    ZeroLine->resize(1, size.height());
-    HoriOffLabel->move(size.width() - HoriOffLabel->width() - 4, HoriOffLabel->y());
+    wave_->resize(size);
+    view_.SetWaveSize(size, wave_->devicePixelRatioF());
+    wave_->SetSource(&view_.Wave.Image);
+    for (QFrame* line : markerLine_) line->resize(1, size.height());
+    zeroLine_->resize(1, size.height());
+    horiOffLabel_->move(size.width() - horiOffLabel_->width() - 4, horiOffLabel_->y());
 }
 
-void TraceView::RepaintWave() { Wave->update(); }
+void TraceView::RepaintWave() { wave_->update(); }
+
+void TraceView::RepaintMarkers() {
+    wave_->update();
+    posMarker_->update();
+}
+
+void TraceView::ClearPositionStrip() {
+    overlay_.PosMarkerPic.Cls();
+    posMarker_->update();
+}
+
+std::vector<QWidget*> TraceView::PanelWidgets(ViewPanel panel) const {
+    const ScaleShiftPanel& s = *scaleShift_;
+    const EventGridsPanel& g = *grids_;
+    switch (panel) {
+    case ViewPanel::EventTable: return {g.EventTbl};
+    case ViewPanel::ZoomGrids: return {g.EventZoom, g.ZoomResult, g.ZoomCmtLabel[0], g.ZoomCmtLabel[1]};
+    case ViewPanel::PositionStrip: return {posMarker_};
+    case ViewPanel::MarkerLines:
+        return {markerLine_[1], markerLine_[2], markerLine_[3], markerLine_[4], markerLine_[5]};
+    case ViewPanel::CursorLine: return {markerLine_[0]};
+    case ViewPanel::Readout: return {nowPosLabel_, nowPos_};
+    case ViewPanel::ZeroLine: return {zeroLine_};
+    case ViewPanel::OffsetLabel: return {horiOffLabel_};
+    case ViewPanel::VZoomIn: return {s.CmdVin};
+    case ViewPanel::VZoomOut: return {s.CmdVout};
+    case ViewPanel::HZoomIn: return {s.CmdHin};
+    case ViewPanel::HZoomOut: return {s.CmdHout};
+    case ViewPanel::FullViewButton: return {s.CmdFullView};
+    case ViewPanel::HShiftSpin: return {s.HSpin};
+    case ViewPanel::LevelSpin: return {s.VSpinA};
+    case ViewPanel::OffsetSpin: return {s.VSpinOff};
+    case ViewPanel::ResetOffsets: return {s.Cmdrst};
+    case ViewPanel::LooseContact: return {looseContactPic_};
+    case ViewPanel::LevelBar: return {vBarA_};
+    case ViewPanel::FiberEndScale: return {s.ScaleTitleLabel[5], s.ScaleLabel[5]};
+    case ViewPanel::ScaleFrame: return {s.FrmScaleShift};
+    }
+    return {};
+}
+
+void TraceView::SetPanelVisible(ViewPanel panel, bool on) {
+    for (QWidget* w : PanelWidgets(panel)) w->setVisible(on);
+}
+
+void TraceView::ForgetMarkerLines(ViewPanel lines) {
+    const std::size_t first = lines == ViewPanel::CursorLine ? 0 : 1;
+    const std::size_t last = lines == ViewPanel::CursorLine ? 0 : view_.MarkerLineVisible.size() - 1;
+    for (std::size_t i = first; i <= last; ++i) view_.MarkerLineVisible[i] = false;
+}
+
+void TraceView::SetWavePointer(Qt::CursorShape shape) { wave_->setCursor(shape); }
+
+void TraceView::ShowReadout(const QString& text) { nowPos_->setText(text); }
+
+void TraceView::ShowNoWaveLabel(bool on) { noWaveLabel_->setVisible(on); }
+
+void TraceView::ShowNoWaveLabelAfterDrawing(bool traceLoaded) {
+    noWaveLabel_->setVisible(traceLoaded && view_.NoWaveLabelVisible);
+}
+
+void TraceView::FitLabels() { ui::FitLabelLine(*horiOffLabel_->parentWidget(), {horiOffLabel_}); }
+
+void TraceView::WatchWaveFocus(QObject* filter) { wave_->installEventFilter(filter); }
 
 void TraceView::SetCaptions(int langOffset) {
     using ui::design::SetText;
-    SetText(HoriOffLabel, platform::LoadResString(langOffset + 4427));
-    SetText(NoWaveLabel, platform::LoadResString(langOffset + 4428));
-    SetText(NowPosLabel, platform::LoadResString(langOffset + 4325));
-    ScaleShift->SetCaptions(langOffset);
+    SetText(horiOffLabel_, platform::LoadResString(langOffset + 4427));
+    SetText(noWaveLabel_, platform::LoadResString(langOffset + 4428));
+    SetText(nowPosLabel_, platform::LoadResString(langOffset + 4325));
+    scaleShift_->SetCaptions(langOffset);
 }
 
-void TraceView::NormalizeMarker() { view::NormalizeMarker(b_.Ws, View.Scales.ScaleState); }
+void TraceView::NormalizeMarker() { view::NormalizeMarker(b_.Ws, view_.Scales.ScaleState); }
 
-void TraceView::SetMarkerFromEvent() { view::SetMarkerFromEvent(b_.Ws, Overlay.Markers); }
+void TraceView::SetMarkerFromEvent() { view::SetMarkerFromEvent(b_.Ws, overlay_.Markers); }
 
-void TraceView::SetMarkerAroundEvent() { view::SetMarkerAroundEvent(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
+void TraceView::SetMarkerAroundEvent() { view::SetMarkerAroundEvent(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
-void TraceView::SetDefaultMarker() { view::SetDefaultMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
+void TraceView::SetDefaultMarker() { view::SetDefaultMarker(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
 bool TraceView::MoveMarker(double position) {
-    return view::MoveMarker(b_.Ws, View.Scales.ScaleState, Overlay.Markers, position, &View.Facts);
+    return view::MoveMarker(b_.Ws, view_.Scales.ScaleState, overlay_.Markers, position, &view_.Facts);
 }
 
-void TraceView::ResetMarkerOffset() { view::ResetMarkerOffset(Overlay.Markers); }
+void TraceView::ResetMarkerOffset() { view::ResetMarkerOffset(overlay_.Markers); }
 
-void TraceView::ResetMarkerSplice() { view::ResetMarkerSplice(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
+void TraceView::ResetMarkerSplice() { view::ResetMarkerSplice(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
-void TraceView::ResetMarkerLoss() { view::ResetMarkerLoss(b_.Ws, View.Scales.ScaleState, Overlay.Markers); }
+void TraceView::ResetMarkerLoss() { view::ResetMarkerLoss(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
-void TraceView::CheckMarkerRange() { view::CheckMarkerRange(b_.Ws, View.Events); }
+void TraceView::CheckMarkerRange() {
+    view::CheckMarkerRange(b_.Ws, view_.Events);
+    emit EventOrderChanged();
+}
 
-void TraceView::MakeEventList() { view::MakeEventList(b_.Ws, View.Events, b_.EventSortFlag, DefaultMixTableLibrary()); }
+void TraceView::ClearMarkerOutFlag() { view_.Events.MarkerOutFlag[0] = 0; }
+
+void TraceView::SetCursorPosition(std::int32_t position) { overlay_.Markers.CursorPos = position; }
+
+void TraceView::MeasureSpliceAtMarkers(model::TraceRecord& r) const {
+    view::MeasureSpliceAtMarkers(overlay_.Markers, r);
+}
+
+void TraceView::MakeEventList() {
+    view::MakeEventList(b_.Ws, view_.Events, b_.EventSortFlag, DefaultMixTableLibrary());
+    emit EventOrderChanged();
+}
+
+void TraceView::RemakeEventList() {
+    MakeEventList();
+    SetMarkerFromEvent();
+}
+
+void TraceView::ShowEventTable() {
+    RemakeEventList();
+    FullView();
+}
+
+void TraceView::RemakeEventListFromFirst() {
+    MakeEventList();
+    b_.Ws.CurWaveRec().CurEvent = static_cast<std::int16_t>(view_.Events.EventDispOrder[0] + 1);
+    SetMarkerFromEvent();
+}
+
+void TraceView::ClearEventRange() {
+    view_.Events.EventDispRange = {0, 0};
+    emit EventOrderChanged();
+}
 
 void TraceView::DispEventTable(const FiberListControls& list) {
     EventTableEnv env = GridEnv(list);
@@ -273,6 +565,16 @@ void TraceView::SelectEventRow() {
 void TraceView::SelectEventAtPos(std::int32_t position, int button) {
     EventTableEnv env = GridEnv();
     view::SelectEventAtPos(env, position, button);
+}
+
+void TraceView::MoveEventTableRow(int row) {
+    platform::FlexGrid* grid = grids_->EventTbl;
+    if (row >= 1 && row < grid->Rows()) grid->SetRow(row);
+}
+
+void TraceView::ClickEventRow(int row) {
+    grids_->EventTbl->SetRow(row);
+    grids_->EventTbl->Click();
 }
 
 void TraceView::DispZoomResult() {

@@ -1,20 +1,26 @@
 // The trace view of the main window, built once with its controls: the
 // waveform picture with the lines and labels over it, the position bars,
 // the marker strip and the position readout around it, the "SCALE && SHIFT"
-// frame and the grids under the waveform. It owns the pictures and the
-// drawing state (View, with the event order) and the overlay state, and
-// offers the view routines on them. What the window must do after one of
-// them it asks through the signals.
+// frame and the grids under the waveform. It owns the pictures, the drawing
+// state (with the event order) and the overlay state, answers questions
+// about them and offers the routines that change them; nothing outside
+// reaches its controls or state. What the window must do after one of its
+// routines it asks through the signals.
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "view/core/view_mapping.h"
 #include "view/event_table.h"
+#include "view/trace_geometry.h"
 #include "view/scale_shift.h"
 #include "view/view_requests.h"
 #include "view/wave_overlay.h"
@@ -26,6 +32,8 @@ class QWidget;
 
 namespace model {
 class Workspace;
+struct MeasStateEntry;
+struct TraceRecord;
 struct SettingsBlock;
 }  // namespace model
 namespace platform {
@@ -50,12 +58,112 @@ struct TraceViewBindings {
     QWidget& Window;                    // its text colour frames the bars; it parents the view's questions
 };
 
-class TraceView : public QObject {
+// The view's controls the window shows and hides as one.
+enum class ViewPanel {
+    EventTable,
+    ZoomGrids,      // the auto-zoom grids with their comment lines
+    PositionStrip,  // the marker strip under the waveform
+    MarkerLines,    // marker lines 1 .. 5
+    CursorLine,     // marker line 0
+    Readout,        // the current position with its title
+    ZeroLine,
+    OffsetLabel,  // "R-MEAS" over the waveform
+    VZoomIn,
+    VZoomOut,
+    HZoomIn,
+    HZoomOut,
+    FullViewButton,
+    HShiftSpin,
+    LevelSpin,
+    OffsetSpin,
+    ResetOffsets,
+    LooseContact,   // the poor-launch warning
+    LevelBar,       // the vertical position bar
+    FiberEndScale,  // the fibre-end row of the scale frame
+    ScaleFrame,
+};
+
+// The buttons of the scale frame and its spin buttons.
+enum class ScaleButton { HZoomIn, HZoomOut, VZoomIn, VZoomOut, FullView, ResetOffsets };
+enum class ShiftSpin { Horizontal, Level, Offset };
+
+// The pictures and controls of the view that the subsystems drawing into it
+// (the fibre-end view, the window's pictures) draw on.
+struct TraceSurfaces {
+    WaveView* View = nullptr;
+    Picture* HBarPic = nullptr;
+    Picture* VBarPic = nullptr;
+    Picture* PosMarkerPic = nullptr;
+    QWidget* Wave = nullptr;
+    QWidget* PosMarker = nullptr;
+    std::array<QWidget*, 6> MarkerLine{};
+};
+
+class TraceView : public QObject, public TraceGeometry {
     Q_OBJECT
 public:
     // Builds the controls into `area` at their designed places.
     TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* parent = nullptr);
     ~TraceView() override;
+
+    // ---- Questions (TraceGeometry) ----
+    const ViewScales& Scales() const override { return view_.Scales; }
+    ViewMapping Mapping() const override;
+    const EventOrderState& Events() const override { return view_.Events; }
+    const MarkerState& Markers() const override { return overlay_.Markers; }
+    // Sides of the current event the markers have no room on (view::SidesWithoutRoom).
+    std::int16_t MarkerSidesWithoutRoom(const model::TraceRecord& r) const;
+    // Whether the view's distance range shows the trace in `slot`.
+    bool ShowsTrace(int slot) const;
+    QSize WaveSize() const;
+    // The pointer over the waveform is the plain arrow.
+    bool WavePointerIsArrow() const;
+    // The readout is shown / is not switched off (it may still sit in a hidden parent).
+    bool ReadoutVisible() const;
+    bool ReadoutSwitchedOn() const;
+    // Marker line `i` where it lies on the waveform, and whether it is shown.
+    bool MarkerLineShown(int i) const;
+    QRect MarkerLineGeometry(int i) const;
+    // The text of the event table's cell.
+    QString EventTableText(int row, int col) const;
+    // The grids and the scale frame, for the window to wire their input and
+    // fit their fonts and rows; their contents are the view's to set.
+    const EventGridsPanel& EventGrids() const { return *grids_; }
+    const ScaleShiftPanel& ScaleFrame() const { return *scaleShift_; }
+    // The controls keeping a font of their own when the window sets its fonts.
+    std::vector<QWidget*> OwnFontControls() const;
+    // Where the subsystems that draw into the view draw.
+    TraceSurfaces Surfaces();
+    // The drawing state, for the subsystems that draw the view's pictures
+    // (printing, the floating windows).
+    WaveView& Drawing() { return view_; }
+
+    // ---- The scale; each routine announces ScalesChanged ----
+    void InitScale();
+    void InitModeScale(const model::MeasStateEntry& state);
+    void FullView();
+    void FitScale();
+    void SaveScale(const model::MeasStateEntry& state);
+    void RestoreScale(std::int16_t mode);
+    // Zoom steps drawn at once (+1 in, -1 out).
+    void HZoom(int step);
+    void VZoom(int step);
+    void AdjustLevel(int adjustWidth);
+    void SetHRange();
+    void SetVRange();
+    // The full distance scale anew (a trace's acquisition range), both ranges after it.
+    void SetDistFullScale(std::int32_t fullScale);
+    // Where the scale's errors are reported.
+    void SetScaleErrors(ScaleErrorReport* report);
+
+    // ---- The trace layer ----
+    void DrawWave();
+    void ClearGraph(std::int16_t target);
+    // Fibre `previous` back in the fibre colour and the current fibre on top,
+    // shown at once.
+    void DrawCurrentFiber(int previous);
+    // The waveform's background in `colour` (BGR), cleared.
+    void SetWaveBackColor(std::uint32_t colour);
 
     // ---- The overlay, the bars and the scale display; the caller redraws
     // the overlay with RefreshWave(0) after a marker routine ----
@@ -74,18 +182,38 @@ public:
     void DrawMarkerLines();
     // Every label of the scale frame with both position bars.
     void DispScale();
+    void DispHShift();
+    // The level or offset shift label drawn at once, while a spin button is held.
+    void RepaintShiftLabel(ShiftSpin spin);
     void SetScaleButtonState();
+    // The scale frame long with the V-Offset row, or short.
+    void SetScaleFrameLength(bool withOffsetRow, double sizeFactorY);
     // Where a position lies on Wave (view::PosToWavePoint's answer).
     std::int16_t PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y);
-    // Wave's pixels for the scale in effect.
-    ViewMapping Mapping() const;
     // Wave in pixels and back around printing; nested pairs restore once.
     void PushWaveScale();
     void PopWaveScale();
     // The picture and its back buffers at a new size, the lines over it sized alike.
     void SetWaveSize(QSize size);
     void RepaintWave();
+    // The waveform and the marker strip repainted.
+    void RepaintMarkers();
+    // The marker strip emptied.
+    void ClearPositionStrip();
     void SetCaptions(int langOffset);
+    void SetPanelVisible(ViewPanel panel, bool on);
+    // The overlay's record of the marker lines it shows loses those of
+    // `lines` (MarkerLines or CursorLine), which the window has hidden.
+    void ForgetMarkerLines(ViewPanel lines);
+    void SetWavePointer(Qt::CursorShape shape);
+    void ShowReadout(const QString& text);
+    void ShowNoWaveLabel(bool on);
+    // "No Wave Data" shown when a trace is loaded and the last drawing found none.
+    void ShowNoWaveLabelAfterDrawing(bool traceLoaded);
+    // The labels standing alone on the waveform fitted to their texts.
+    void FitLabels();
+    // Focus changes of the waveform picture reach `filter`.
+    void WatchWaveFocus(QObject* filter);
 
     // ---- Markers of the current trace ----
     void NormalizeMarker();
@@ -97,9 +225,22 @@ public:
     void ResetMarkerSplice();
     void ResetMarkerLoss();
     void CheckMarkerRange();
+    // The masked-markers flag cleared once the results have shown it.
+    void ClearMarkerOutFlag();
+    void SetCursorPosition(std::int32_t position);
+    // The splice loss between the markers, into `r`.
+    void MeasureSpliceAtMarkers(model::TraceRecord& r) const;
 
-    // ---- The event order and the grids ----
+    // ---- The event order and the grids; list changes announce EventOrderChanged ----
     void MakeEventList();
+    // The event list made anew and the markers set from the current event.
+    void RemakeEventList();
+    // The event table of a new analysis: the list made anew, the markers set
+    // from the current event, Full View.
+    void ShowEventTable();
+    // The list made anew with the first shown event current, the markers set from it.
+    void RemakeEventListFromFirst();
+    void ClearEventRange();
     // The event table, or in the multi-fibre mode the multi-fibre list,
     // which reads and changes `list`.
     void DispEventTable(const FiberListControls& list);
@@ -109,25 +250,10 @@ public:
     // (1 left, 2 right: asks first).
     void SelectEventAtPos(std::int32_t position, int button);
     void DispZoomResult();
-
-    WaveView View;
-    OverlayState Overlay;
-
-    platform::PictureBox* Wave = nullptr;
-    platform::PictureBox* HBar = nullptr;
-    platform::PictureBox* HBarMove = nullptr;
-    platform::PictureBox* VBarA = nullptr;
-    platform::PictureBox* VBarMove = nullptr;
-    platform::PictureBox* PosMarker = nullptr;
-    platform::PictureBox* LooseContactPic = nullptr;
-    std::array<QFrame*, 6> MarkerLine{};
-    QFrame* ZeroLine = nullptr;
-    QLabel* HoriOffLabel = nullptr;
-    QLabel* NoWaveLabel = nullptr;
-    QLabel* NowPosLabel = nullptr;
-    QLabel* NowPos = nullptr;
-    std::unique_ptr<ScaleShiftPanel> ScaleShift;
-    std::unique_ptr<EventGridsPanel> Grids;
+    // The event table's current row moved to `row`, when it is one of the
+    // event rows, or set and clicked as the user would.
+    void MoveEventTableRow(int row);
+    void ClickEventRow(int row);
 
 signals:
     // The overview and difference windows redraw; the fibre-end view draws
@@ -146,17 +272,55 @@ signals:
     void EventCommentChanged();
     // The scale buttons changed their shown state: the tab order follows.
     void ButtonTabStopChanged();
+    // The view's scale or its event order changed through one of its routines.
+    void ScalesChanged();
+    void EventOrderChanged();
+    // The user's input on the view's controls, for the window to act on.
+    void ScaleButtonClicked(view::ScaleButton button);
+    void ShiftStepped(view::ShiftSpin spin, int direction);
+    // A position bar's thumb let go where the user dragged it: the start
+    // position it shows, or the top level.
+    void HThumbReleased(std::int32_t position);
+    void VThumbReleased(double topLevel);
+    // The mouse on the waveform picture, at its pixels.
+    void WaveMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+    void WaveMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at);
+    void WaveMouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
 
 private:
     class Requests;
+    friend class TraceViewProbe;
 
     void BuildWaveArea(QWidget* area);
+    void ConnectControls();
+    void FollowThumb(platform::PictureBox* thumb, bool vertical);
     OverlayEnv DrawingEnv();
     EventTableEnv GridEnv(const FiberListControls& list = {});
+    std::vector<QWidget*> PanelWidgets(ViewPanel panel) const;
 
     TraceViewBindings b_;
     std::unique_ptr<Requests> requests_;
     std::int16_t mouseBusy_ = 0;
+    int thumbGrab_ = 0;
+
+    WaveView view_;
+    OverlayState overlay_;
+
+    platform::PictureBox* wave_ = nullptr;
+    platform::PictureBox* hBar_ = nullptr;
+    platform::PictureBox* hBarMove_ = nullptr;
+    platform::PictureBox* vBarA_ = nullptr;
+    platform::PictureBox* vBarMove_ = nullptr;
+    platform::PictureBox* posMarker_ = nullptr;
+    platform::PictureBox* looseContactPic_ = nullptr;
+    std::array<QFrame*, 6> markerLine_{};
+    QFrame* zeroLine_ = nullptr;
+    QLabel* horiOffLabel_ = nullptr;
+    QLabel* noWaveLabel_ = nullptr;
+    QLabel* nowPosLabel_ = nullptr;
+    QLabel* nowPos_ = nullptr;
+    std::unique_ptr<ScaleShiftPanel> scaleShift_;
+    std::unique_ptr<EventGridsPanel> grids_;
 };
 
 }  // namespace view

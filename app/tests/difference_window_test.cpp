@@ -28,6 +28,7 @@
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 #include "ui/window_look.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     }
     // Pixels of the difference trace's colour in the window's picture.
     int TracePixels() const {
-        const QImage& img = form->Parts().Trace->View.DiffWave.Image;
+        const QImage& img = view::Probe(*form->Parts().Trace).View().DiffWave.Image;
         const QRgb trace = 0xFF00FFFF;  // PicColor(1)
         int n = 0;
         for (int y = 0; y < img.height(); ++y)

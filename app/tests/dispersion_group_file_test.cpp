@@ -24,6 +24,7 @@
 #include "ui/label_fit.h"
 #include "view/core/view_scale.h"
 #include "view/wave_view.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(DispersionGroupFileTest, TheGroupOpenedIntoOneSlotIsDrawnOverTheWholeFibr
     ASSERT_EQ(ws->SelState.WaveCount, 1);
     EXPECT_EQ(ws->SelState.DispMode[1], 0);
     const model::TraceRecord& r = ws->CurWaveRec();
-    const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
     EXPECT_LE(s.DispLeft, r.ZeroOffset);
     EXPECT_GE(s.DispRight, r.Markers[0]);
     EXPECT_TRUE(view::ViewShowsTrace(*ws, s, 0));

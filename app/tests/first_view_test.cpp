@@ -3,6 +3,7 @@
 #include "app/tests/program_fixture.h"
 #include "model/workspace.h"
 #include "view/trace_view.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ TEST_F(ProgramTest, ATraceWithoutAStoredViewOpensWithItsFarEndInView) {
         SCOPED_TRACE(name);
         Open(name, 0);
         const model::TraceRecord& cur = ws->CurWaveRec();
-        const view::ScaleStateBlock& s = form->Parts().Trace->View.Scales.ScaleState;
+        const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
         ASSERT_NE(cur.FiberEndPos, model::kNoValue);
         EXPECT_LE(s.DispLeft, cur.StartPos);
         EXPECT_GE(s.DispRight, cur.EndPos);

@@ -28,6 +28,7 @@
 #include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 #include "ui/window_look.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
     // Pixels of the overview that are not its grey background: the grid's
     // dots and the trace.
     int DrawnPixels() const {
-        const QImage& img = form->Parts().Trace->View.FullWave.Image;
+        const QImage& img = view::Probe(*form->Parts().Trace).View().FullWave.Image;
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != 0xFFC0C0C0;
@@ -169,7 +170,7 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     // The difference window open too: a closed one clears its request.
     form->FloatingCmds().Menu_DiffWave();
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
-    QImage& img = form->Parts().Trace->View.FullWave.Image;
+    QImage& img = view::Probe(*form->Parts().Trace).View().FullWave.Image;
     img.fill(Qt::white);
     form->Parts().State.RequestFullWaveRedraw();
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
@@ -197,7 +198,7 @@ TEST_F(FloatingWindowsTest, TheOverviewRedrawsTheWholeTraceAfterTheWindowAsksFor
     OpenSample();
     form->FloatingCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
-    QImage& img = form->Parts().Trace->View.FullWave.Image;
+    QImage& img = view::Probe(*form->Parts().Trace).View().FullWave.Image;
     img.fill(Qt::white);
     form->Traces().RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // not asked: untouched white
@@ -229,7 +230,7 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     mouse(QEvent::MouseMove, to);
     mouse(QEvent::MouseButtonRelease, to);
     EXPECT_GT(ws->CurWaveRec().ViewStart, start);
-    EXPECT_EQ(form->Parts().Trace->View.Scales.ScaleState.DispLeft, ws->CurWaveRec().ViewStart);
+    EXPECT_EQ(form->Parts().Trace->ScaleState().DispLeft, ws->CurWaveRec().ViewStart);
     // The main view's redraw moved the rectangle along.
     EXPECT_GT(w->DispReg->x(), zoomed.x());
     EXPECT_EQ(w->DispReg->width(), zoomed.width());
@@ -242,9 +243,9 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     ASSERT_NE(w, nullptr);
     QWidget closed;
     form->Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Parts().Trace->View, form->Parts().FloatWins,
-                                               *parts->FiberStore, form->Dialogs(), form->Display(), form->Floating(),
-                                               form->Analysis());
+    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, view::Probe(*form->Parts().Trace).View(),
+                                               form->Parts().FloatWins, *parts->FiberStore, form->Dialogs(),
+                                               form->Display(), form->Floating(), form->Analysis());
     bool checked = false;
     probe->OnGenPara = [&] {
         checked = true;

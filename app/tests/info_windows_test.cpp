@@ -66,12 +66,12 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
     form->FloatingCmds().Menu_EventInfo();
     dialogs::EventWin* w = EventWin();
     ASSERT_NE(w, nullptr);
-    const view::EventOrderState& ev = form->Parts().Trace->View.Events;
+    const view::EventOrderState& ev = form->Parts().Trace->Events();
     const int shown = ev.EventDispRange[1];
     ASSERT_GE(shown, 4);
     platform::FlexGrid& g = *w->EventInfo;
     EXPECT_EQ(g.Rows(), shown + 1);
-    platform::FlexGrid& table = *form->Parts().Trace->Grids->EventTbl;
+    platform::FlexGrid& table = *form->Parts().Trace->EventGrids().EventTbl;
     for (int i = 1; i <= shown; ++i) EXPECT_EQ(g.TextMatrix(i, 0), table.TextMatrix(i, 0));
 
     ClickRow(g, 4);

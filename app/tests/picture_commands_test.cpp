@@ -13,6 +13,7 @@
 #include "platform/widgets/msg_box.h"
 #include "print/picture_output.h"
 #include "ui/modal_dialog.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ public:
 
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
-    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, form->Parts().Trace->View, form->Picture(),
-                                           form->Dialogs(), form->Display());
+    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, view::Probe(*form->Parts().Trace).View(),
+                                           form->Picture(), form->Dialogs(), form->Display());
     form->Parts().Links.Output = spy;
     ui::FloatingWindowEntry& e = form->Parts().FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);

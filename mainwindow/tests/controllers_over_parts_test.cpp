@@ -124,7 +124,7 @@ TEST_F(MenuBarOverContextTest, ItemsRunTheirCommandsOnTheContextAndRoles) {
     // whole trace again.
     ShowSearchedTrace(0);
     viewControls.FullViewCommand();
-    const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = trace.ScaleState();
     const std::int32_t left = s.DispLeft, right = s.DispRight;
     viewControls.CmdHin_Click();
     ASSERT_NE(s.DispRight - s.DispLeft, right - left);

@@ -37,6 +37,7 @@
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/panel3d.h"
 #include "platform/strings.h"
+#include "testsupport/trace_view_probe.h"
 
 using testing_mainwindow::WindowContextTest;
 
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(PanelsOverContextTest, ResultAndParameterPanels) {
     model::TraceRecord& cur = ws.CurWaveRec();
-    view::EventOrderState& ev = ctx.Trace->View.Events;
+    view::EventOrderState& ev = view::Probe(*ctx.Trace).View().Events;
     const mainwindow::AutoResultPanel& a = *own.AutoResults;
 
     ev.EventDispRange[1] = 12;
@@ -116,8 +117,8 @@ TEST_F(PanelsOverContextTest, ResultAndParameterPanels) {
     cur.CurEvent = 1;
     model::StrToByte(QStringLiteral("R&D splice   "), cur.Events[0].Comment);
     panels.DispEventComment();
-    EXPECT_EQ(ctx.Trace->Grids->ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
-    EXPECT_EQ(ctx.Trace->Grids->ZoomCmtLabel[1]->text(), QString());
+    EXPECT_EQ(ctx.Trace->EventGrids().ZoomCmtLabel[0]->text(), QStringLiteral("Comments : R&D splice"));
+    EXPECT_EQ(ctx.Trace->EventGrids().ZoomCmtLabel[1]->text(), QString());
 
     // The Japanese texts.
     ws.LangOffset = 10000;

@@ -44,8 +44,8 @@ TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
     ws.Units.DistUnit = 1;  // m
     ASSERT_EQ(opening.FileOpen(QDir(sample).canonicalPath(), 0), 0);
     ctx.Trace->MakeEventList();
-    platform::FlexGrid& tbl = *ctx.Trace->Grids->EventTbl;
-    tbl.SetRows(ctx.Trace->View.Events.EventDispRange[1] + 1);
+    platform::FlexGrid& tbl = *ctx.Trace->EventGrids().EventTbl;
+    tbl.SetRows(ctx.Trace->EventRange() + 1);
     panels.DispEventTable();
 
     // Five stored events, the first at the zero offset.

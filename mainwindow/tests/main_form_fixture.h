@@ -31,6 +31,7 @@
 #include "testsupport/sample_files.h"
 #include "mainwindow/tests/measurement_samples.h"
 #include "testsupport/synthetic_trace.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace testing_mainwindow {
 
@@ -53,9 +54,9 @@ struct NoFiberStore : dialogs::FiberStore {
 // The real analysis dialogs over a main window, as the program makes them.
 inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow::MainForm& form,
                                                                      dialogs::FiberStore& fibers) {
-    return std::make_shared<dialogs::AnalysisDialogs>(form.Parts().Ws, form.Parts().Settings, form.Parts().Look,
-                                                      form.Parts().Trace->View, form.Parts().FloatWins, fibers,
-                                                      form.Dialogs(), form.Display(), form.Floating(), form.Analysis());
+    return std::make_shared<dialogs::AnalysisDialogs>(
+        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, view::Probe(*form.Parts().Trace).View(),
+        form.Parts().FloatWins, fibers, form.Dialogs(), form.Display(), form.Floating(), form.Analysis());
 }
 
 // A private temporary folder that holds the configuration folder and the

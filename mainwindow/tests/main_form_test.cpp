@@ -50,6 +50,7 @@
 #include "platform/strings.h"
 #include "platform/ini_file.h"
 #include "platform/process.h"
+#include "testsupport/trace_view_probe.h"
 
 using mainwindow::MainForm;
 using platform::LoadResString;
@@ -161,7 +162,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     EXPECT_EQ(Control(f, "LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
     EXPECT_EQ(f.Menus().Items().MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
     EXPECT_EQ(f.Menus().Items().MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
-    EXPECT_EQ(f.Parts().Trace->ScaleShift->FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
+    EXPECT_EQ(f.Parts().Trace->ScaleFrame().FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
     EXPECT_EQ(f.Markers().Panel()->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
 
@@ -185,7 +186,7 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     EXPECT_EQ(f.Menus().Items().MenuFileItem[0]->text(), LoadResString(10000 + 1002));
     EXPECT_EQ(f.Menus().Items().MenuFileItem[14]->text(), LoadResString(10000 + 1019));
     EXPECT_EQ(f.Menus().Items().MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
-    EXPECT_EQ(f.Parts().Trace->NowPosLabel->text(), LoadResString(10000 + 4325));
+    EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPosLabel()->text(), LoadResString(10000 + 4325));
     EXPECT_EQ(f.Markers().Panel()->TabManualResult->tabText(0), LoadResString(10000 + 4444));
     EXPECT_EQ(f.Markers().Panel()->CmdExecute->text(), LoadResString(10000 + 4423));
     EXPECT_NE(f.Menus().Items().MenuFileItem[0]->text(), LoadResString(20000 + 1002));
@@ -300,8 +301,8 @@ TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
     MainForm& f = Start("TLossName=\"   \"\nAdjustWidth=0\nWindowSize=1\n");
     EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("T.Loss(dB)"));
     EXPECT_EQ(st.IniData.AdjustWidth, 8);
-    EXPECT_EQ(f.Parts().Trace->Grids->EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
-    EXPECT_EQ(f.Parts().Trace->Grids->EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.Parts().Trace->EventGrids().EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
     EXPECT_FALSE(f.Menus().Items().MenuSizeItem[0]->isChecked());
     EXPECT_TRUE(f.Menus().Items().MenuSizeItem[1]->isChecked());
     EXPECT_FALSE(f.Menus().Items().MenuSizeItem[2]->isChecked());
@@ -332,10 +333,10 @@ TEST_F(MainFormTest, WavePictureKeepsFiveToTwoInEverySize) {
         MainForm f(w, s, l);
         f.SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         f.Initialize();
-        const QSize wave = f.Parts().Trace->Wave->size();
+        const QSize wave = view::Probe(*f.Parts().Trace).Wave()->size();
         EXPECT_EQ((wave.width() - 1) * 2, (wave.height() - 1) * 5) << size;
-        EXPECT_EQ(f.Parts().Trace->View.Wave.Image.size(), wave) << size;
-        EXPECT_EQ(f.Parts().Trace->View.Wave2.Image.size(), wave) << size;
+        EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.size(), wave) << size;
+        EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave2.Image.size(), wave) << size;
         if (l.SizeMode == 0) {
             EXPECT_EQ(wave, QSize(501, 201));
         }
@@ -392,15 +393,16 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
         EXPECT_EQ(f.Tabs().TabPanels()[i]->ForeColor(), 0x808080u);
     }
     // No trace: the result panels are hidden, the empty grid is drawn.
-    EXPECT_TRUE(f.Parts().Trace->Grids->EventTbl->isHidden());
+    EXPECT_TRUE(f.Parts().Trace->EventGrids().EventTbl->isHidden());
     EXPECT_TRUE(f.Panels().AutoResults()->AutoResult->isHidden());
-    EXPECT_TRUE(f.Parts().Trace->NowPos->isHidden());
+    EXPECT_TRUE(view::Probe(*f.Parts().Trace).NowPos()->isHidden());
     EXPECT_FALSE(f.Panels().Parameters()->FrmParameter->isHidden());
     EXPECT_FALSE(f.Menus().Items().MenuTopItem[2]->isEnabled());
     EXPECT_TRUE(f.Menus().Items().MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);
-    EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(0, 0), QColor(Qt::black));         // a grid dot
-    EXPECT_EQ(f.Parts().Trace->View.Wave.Image.pixelColor(5, 5), QColor(0xC0, 0xC0, 0xC0));  // the background
+    EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.pixelColor(0, 0), QColor(Qt::black));  // a grid dot
+    EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.pixelColor(5, 5),
+              QColor(0xC0, 0xC0, 0xC0));  // the background
     EXPECT_GT(f.EventTblSize()[0], 0);
 
     // A second instance leaves the work folders alone.
@@ -425,7 +427,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
 TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     MainForm& f = Start();
     f.Parts().Flags.CondMouseIcon = QCursor(Qt::WhatsThisCursor);
-    f.Parts().Trace->Wave->setCursor(Qt::CrossCursor);
+    view::Probe(*f.Parts().Trace).Wave()->setCursor(Qt::CrossCursor);
     auto top = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).top(); };
     auto left = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).left(); };
 
@@ -434,7 +436,7 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     EXPECT_EQ(title.topLeft(), QPoint(left("HBar"), top("SmpTitleLabel(18)")));
     EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(), QPoint(title.right() + 1, title.top()));
     for (QLabel* l : f.Panels().Parameters()->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
-    EXPECT_EQ(f.Parts().Trace->Wave->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(view::Probe(*f.Parts().Trace).Wave()->cursor().shape(), Qt::CrossCursor);
 
     // In the graph view the line goes right under the reference wavelength's
     // row, clear of its selector.
@@ -447,7 +449,7 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
             EXPECT_FALSE(
                 f.ControlRect(QString::fromLatin1(selector)).intersects(f.ControlRect(QString::fromLatin1(line))))
                 << selector << " " << line;
-    EXPECT_EQ(f.Parts().Trace->Wave->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(view::Probe(*f.Parts().Trace).Wave()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(f.ControlRect(QStringLiteral("NoSuchControl")).isNull());
 }
 
@@ -463,7 +465,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
     auto* shallow = new QLabel(QStringLiteral("shallow"), &f);
     shallow->setObjectName(QStringLiteral("TwiceNamed"));
     shallow->setProperty("Tag", QStringLiteral("7"));
-    f.Parts().Trace->Grids->EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
+    f.Parts().Trace->EventGrids().EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
 
     const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Picture().Captions();
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QStringLiteral("shallow"));
@@ -706,7 +708,7 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
     MainForm& f = Start();
     f.show();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(f.Parts().Trace->Grids->EventTbl, &press);
+    QApplication::sendEvent(f.Parts().Trace->EventGrids().EventTbl, &press);
     ASSERT_NE(mainwindow::OpenHelpWindow(), nullptr);
     EXPECT_EQ(mainwindow::OpenHelpWindow()->Context(), 1);
     EXPECT_TRUE(mainwindow::OpenHelpWindow()->windowTitle().contains(QStringLiteral("main window")));
@@ -721,15 +723,15 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
 TEST_F(MainFormTest, MouseOverTheBareWindowShowsOutOfRange) {
     MainForm& f = Start();
     f.show();
-    f.Parts().Trace->NowPos->show();
-    f.Parts().Trace->NowPos->setText(QStringLiteral("1.234km"));
+    view::Probe(*f.Parts().Trace).NowPos()->show();
+    view::Probe(*f.Parts().Trace).NowPos()->setText(QStringLiteral("1.234km"));
     QWidget* client = f.centralWidget();
     QMouseEvent drag(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(client, &drag);
-    EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("1.234km"));
+    EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPos()->text(), QStringLiteral("1.234km"));
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(client, &move);
-    EXPECT_EQ(f.Parts().Trace->NowPos->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
 }
 
 TEST_F(MainFormTest, ClosingWhileMaximisedKeepsTheStoredPosition) {

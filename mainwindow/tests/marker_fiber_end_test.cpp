@@ -78,7 +78,7 @@ TEST_F(MarkerFiberEndTest, SpliceLossNearTheEndReadsFromTheFibre) {
     measuredOnTheFibre("entered");
 
     // X3 dragged far past the end, then the whole set a few grid steps on.
-    const double snap = ctx.Trace->View.Scales.ScaleState.SnapDist;
+    const double snap = ctx.Trace->SnapDistance();
     Drag(3, end + testsupport::KmToPosition(5.0, spec.ior));
     measuredOnTheFibre("X3 dragged");
     Drag(0, Cur().Markers[0] + 3.0 * snap);
@@ -111,7 +111,7 @@ TEST_F(MarkerFiberEndTest, SpliceLossNearTheStartReadsFromTheFibre) {
     measuredOnTheFibre("entered");
 
     // X2 dragged onto the trace's start, then the whole set a grid step back.
-    const double snap = ctx.Trace->View.Scales.ScaleState.SnapDist;
+    const double snap = ctx.Trace->SnapDistance();
     Drag(2, Cur().StartPos);
     measuredOnTheFibre("X2 dragged");
     Drag(0, Cur().Markers[0] - snap);

@@ -81,7 +81,7 @@ TEST_F(MeasurementEngineTest, ExecuteInAutoZoomSearchesAgainAndSelectsTheFirstSh
     EXPECT_EQ(Mode(), model::StepEventTable);
     EXPECT_EQ(Update(), model::UpdateNone);
     EXPECT_GE(Cur().EventCount, 3) << "the search ran again on slot 200";
-    const int first = ctx.Trace->View.Events.EventDispOrder[0];
+    const int first = ctx.Trace->Events().EventDispOrder[0];
     EXPECT_EQ(Cur().CurEvent, first + 1);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Cur().Markers[k], Cur().Events[first].Position[k]) << "marker " << k;
     EXPECT_EQ(ws.SelState.BothExecRequest, 0);
@@ -98,7 +98,7 @@ TEST_F(MeasurementEngineTest, FileKindOneRebuildsTheListWithoutASearch) {
     EXPECT_EQ(Cur().EventCount, 1);
     EXPECT_NE(events, 1);
     EXPECT_EQ(Update(), model::UpdateNone);
-    EXPECT_EQ(ctx.Trace->View.Events.EventDispRange[1], 1);
+    EXPECT_EQ(ctx.Trace->EventRange(), 1);
 }
 
 TEST_F(MeasurementEngineTest, BothTabRecombinesOnlyWhenAsked) {
@@ -134,7 +134,7 @@ TEST_F(MeasurementEngineTest, BothTabRecombinesOnlyWhenAsked) {
 TEST_F(MeasurementEngineTest, ApplyingAnEditAsGhost) {
     AddSearchedTrace(0, Fiber());
     Show(0);
-    const int e = ctx.Trace->View.Events.EventDispOrder[0];
+    const int e = ctx.Trace->Events().EventDispOrder[0];
     ASSERT_EQ(Cur().Events[e].EventType, analysis::kNonReflective);
     Cur().CurEvent = static_cast<std::int16_t>(e + 1);
     Cur().Events[e].GroupFlag = 1;

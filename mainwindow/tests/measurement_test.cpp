@@ -32,6 +32,7 @@
 #include "platform/widgets/flex_grid.h"
 #include "mainwindow/tests/measurement_samples.h"
 #include "testsupport/synthetic_trace.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(MeasurementTopicsTest, HorizontalOffsetReturnRestoresAndExecuteKeeps) {
 TEST_F(MeasurementTopicsTest, AMeasurementKeepingTheWaveLeavesItsPictureAlone) {
     Show(0, Fiber());
     Mode() = model::StepMarker;
-    QImage& back = ctx.Trace->View.Wave2.Image;
+    QImage& back = view::Probe(*ctx.Trace).View().Wave2.Image;
     ASSERT_FALSE(back.isNull());
     const QColor marked(1, 2, 3);
     for (const bool keep : {true, false}) {
@@ -222,14 +223,14 @@ TEST_F(MeasurementTopicsTest, AMeasurementKeepingTheWaveLeavesItsPictureAlone) {
 TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     const QString popup = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::Popup));
     const QString wave = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::WavePopup));
-    platform::FlexGrid* grid = ctx.Trace->Grids->EventTbl;
+    platform::FlexGrid* grid = ctx.Trace->EventGrids().EventTbl;
     emit grid->MouseUp(Qt::RightButton, {}, {});
     emit grid->MouseUp(Qt::LeftButton, {}, {});
     EXPECT_EQ(log.Calls, QStringList{popup});
     view.EventTbl_MouseUp(Qt::MiddleButton);
     view.EventZoom_MouseUp(Qt::MiddleButton);
     EXPECT_EQ(log.Calls, (QStringList{popup, popup})) << "middle button: event table only";
-    emit ctx.Trace->Grids->EventZoom->MouseUp(Qt::RightButton, {}, {});
+    emit ctx.Trace->EventGrids().EventZoom->MouseUp(Qt::RightButton, {}, {});
     EXPECT_EQ(log.Calls.size(), 3);
 
     struct Held : mainwindow::MenuHold {
@@ -257,7 +258,7 @@ TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     Show(0, Fiber());
     ws.MeasState[0].VOffset = 1500;
     ws.MeasState[3].VOffset = -200;
-    ctx.Trace->ScaleShift->Cmdrst->click();
+    ctx.Trace->ScaleFrame().Cmdrst->click();
     EXPECT_EQ(ws.MeasState[0].VOffset, 0);
     EXPECT_EQ(ws.MeasState[3].VOffset, 0);
 }

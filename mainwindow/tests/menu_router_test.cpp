@@ -25,6 +25,7 @@
 #include "mainwindow/trace_dialog_commands.h"
 #include "mainwindow/view_controls.h"
 #include "mainwindow/window_commands.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ TEST_F(MenuContextTest, ModeDependentItems) {
     // The result-panel popup's Auto Zoom follows the event table only when
     // events are shown.
     ws.CurMeasState().Mode = model::StepEventTable;
-    ctx.Trace->View.Events.EventDispRange[1] = 0;
+    view::Probe(*ctx.Trace).View().Events.EventDispRange[1] = 0;
     EXPECT_EQ(Run(bar->Items().MenuPopupItem[1]), QStringList{QStringLiteral("Menu_EventTable")});
-    ctx.Trace->View.Events.EventDispRange[1] = 2;
+    view::Probe(*ctx.Trace).View().Events.EventDispRange[1] = 2;
     EXPECT_EQ(Run(bar->Items().MenuPopupItem[1]),
               (QStringList{QStringLiteral("Menu_EventTable"), QStringLiteral("Menu_AutoZoom")}));
 

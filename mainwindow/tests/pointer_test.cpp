@@ -37,6 +37,7 @@
 #include "platform/widgets/spin_button.h"
 #include "platform/strings.h"
 #include "testsupport/synthetic_trace.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ protected:
         ws.SelState.WaveCount = 1;
         ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 0;
         model::LoadCurrentTrace(ws, 0);
-        view::InitScale(ws, trace.View.Scales);
-        view::DrawWave(ws, trace.View);
+        trace.InitScale();
+        trace.DrawWave();
     }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
@@ -97,27 +98,27 @@ protected:
 };
 
 TEST_F(PositionBarsTest, SpinsStepAndStopAtTheirLimits) {
-    const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
-    view::HZoom(ws, trace.View, 1);
-    view::HZoom(ws, trace.View, 1);
+    const view::ScaleStateBlock& s = trace.ScaleState();
+    trace.HZoom(1);
+    trace.HZoom(1);
     ASSERT_LT(s.MinDistStart, s.MaxDistStart);
     Cur().ViewStart = s.MinDistStart;
-    trace.ScaleShift->HSpin->DownButton()->click();  // at the start: only a beep
+    trace.ScaleFrame().HSpin->DownButton()->click();  // at the start: only a beep
     EXPECT_EQ(Cur().ViewStart, s.MinDistStart);
     const double shift = s.SnapDist / s.DotDist == 4.0 ? 3 * s.SnapDist : 10 * s.DotDist;
-    trace.ScaleShift->HSpin->UpButton()->click();
+    trace.ScaleFrame().HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, std::min<std::int32_t>(s.MinDistStart + model::RoundToInt32(shift), s.MaxDistStart));
     Cur().ViewStart = s.MaxDistStart - 1;
-    trace.ScaleShift->HSpin->UpButton()->click();
+    trace.ScaleFrame().HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
-    trace.ScaleShift->HSpin->UpButton()->click();
+    trace.ScaleFrame().HSpin->UpButton()->click();
     EXPECT_EQ(Cur().ViewStart, s.MaxDistStart);
 
     std::int32_t& offset = ws.MeasState[0].VOffset;
     ASSERT_GT(s.LevelSnap, 0.0);
     for (std::int32_t start : {64990, -64990}) {
         offset = start;
-        const platform::SpinButton* spin = trace.ScaleShift->VSpinOff;
+        const platform::SpinButton* spin = trace.ScaleFrame().VSpinOff;
         QToolButton* arrow = start > 0 ? spin->UpButton() : spin->DownButton();
         for (int k = 0; k < 20; ++k) arrow->click();
         EXPECT_EQ(offset, start > 0 ? 65000 : -65000);
@@ -128,7 +129,7 @@ TEST_F(PositionBarsTest, SpinsStepAndStopAtTheirLimits) {
 TEST_F(PositionBarsTest, MarkerSpinsStepCoarseAndFineWithinTheData) {
     ws.CurMeasState().Mode = model::StepMarker;
     Cur().CurMarker = 0;
-    const double snap = trace.View.Scales.ScaleState.SnapDist;
+    const double snap = trace.SnapDistance();
     ASSERT_GT(snap, 0.0);
     const std::int32_t base = (Cur().StartPos + Cur().EndPos) / 2;
     Cur().Markers[0] = base;
@@ -155,12 +156,13 @@ protected:
         Mode() = model::StepMarker;
         Cur().MarkerMode = 1;
         settings.CursorMode = 1;
-        trace.Wave->setCursor(Qt::CrossCursor);
+        view::Probe(trace).Wave()->setCursor(Qt::CrossCursor);
     }
     // The position under picture column x.
     std::int32_t PosAt(int x) {
-        const view::ScaleStateBlock& s = trace.View.Scales.ScaleState;
-        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / trace.Wave->width() + s.DispLeft);
+        const view::ScaleStateBlock& s = trace.ScaleState();
+        return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross / view::Probe(trace).Wave()->width() +
+                                   s.DispLeft);
     }
     // The six markers at picture columns, in the order X1, X2, "*", V, X3,
     // X4, their lines drawn.
@@ -179,8 +181,8 @@ protected:
 
 TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     PlaceMarkers(100, 102, 150, 200, 250, 300);
-    const int y = trace.Wave->height() - 2;
-    const std::array<QFrame*, 6>& lines = trace.MarkerLine;
+    const int y = view::Probe(trace).Wave()->height() - 2;
+    const std::array<QFrame*, 6>& lines = view::Probe(trace).MarkerLine();
     const int x1 = lines[1]->x(), x2 = lines[2]->x(), x3 = lines[3]->x();
     ASSERT_EQ(x2 - x1, 2);
     struct {
@@ -195,37 +197,37 @@ TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
         Cur().CurMarker = 0;
         log.Calls.clear();
         // The right button picks as well, without starting a drag.
-        Press(trace.Wave, QPoint(c.clickX, y), Qt::RightButton);
+        Press(view::Probe(trace).Wave(), QPoint(c.clickX, y), Qt::RightButton);
         EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
         EXPECT_EQ(log.Calls.contains(QStringLiteral("DispMarkerPosition")), c.picked != 0) << c.clickX;
         EXPECT_EQ(ctx.State.BusyFlag(0), 0);
     }
     // With Shift held nothing happens, not even the readout.
     Cur().CurMarker = 0;
-    trace.NowPos->setText(QStringLiteral("before"));
-    Press(trace.Wave, QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
-    Move(trace.Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
-    Release(trace.Wave, QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    view::Probe(trace).NowPos()->setText(QStringLiteral("before"));
+    Press(view::Probe(trace).Wave(), QPoint(x1 + 1, y), Qt::LeftButton, Qt::ShiftModifier);
+    Move(view::Probe(trace).Wave(), QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
+    Release(view::Probe(trace).Wave(), QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(Cur().CurMarker, 0);
     EXPECT_EQ(ctx.State.BusyFlag(0), 0);
-    EXPECT_EQ(trace.NowPos->text(), QStringLiteral("before"));
+    EXPECT_EQ(view::Probe(trace).NowPos()->text(), QStringLiteral("before"));
 }
 
 TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);
     const std::int32_t before = Cur().Markers[0];
-    const int y = trace.Wave->height() - 2;
-    const int x = trace.MarkerLine[0]->x();
-    Press(trace.Wave, QPoint(x, y));
+    const int y = view::Probe(trace).Wave()->height() - 2;
+    const int x = view::Probe(trace).MarkerLine()[0]->x();
+    Press(view::Probe(trace).Wave(), QPoint(x, y));
     EXPECT_EQ(ctx.State.BusyFlag(0), -1);
     log.Calls.clear();
-    Move(trace.Wave, QPoint(x + 20, y));
+    Move(view::Probe(trace).Wave(), QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
     EXPECT_TRUE(markers.MeasurementPending()) << "the results wait for the pointer to rest";
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("DispMarkerPosition"), QStringLiteral("DispManualResultMask")}));
     const std::int32_t moved = Cur().Markers[0];
-    Release(trace.Wave, QPoint(trace.Wave->width() + 40, y));
+    Release(view::Probe(trace).Wave(), QPoint(view::Probe(trace).Wave()->width() + 40, y));
     EXPECT_FALSE(markers.MeasurementPending()) << "released outside, the measurement still ran";
     EXPECT_EQ(log.Calls.back(), QStringLiteral("ExecMeasurementKeepingWave"));
     EXPECT_EQ(Cur().Markers[0], moved);
@@ -234,12 +236,12 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
 TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     Mode() = model::StepHorizontalOffset;
     roles.OnPopup = [] { return model::DlgPopupPosition; };
-    const QPoint at(trace.Wave->width() / 2, 10);
+    const QPoint at(view::Probe(trace).Wave()->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
         platform::MsgBoxScript boxes;
         boxes.Answer(platform::MsgCancel);
-        Release(trace.Wave, at, Qt::RightButton);
+        Release(view::Probe(trace).Wave(), at, Qt::RightButton);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8012)));
         EXPECT_EQ(Cur().ZeroOffset, before);
@@ -247,7 +249,7 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     platform::MsgBoxScript boxes;
     boxes.Answer(platform::MsgOK);
     log.Calls.clear();
-    Release(trace.Wave, at, Qt::RightButton);
+    Release(view::Probe(trace).Wave(), at, Qt::RightButton);
     EXPECT_NE(Cur().ZeroOffset, before);
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
 }
@@ -272,7 +274,7 @@ TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
         platform::MsgBoxScript boxes;
         boxes.Answer(c.answer);
         log.Calls.clear();
-        Release(trace.Wave, at, Qt::RightButton);
+        Release(view::Probe(trace).Wave(), at, Qt::RightButton);
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_TRUE(boxes.Shown()[0].Text.startsWith(platform::LoadResString(ws.LangOffset + 8010)));
         EXPECT_TRUE(boxes.Shown()[0].Text.endsWith(platform::LoadResString(ws.LangOffset + 8011)));
@@ -285,7 +287,7 @@ TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
     ws.SelState.CurWave[1] = 4;
     platform::MsgBoxScript boxes;
     log.Calls.clear();
-    Release(trace.Wave, at, Qt::RightButton);
+    Release(view::Probe(trace).Wave(), at, Qt::RightButton);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(log.Calls, (QStringList{popup, QStringLiteral("ApplyFiberEnd")}));
     EXPECT_NEAR(ws.BothWaveRec().EndPos, PosAt(at.x()), 1);
@@ -293,7 +295,7 @@ TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
 
     roles.OnPopup = [] { return model::DlgChanged; };
     log.Calls.clear();
-    Release(trace.Wave, at, Qt::RightButton);
+    Release(view::Probe(trace).Wave(), at, Qt::RightButton);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(log.Calls, (QStringList{popup}));
     roles.OnPopup = nullptr;
@@ -504,7 +506,7 @@ TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
         QString call;
     } cases[] = {
         {parameters.SmpTitleLabel[12], QStringLiteral("Menu_MeasParameter")},
-        {trace.ScaleShift->ScaleLabel[5], QStringLiteral("Menu_FiberEnd")},
+        {trace.ScaleFrame().ScaleLabel[5], QStringLiteral("Menu_FiberEnd")},
         {parameters.TitleLabel, QStringLiteral("Menu_Title")},
     };
     for (const Case& c : cases) {

@@ -73,7 +73,7 @@ protected:
         ws.SelState.MeasStateNo = static_cast<std::int16_t>(slot);
         model::LoadCurrentTrace(ws, slot);
         ctx.Trace->MakeEventList();
-        view::FullView(ws, ctx.Trace->View.Scales);
+        ctx.Trace->FullView();
     }
 
     // The application comes before the window.

@@ -290,7 +290,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         };
         // The rectangle's centre onto the fibre end (the last event), a little lower.
         const model::TraceRecord& cur = ws.CurWaveRec();
-        const double axis = 10.0 * form->Parts().Trace->View.Scales.ScaleState.DistScaleTbl[0];
+        const double axis = 10.0 * form->Parts().Trace->ScaleState().DistScaleTbl[0];
         const double end = cur.EventCount > 0 && axis > 0 ? cur.Events[cur.EventCount - 1].Position[0] / axis : 0.5;
         const QPoint from = full->ViewWindow->geometry().center();
         const QPoint to(static_cast<int>(end * full->Wave->width()), from.y() + full->Wave->height() / 20);
@@ -318,7 +318,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     if (parts.AnalysisDialogs->Flags.DiffWaveRedraw == 1 && d.Rec.PointCount > 0) {
         const auto* first = d.Data32.data();
         const auto [lo, hi] = std::minmax_element(first, first + d.Rec.PointCount);
-        view::WaveView& v = form->Parts().Trace->View;
+        view::WaveView& v = form->Parts().Trace->Drawing();
         v.DiffWave.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
         v.DiffWave.BackColor = Qt::black;
         v.DiffWave.Cls();

@@ -7,10 +7,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/rounding.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "ui/window_look.h"
@@ -19,7 +22,11 @@
 #include "view/tests/event_grid_fixture.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/picture_box.h"
+#include "platform/widgets/spin_button.h"
+#include "view/core/view_mapping.h"
+#include "testsupport/input_events.h"
 #include "testsupport/qt_app.h"
+#include "testsupport/trace_view_probe.h"
 
 namespace {
 
@@ -88,10 +95,10 @@ TEST_F(TraceViewTest, ControlsStandUnderTheirNamesAndParents) {
         EXPECT_EQ(w->parentWidget(), parent) << c.name;
     }
     // Designed in twips, 15 to a pixel before the size scaling.
-    EXPECT_EQ(tv.Wave->geometry(), QRect(20, 100, 501, 201));
-    EXPECT_EQ(tv.ScaleShift->FrmScaleShift->geometry(), QRect(526, 71, 228, 168));
-    EXPECT_EQ(tv.Grids->EventTbl->geometry(), QRect(0, 324, 473, 116));
-    EXPECT_EQ(tv.HBar->Source(), &tv.Overlay.HBarPic.Image);
+    EXPECT_EQ(view::Probe(tv).Wave()->geometry(), QRect(20, 100, 501, 201));
+    EXPECT_EQ(tv.ScaleFrame().FrmScaleShift->geometry(), QRect(526, 71, 228, 168));
+    EXPECT_EQ(tv.EventGrids().EventTbl->geometry(), QRect(0, 324, 473, 116));
+    EXPECT_EQ(view::Probe(tv).HBar()->Source(), &view::Probe(tv).Overlay().HBarPic.Image);
 }
 
 // A new current event from the table: the window is asked for the Prior/Next
@@ -102,7 +109,7 @@ TEST_F(TraceViewTest, NewCurrentEventAsksTheWindowInOrder) {
     for (int i = 0; i < 3; ++i) viewtest::SetEvent(Cur().Events[i], i, {.pos = 1000 * (i + 1)});
     Cur().CurEvent = 1;
     tv.MakeEventList();
-    platform::FlexGrid& tbl = *tv.Grids->EventTbl;
+    platform::FlexGrid& tbl = *tv.EventGrids().EventTbl;
     tbl.SetRows(4);
     tv.DispEventTable({});
 
@@ -134,6 +141,107 @@ TEST_F(TraceViewTest, OverlayRefreshFollowsTheWindowsFlags) {
     ws->SelState.DispMode[1] = 1;  // the fibre-end view draws its own markers
     tv.RefreshWave(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"fiberend"}));
+}
+
+// The event table of a new analysis: the list made anew, the markers on the
+// current event and the whole trace in view, each change announced once.
+TEST_F(TraceViewTest, ShowEventTableRemakesTheListPlacesTheMarkersAndShowsTheWholeTrace) {
+    ws->SelState.WaveCount = 1;
+    Cur().StartPos = 0;
+    Cur().EndPos = 100000;
+    Cur().AcqRange = 100000;
+    Cur().EventCount = 3;
+    for (int i = 0; i < 3; ++i) viewtest::SetEvent(Cur().Events[i], i, {.pos = 20000 * (i + 1)});
+    tv.InitScale();
+    Cur().ViewStart = 30000;  // zoomed away from the start
+    Cur().CurEvent = 2;
+    int scales = 0, orders = 0;
+    QObject::connect(&tv, &TraceView::ScalesChanged, [&] { ++scales; });
+    QObject::connect(&tv, &TraceView::EventOrderChanged, [&] { ++orders; });
+
+    tv.ShowEventTable();
+    EXPECT_EQ(tv.EventRange(), 3);
+    EXPECT_EQ(Cur().Markers[0], 40000);
+    EXPECT_EQ(Cur().CurMarker, 0);
+    EXPECT_EQ(Cur().ViewStart, tv.ScaleState().MinDistStart);
+    EXPECT_EQ(scales, 1);
+    EXPECT_EQ(orders, 1);
+
+    // From the first shown event: it becomes the current one.
+    Cur().CurEvent = 3;
+    tv.RemakeEventListFromFirst();
+    EXPECT_EQ(Cur().CurEvent, tv.Events().EventDispOrder[0] + 1);
+    EXPECT_EQ(Cur().Markers[0], Cur().Events[Cur().CurEvent - 1].Position[0]);
+    EXPECT_EQ(orders, 2);
+}
+
+// Each panel shows and hides its own controls and no other; hidden marker
+// lines leave the overlay's record of the lines it shows.
+TEST_F(TraceViewTest, PanelsSwitchTheirOwnControls) {
+    using view::ViewPanel;
+    const struct {
+        ViewPanel panel;
+        std::vector<const char*> names;
+    } cases[] = {
+        {ViewPanel::EventTable, {"EventTbl"}},
+        {ViewPanel::ZoomGrids, {"EventZoom", "ZoomResult", "ZoomCmtLabel(0)", "ZoomCmtLabel(1)"}},
+        {ViewPanel::MarkerLines, {"MarkerLine(1)", "MarkerLine(5)"}},
+        {ViewPanel::CursorLine, {"MarkerLine(0)"}},
+        {ViewPanel::Readout, {"NowPosLabel", "NowPos"}},
+        {ViewPanel::LevelBar, {"VBarA"}},
+        {ViewPanel::FiberEndScale, {"ScaleTitleLabel(5)", "ScaleLabel(5)"}},
+        {ViewPanel::OffsetSpin, {"VSpinOff"}},
+    };
+    auto widget = [this](const char* name) { return window.findChild<QWidget*>(QString::fromLatin1(name)); };
+    for (const auto& c : cases) {
+        tv.SetPanelVisible(c.panel, true);
+        for (const char* name : c.names) EXPECT_FALSE(widget(name)->isHidden()) << name;
+        tv.SetPanelVisible(c.panel, false);
+        for (const char* name : c.names) EXPECT_TRUE(widget(name)->isHidden()) << name;
+    }
+    EXPECT_FALSE(widget("Wave")->isHidden());
+    EXPECT_FALSE(widget("HBar")->isHidden());
+
+    std::array<bool, 6>& shown = view::Probe(tv).View().MarkerLineVisible;
+    shown.fill(true);
+    tv.ForgetMarkerLines(ViewPanel::MarkerLines);
+    EXPECT_EQ(shown, (std::array<bool, 6>{true, false, false, false, false, false}));
+    tv.ForgetMarkerLines(ViewPanel::CursorLine);
+    EXPECT_FALSE(shown[0]);
+}
+
+// The user's input on the view's controls reaches the window as the view's
+// signals: the scale buttons, the spins, and a thumb let go where it was
+// dragged to, as the position it shows.
+TEST_F(TraceViewTest, InputOnTheControlsIsAnnounced) {
+    std::vector<std::string> got;
+    QObject::connect(&tv, &TraceView::ScaleButtonClicked,
+                     [&](view::ScaleButton b) { got.push_back("button " + std::to_string(static_cast<int>(b))); });
+    QObject::connect(&tv, &TraceView::ShiftStepped, [&](view::ShiftSpin s, int d) {
+        got.push_back("spin " + std::to_string(static_cast<int>(s)) + " " + std::to_string(d));
+    });
+    tv.ScaleFrame().CmdVout->click();
+    tv.ScaleFrame().Cmdrst->click();
+    tv.ScaleFrame().VSpinA->UpButton()->click();
+    tv.ScaleFrame().HSpin->DownButton()->click();
+    EXPECT_EQ(got, (std::vector<std::string>{"button 3", "button 5", "spin 1 1", "spin 0 -1"}));
+
+    std::vector<std::int32_t> released;
+    QObject::connect(&tv, &TraceView::HThumbReleased, [&](std::int32_t p) { released.push_back(p); });
+    view::Probe(tv).View().Scales.ScaleState.DistFullScale = 100000;
+    platform::PictureBox* bar = view::Probe(tv).HBar();
+    platform::PictureBox* thumb = view::Probe(tv).HBarMove();
+    thumb->setGeometry(0, 0, 100, bar->height());
+    testing_qt::Press(thumb, QPoint(10, 2));
+    testing_qt::Drag(thumb, QPoint(60, 2));
+    EXPECT_EQ(thumb->x(), 50);
+    testing_qt::Drag(thumb, QPoint(1000, 2));  // held at the bar's end
+    EXPECT_EQ(thumb->x(), bar->width() - 100);
+    testing_qt::Release(thumb, QPoint(10, 2));
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], model::RoundToInt32(view::BarColumnToPosition(100000, bar->width(), thumb->x())));
+    testing_qt::Release(thumb, QPoint(10, 2), {}, Qt::RightButton);  // only the left button
+    EXPECT_EQ(released.size(), 1u);
 }
 
 }  // namespace
