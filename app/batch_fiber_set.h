@@ -15,6 +15,7 @@ public:
     explicit BatchFiberSet(filesets::FileSetPanels& sets) : sets_(sets) {}
     int CurFiber() override { return sets_.Fibers().CurFiber; }
     void SetCurrentFiber(int f) override { sets_.SetCurrentFiber(f); }
+    void SetCurrentFiberUndrawn(int f) override { sets_.SetCurrentFiber(f, false); }
     void StoreFiberData(int f) override { sets_.StoreFiberData(f); }
     QString EventItemTag() override {
         QWidget* item = sets_.EventListControls().EventItem;

@@ -143,11 +143,11 @@ void FileSetPanels::OpenFiles100(ManyFileSource& source) {
     fibers_.OpenFiles100(source);
 }
 
-void FileSetPanels::SetCurrentFiber(int index) {
+void FileSetPanels::SetCurrentFiber(int index, bool redraw) {
     platform::WaitCursor wait;
     QComboBox* errorFile = Built() ? panel_->ErrorFile : nullptr;
     const int kept = errorFile ? errorFile->currentIndex() : -1;
-    fibers_.SetCurrentFiber(index);
+    fibers_.SetCurrentFiber(index, redraw);
     if (!errorFile) return;
     errorFile->setProperty("Tag", QStringLiteral("No"));
     errorFile->setCurrentIndex(kept);

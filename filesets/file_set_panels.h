@@ -67,7 +67,9 @@ public:
     // Makes a fibre current (the fibre list, the out-of-limit list, the
     // out-of-limit window and the batch print call it); the out-of-limit
     // list keeps its selection.
-    void SetCurrentFiber(int index) override;
+    void SetCurrentFiber(int index) override { SetCurrentFiber(index, true); }
+    // redraw false: the window is left for the caller to redraw.
+    void SetCurrentFiber(int index, bool redraw);
     void StoreFiberData(int index) override;
     int CurFiber() const override { return fibers_.CurFiber; }
     QString EventItemTag() const override;

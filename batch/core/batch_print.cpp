@@ -256,7 +256,8 @@ void BatchPrintFibers(FiberRun& r) {
                 }
                 if (engine.CancelFlag == 1) break;
                 if (f < ws.FiberCount()) r.Host->ShowFile(model::FileNameOf(ws.Fiber(f).Rec), RunPlaceText(f + 1, n));
-                set.SetCurrentFiber(f);
+                // The window is redrawn once, below, for the page.
+                set.SetCurrentFiberUndrawn(f);
                 if (ws.CurMeasState().Mode == model::StepAutoZoom)
                     analysis::a_AutoZoom(ws.CurWaveRec().CurEvent, model::kSlotCur);
                 r.Display->WaveDisplay();

@@ -13,6 +13,9 @@ public:
     virtual ~FiberSet() = default;
     virtual int CurFiber() = 0;
     virtual void SetCurrentFiber(int f) = 0;
+    // The same without redrawing the window, for a caller that redraws it
+    // at once (a page printed for each fibre).
+    virtual void SetCurrentFiberUndrawn(int f) { SetCurrentFiber(f); }
     virtual void StoreFiberData(int f) = 0;
     virtual QString EventItemTag() = 0;
     virtual void SetEventItemTag(const QString& tag) = 0;

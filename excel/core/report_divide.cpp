@@ -1,14 +1,47 @@
 #include "excel/core/report_divide.h"
 
-#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <tuple>
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "excel/core/excel_link.h"
 #include "report/core/report_state.h"
 
 namespace excel {
+
+namespace {
+
+// The names in the folder that start with one of the prefixes and are no
+// folder (nor a link to one), in no order. The folder also holds the job's
+// result workbooks, one more a fibre: only the names are read for those.
+QStringList NamesStartingWith(const QString& folder, std::initializer_list<const char*> prefixes) {
+    QStringList names;
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/')) path += '/';
+    DIR* dir = ::opendir(path.constData());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [name](const char* p) { return std::strncmp(name, p, std::strlen(p)) == 0; }))
+            continue;
+        if (e->d_type == DT_DIR) continue;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::stat((path + name).constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        }
+        names << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace
 
 ReportDivide::ReportDivide(ExcelLink& link, report::ReportState& state, JobProgress& progress)
     : Link(link),
@@ -101,7 +134,7 @@ void ReportDivide::ListDivideWorkFiles() {
     static const QRegularExpression graph(QStringLiteral("^TmpMetaFile_([123])_([0-9]+)\\.png$"));
     using Entry = std::tuple<int, QString, QString>;  // wavelength, number (digits), name
     std::vector<Entry> tables, graphs;
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names = NamesStartingWith(folder, {"WorkFile", "TmpMetaFile_"});
     // The work workbooks kept in memory count as the folder's files.
     for (const QString& path : Link.Sheets.KeptWorkBooks())
         if (path.startsWith(folder) && !path.mid(folder.size()).contains(QLatin1Char('/')) &&

@@ -191,7 +191,7 @@ void FiberSet::OpenFiles100(ManyFileSource& source) {
     }
 }
 
-void FiberSet::SetCurrentFiber(int index) {
+void FiberSet::SetCurrentFiber(int index, bool redraw) {
     const int n = Fibers();
     if (index < 0 || index >= n) return;
     view_.Files100Select(index, QStringLiteral("SetCurrent"));
@@ -213,7 +213,7 @@ void FiberSet::SetCurrentFiber(int index) {
     for (int j = 0; j < n; ++j) ws_.FiberWaveRec(j).VOffset -= r;
 
     model::SetUnitFormat(ws_);
-    view_.ShowSwitchedFiber(old);
+    if (redraw) view_.ShowSwitchedFiber(old);
 }
 
 void FiberSet::StoreFiberData(int index) {

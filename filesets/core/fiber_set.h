@@ -43,8 +43,9 @@ public:
     // Makes fibre `index` (0 .. FiberNum - 1) the current one: the working
     // record goes back into its entry, the new fibre takes over the view and
     // analysis state, the vertical offsets are re-based on it and the window
-    // redraws. Any other index changes nothing.
-    void SetCurrentFiber(int index);
+    // redraws (unless redraw is false: the caller redraws it at once). Any
+    // other index changes nothing.
+    void SetCurrentFiber(int index, bool redraw = true);
     // Copies the view and analysis state of the working record into entry
     // `index` (the fibre's own events, header and points stay); the event
     // count and annotations only in the states where every fibre shows the

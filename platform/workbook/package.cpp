@@ -54,7 +54,7 @@ const char kTypeStrings[] = "application/vnd.openxmlformats-officedocument.sprea
 const char kTypeDrawing[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 constexpr double kEmuPerPoint = 12700;
-constexpr zip_uint32_t kDeflateLevel = 6;
+constexpr zip_uint32_t kDeflateLevel = 1;
 constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
 
 struct ZipHandle {
@@ -904,9 +904,9 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
         zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
         // A picture format that is compressed already is stored as it is:
         // deflating it again costs time and gains nothing.
-        // Any other part is deflated at zlib's own default level, which
-        // takes a fraction of the time of the archive library's default (the
-        // best compression) for a few per cent more bytes.
+        // Any other part is deflated at zlib's fastest level: a report's
+        // parts are small and repetitive, so it costs a few per cent more
+        // bytes for well under half the time of the default level.
         zip_set_file_compression(z, static_cast<zip_uint64_t>(index),
                                  IsCompressedPicture(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                  IsCompressedPicture(name) ? 0 : kDeflateLevel);
