@@ -1,9 +1,11 @@
 #include "mainwindow/menu_bar_tree.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 
 #include "mainwindow/core/menu_table.h"
 #include "mainwindow/main_menus.h"
@@ -15,6 +17,22 @@ namespace mainwindow {
 namespace {
 
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Qt picks the reader of a picture file by first loading every image-format
+// plugin and asking each; the style's own pictures are PNG files, which the
+// built-in reader reads. The menu bar's overflow button takes such a picture
+// when it is made, and the window's group boxes one when first painted, so
+// both are read here with the plugins out of sight (the group box's stays
+// in the pixmap cache): the plugins then load when a picture first needs
+// one, not at start-up.
+QMenuBar* MakeMenuBar(QMainWindow& window) {
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    QMenuBar* bar = window.menuBar();
+    QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    QCoreApplication::setLibraryPaths(paths);
+    return bar;
+}
 
 }  // namespace
 
@@ -51,7 +69,7 @@ void BuildMenuTree(QMainWindow& window, MainMenus& m) {
         "MenuMeasItem",   "MenuParaItem",  "MenuScaleItem",     "MenuWinItem",      "MenuSizeItem", "MenuHelpItem",
         "MenuSpecialSub", "MenuPopupItem", "MenuWavePopupItem", "MenuFilePopupItem"};
 
-    QMenuBar* bar = window.menuBar();
+    QMenuBar* bar = MakeMenuBar(window);
     for (const MenuItemRow& row : kMenuTable) {
         const int arr = static_cast<int>(row.Array);
         QAction* a = nullptr;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <memory>
@@ -418,6 +422,41 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     links2->OnDeleteOldWorkFolders = [&](bool) { called = true; };
     second.Initialize();
     EXPECT_FALSE(called);
+}
+
+// How many image-format plugins this process has loaded.
+static int ImagePluginsLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    QSet<QByteArray> files;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/")) files.insert(line.mid(line.lastIndexOf(' ') + 1));
+    return static_cast<int>(files.size());
+}
+
+// Start-up loads no image-format plugin, not even for the style's pictures
+// of the menu bar and the group boxes painted; the plugins stay reachable, so
+// a picture of a plugin's format reads afterwards.
+TEST_F(MainFormTest, StartUpLoadsNoImagePluginAndPluginFormatsStillRead) {
+    if (ImagePluginsLoaded() != 0) GTEST_SKIP() << "image plugins loaded before the test";
+    const QStringList paths = QCoreApplication::libraryPaths();
+    MainForm& f = Start();
+    f.show();
+    const QImage shown = f.grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(ImagePluginsLoaded(), 0);
+    EXPECT_EQ(QCoreApplication::libraryPaths(), paths);
+
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+    if (plugins.entryList({QStringLiteral("*qjpeg*")}).isEmpty()) GTEST_SKIP() << "no JPEG plugin installed";
+    QBuffer jpeg;
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadWrite));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(QImageWriter(&jpeg, "jpeg").write(picture));
+    jpeg.seek(0);
+    EXPECT_EQ(QImageReader(&jpeg).read().size(), QSize(8, 8));
+    EXPECT_GT(ImagePluginsLoaded(), 0);
 }
 
 // In the window itself the file name line lands on the anchors each view
