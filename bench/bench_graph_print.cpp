@@ -28,7 +28,7 @@ struct Program {
     Program(const char* sample) {
         program.Start();
         const QString path = QString::fromStdString((testsupport::SamplesDir() / sample).string());
-        if (program.form->FileOpen(path, 0) != 0) throw std::runtime_error("sample not read");
+        if (program.form->Opening().FileOpen(path, 0) != 0) throw std::runtime_error("sample not read");
     }
 };
 

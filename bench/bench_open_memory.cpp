@@ -46,7 +46,7 @@ static void BM_OpenOneTraceOverAndOver(benchmark::State& state) {
     int failed = 0;
     for (auto _ : state) {
         for (int i = 1; i <= opens; ++i) {
-            if (program.form->FileOpen(path, (i - 1) % model::kDisplaySlots) != 0) ++failed;
+            if (program.form->Opening().FileOpen(path, (i - 1) % model::kDisplaySlots) != 0) ++failed;
             QCoreApplication::processEvents();
             if (i % kStep == 0) heap.push_back(HeapInUseKiB());
         }

@@ -211,7 +211,7 @@ void FiberEndView::Highlight(int r) {
 
 void FiberEndView::OptWaveLength_Click(int r) {
     Highlight(r);
-    if (host_.BusyFlag1() == -1) return;
+    if (host_.WindowBusy()) return;
     const int c = ws_.SelState.CurWave[0];
     if (RowOfSlot(ws_, c) == r) return;
     // A row without a member (its labels still take clicks) has nothing to load.

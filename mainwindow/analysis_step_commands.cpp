@@ -11,7 +11,7 @@
 namespace mainwindow {
 
 AnalysisStepCommands::AnalysisStepCommands(WindowContext& ctx, MeasurementRun& run, TraceRefreshes& traces,
-                                           const MenuChecks& checks)
+                                           const MenuSwitches& checks)
     : ctx_(ctx), run_(run), traces_(traces), checks_(checks) {}
 
 void AnalysisStepCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
@@ -52,17 +52,17 @@ void AnalysisStepCommands::Menu_Execute() {
 }
 
 void AnalysisStepCommands::Menu_EventTable() {
-    if (checks_.ItemChecked(MenuArray::Meas, 3)) return;
+    if (checks_.AutoSearchChecked()) return;
     EventTableCommand(model::StepEventTable);
 }
 
 void AnalysisStepCommands::Menu_MixEventTable() {
-    if (checks_.ItemChecked(MenuArray::Meas, 4)) return;
+    if (checks_.MixTableChecked()) return;
     EventTableCommand(model::StepMixTable);
 }
 
 void AnalysisStepCommands::Menu_AutoZoom() {
-    if (checks_.ItemChecked(MenuArray::Meas, 5)) return;
+    if (checks_.AutoZoomChecked()) return;
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {

@@ -7,14 +7,14 @@
 namespace mainwindow {
 
 class MeasurementRun;
-class MenuChecks;
+class MenuSwitches;
 class MenuRoutineTable;
 class TraceRefreshes;
 struct WindowContext;
 
 class AnalysisStepCommands {
 public:
-    AnalysisStepCommands(WindowContext& ctx, MeasurementRun& run, TraceRefreshes& traces, const MenuChecks& checks);
+    AnalysisStepCommands(WindowContext& ctx, MeasurementRun& run, TraceRefreshes& traces, const MenuSwitches& checks);
 
     // Enters the routines of the commands below in the menus' table.
     void RegisterMenuRoutines(MenuRoutineTable& menus);
@@ -33,7 +33,7 @@ private:
     WindowContext& ctx_;
     MeasurementRun& run_;
     TraceRefreshes& traces_;
-    const MenuChecks& checks_;
+    const MenuSwitches& checks_;
 };
 
 }  // namespace mainwindow

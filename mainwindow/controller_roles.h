@@ -101,42 +101,10 @@ public:
     virtual void Menu_MeasParameter() = 0;
 };
 
-class MeasurementCommands : public MeasurementRun,
-                            public MarkerReadouts,
-                            public ViewCommands,
-                            public MeasurementDialogCommands {};
-
-// MeasurementCommands over the topics that do them, for callers given all
-// of them at once.
-class MeasurementCommandSet final : public MeasurementCommands {
-public:
-    MeasurementCommandSet(MeasurementRun& run, MarkerReadouts& markers, ViewCommands& view,
-                          MeasurementDialogCommands& dialogs)
-        : run_(run), markers_(markers), view_(view), dialogs_(dialogs) {}
-    void Exec_Measurement() override { run_.Exec_Measurement(); }
-    void ExecMeasurementKeepingWave() override { run_.ExecMeasurementKeepingWave(); }
-    void CmdExecute_Click() override { run_.CmdExecute_Click(); }
-    void KeepZeroOffset(std::int32_t offset) override { run_.KeepZeroOffset(offset); }
-    void DispMarkerPosition() override { markers_.DispMarkerPosition(); }
-    void DispManualResultMask() override { markers_.DispManualResultMask(); }
-    void FullViewCommand() override { view_.FullViewCommand(); }
-    void ShowPopupMenu() override { view_.ShowPopupMenu(); }
-    model::DlgResult ShowWavePopupMenu() override { return view_.ShowWavePopupMenu(); }
-    void ToggleLsa2Pa() override { dialogs_.ToggleLsa2Pa(); }
-    void Menu_SpliceReturnLoss() override { dialogs_.Menu_SpliceReturnLoss(); }
-    void Menu_LossTORL() override { dialogs_.Menu_LossTORL(); }
-    void Menu_MeasParameter() override { dialogs_.Menu_MeasParameter(); }
-
-private:
-    MeasurementRun& run_;
-    MarkerReadouts& markers_;
-    ViewCommands& view_;
-    MeasurementDialogCommands& dialogs_;
-};
-
-// The menu items as other topics switch them: the menu bar owns the items
-// and alone reaches them; an index outside its array changes nothing and
-// reads as disabled.
+// The menu items by their place, as the hosts of the subsystems switch the
+// items their subsystems name (the automation's menu, the dispersion
+// layouts' items): the menu bar owns the items and alone reaches them; an
+// index outside its array changes nothing and reads as disabled.
 class MenuItemSwitches {
 public:
     virtual ~MenuItemSwitches() = default;
@@ -144,13 +112,9 @@ public:
     virtual bool ItemEnabled(MenuArray array, int index) const = 0;
     virtual void SetItemVisible(MenuArray array, int index, bool on) = 0;
     virtual void SetItemText(MenuArray array, int index, const QString& text) = 0;
-    virtual void SetItemChecked(MenuArray array, int index, bool on) = 0;
     // A whole menu's title and whether the bar shows it.
     virtual void SetMenuTitle(MenuArray array, const QString& title) = 0;
     virtual void SetMenuVisible(MenuArray array, bool visible) = 0;
-    // A popup menu (Popup, WavePopup, FilePopup) at the mouse, until closed;
-    // the index of the item chosen, -1 for none.
-    virtual int PopUp(MenuArray popup) = 0;
 };
 
 // The menus' roles: every item's state in line with the display (the menu
@@ -160,6 +124,41 @@ class MenuState {
 public:
     virtual ~MenuState() = default;
     virtual void SetMenuState() = 0;
+};
+
+// The menu items as the window's topics switch and read them, each by what
+// it is (the menu bar's state).
+class MenuSwitches : public MenuState {
+public:
+    // The check marks of Measurement's steps (Auto Search, Mix Event Table,
+    // Auto Zoom, Editing Events, Horizontal Offset): the step in force.
+    virtual bool AutoSearchChecked() const = 0;
+    virtual bool MixTableChecked() const = 0;
+    virtual bool AutoZoomChecked() const = 0;
+    virtual bool EditEventsChecked() const = 0;
+    virtual bool HorizontalOffsetChecked() const = 0;
+    // Whether Splice & Return Loss, Loss & Total Return Loss and Title can
+    // be chosen.
+    virtual bool SpliceEnabled() const = 0;
+    virtual bool LossEnabled() const = 0;
+    virtual bool TitleEnabled() const = 0;
+    // Next and Prior Event/Marker, and Auto Zoom, enabled or not.
+    virtual void EnablePriorNext(bool next, bool prior) = 0;
+    virtual void EnableAutoZoom(bool on) = 0;
+    // The items that need a shown event disabled: Auto Zoom, Event
+    // Comments, Landmark, the Event and Landmark Information windows and the
+    // event information's copy.
+    virtual void DisableEventItems() = 0;
+    // Size's item `size` (0 large, 1 middle, 2 small) checked, the others
+    // not.
+    virtual void CheckSize(int size) = 0;
+    // The popup menus at the mouse, until closed: the measurement popup;
+    // the waveform's, answering the index of the item chosen (-1 none); the
+    // trace tab's, its Disable item enabled or not and captioned so, Close
+    // and Disable shown for a tab that holds a trace.
+    virtual void PopUpMeasurementMenu() = 0;
+    virtual int PopUpWaveMenu() = 0;
+    virtual void PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) = 0;
 };
 
 class WindowMenuCommands {

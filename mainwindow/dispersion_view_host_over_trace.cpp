@@ -1,4 +1,4 @@
-// What the dispersion views set and read of the main window: BusyFlag(1),
+// What the dispersion views set and read of the main window: the window busy,
 // the open from a file name label, the waveform's pointer, the overlay
 // parts, the cursor, the caption and the position readout.
 #include "mainwindow/dispersion_view_host_over_trace.h"
@@ -16,7 +16,7 @@
 
 namespace mainwindow {
 
-std::int16_t DispersionViewHostOverTrace::BusyFlag1() { return ctx_.State.BusyFlag(1); }
+bool DispersionViewHostOverTrace::WindowBusy() { return ctx_.State.Busy(); }
 
 void DispersionViewHostOverTrace::OpenFromFileNameLabel(bool doubleClick) {
     if (ShortCutMatches(ctx_.Settings, doubleClick)) opening_.Menu_Open();

@@ -1,5 +1,5 @@
 // What the main window does for the dispersion views (the fibre-end view
-// and the graph view): their automatic setting, BusyFlag(1), the open from
+// and the graph view): their automatic setting, the window busy, the open from
 // a file name label, the waveform's pointer, the overlay parts, the cursor,
 // the caption and the position readout. The waveform's popup menu is the
 // measurement's routine, the marker-move question the waveform popup's.
@@ -25,7 +25,7 @@ public:
         : ctx_(ctx), pointer_(pointer), view_(view), opening_(opening) {}
     bool IsAutoSetting() override { return autoSetting_; }
     void SetAutoSetting(bool on) override { autoSetting_ = on; }
-    std::int16_t BusyFlag1() override;
+    bool WindowBusy() override;
     void OpenFromFileNameLabel(bool doubleClick) override;
     void SetWavePointerUpArrow() override;
     FiberEndOverlay FiberEndOverlayParts() override;

@@ -70,21 +70,19 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       floating_(parts_),
       late_(parts_),
       markerResults_(parts_),
-      panels_(parts_, menus_.State(), menus_.ItemSwitches(), markerResults_),
-      tabs_(parts_, menus_.ItemSwitches()),
+      panels_(parts_, menus_.State(), markerResults_),
+      tabs_(parts_, menus_.State()),
       traces_(parts_, panels_, tabs_),
       closing_(parts_, traces_, floating_),
       measEngine_(parts_, traces_, panels_, floating_),
-      viewControls_(parts_, menus_.ItemSwitches()),
+      viewControls_(parts_, menus_.State()),
       eventTable_(parts_, measEngine_, markerResults_),
-      display_(traces_, panels_, menus_.State(), meas_),
+      display_(traces_, panels_, menus_.State(), measEngine_, viewControls_),
       measCommands_(parts_, display_, panels_, floating_),
-      meas_(measEngine_, markerResults_, viewControls_, measCommands_),
-      modeSwitch_(parts_, display_, traces_, tabs_),
-      openFollowUps_(floating_, menus_.State(), viewControls_),
-      opening_(parts_, traces_, tabs_, openFollowUps_),
+      modeSwitch_(parts_, display_, panels_, tabs_),
+      opening_(parts_, traces_, tabs_),
       saving_(parts_),
-      windowCommands_(parts_, *this, menus_.ItemSwitches(), traces_),
+      windowCommands_(parts_, *this, menus_.State(), traces_),
       dialogCommands_(parts_, panels_, floating_, menus_.State()),
       traceDialogs_(parts_, traces_, measEngine_, panels_),
       floatingCommands_(parts_, floating_),
@@ -99,14 +97,14 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       zeroCursor_(parts_, panels_),
       wavePopup_(parts_, viewControls_, traceDialogs_),
       mouse_(parts_, markerDrag_, zeroCursor_, wavePopup_),
-      labels_(parts_, meas_, traceDialogs_, menus_.ItemSwitches()),
+      labels_(parts_, measCommands_, traceDialogs_, menus_.State()),
       dialogHost_(parts_, saving_),
       floatingHost_(parts_),
       traceOutput_(batchCommands_, saving_),
       picture_(parts_, late_),
       fiberViewRoutines_(traces_, panels_, measCommands_),
       dispersionRoutines_(picture_, mouse_),
-      dispersionView_(parts_, wavePopup_, meas_, opening_) {
+      dispersionView_(parts_, wavePopup_, viewControls_, opening_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -128,6 +126,10 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     connect(&floating_, &FloatingWindowRefresh::LMinfoRefresh, this, &MainForm::LMinfoRefresh);
     connect(&editSteps_, &WaveEditSteps::EventsEdited, &floating_, &FloatingWindowRefresh::FollowEventEdit);
     connect(&editSteps_, &WaveEditSteps::HorizontalOffsetEntered, &panels_, &WindowPanels::DispSampling);
+    // What follows an open beyond the window's refresh.
+    connect(&opening_, &TraceOpening::NoTraceLeft, &floating_, &FloatingWindowRefresh::ChildWinUnloadAll);
+    connect(&opening_, &TraceOpening::TracesChanged, &menus_.State(), &MenuBarState::SetMenuState);
+    connect(&opening_, &TraceOpening::FullViewWanted, this, [this] { viewControls_.FullViewCommand(); });
 
     form_ = new QWidget(this);
     form_->setObjectName(QStringLiteral("MainFormClient"));
@@ -266,13 +268,13 @@ void MainForm::Load() {
 
     menus_.SetCaptions();
     const int checked = CheckedSizeItem(windowSize);
-    for (int i = 0; i < 3; ++i) menus_.ItemSwitches().SetItemChecked(MenuArray::Size, i, i == checked);
+    menus_.State().CheckSize(checked);
     LoadMouseIcons();
     tracestore::d_ini_commem();
     expandFix_ = 0;
     markerDrag_.DropPendingMeasurement();
     PlaceWindow();
-    parts_.State.SetBusyFlag(0, 0);
+    parts_.State.SetMouseBusy(0);
 
     parts_.Look.SetSizeMode(windowSize);
     parts_.Look.SetFormSize(*this, false);
@@ -296,8 +298,8 @@ void MainForm::Load() {
     parts_.Trace->ClearGraph(view::TargetScreen);
     parts_.Trace->RepaintWave();
     traces_.SetCaption();
-    traces_.InitGridLayout();
-    traces_.SetScreenLayout();
+    panels_.InitGridLayout();
+    panels_.SetScreenLayout();
     titleFlag_ = 0;
     parts_.Links.Dispersion->Load();
 }

@@ -170,10 +170,10 @@ public:
     AnalysisWindowHost& Analysis() { return analysis_; }
     DispersionLayoutHost& DispersionLayout() { return *dispersionLayout_; }
     DispersionViewHost& DispersionView() { return dispersionView_; }
-    WindowPicture& Picture() { return picture_; }
+    WindowPictureOverControls& Picture() { return picture_; }
     AutomationHost& Automation() { return automation_; }
     // The hosts of the panels the links build at their first use.
-    ui::LateHosts& Late() { return late_; }
+    LatePanelHosts& Late() { return late_; }
     // The single-instance lock; the default one when not set before Load.
     void SetInstanceLock(std::unique_ptr<InstanceLock> lock);
 
@@ -182,14 +182,10 @@ public:
 
     void SetControlFonts();
 
-    // Opens a trace file into a slot (the trace files' routine; 0: opened).
-    int FileOpen(const QString& path, int slot) { return opening_.FileOpen(path, slot); }
-
     // 1 once the splash was shown (0: the next activation shows it).
     std::int16_t TitleFlag() const { return titleFlag_; }
     void SetTitleFlag(std::int16_t value) { titleFlag_ = value; }
-    // The event table's size record, and -1 while the window is minimised.
-    const EventTblSizes& EventTblSize() const { return panels_.EventTblSize(); }
+    // -1 while the window is minimised.
     std::int16_t MinimizedFlag() const { return minimizedFlag_; }
 
     int HelpContextID() const;
@@ -199,18 +195,6 @@ public:
     // the shut-down read and set them.
     int HeightTwips() const;
     void SetHeightTwips(int twips);
-
-    // A control's rectangle in the window's coordinates by its object name
-    // (a null rectangle for a name it does not have), the text it shows (see
-    // WindowCaptions) and a line control's state over the waveform, as the
-    // window's picture host reads them.
-    QRect ControlRect(const QString& name) { return picture_.ControlRect(name); }
-    QString ControlCaption(const QString& name) { return picture_.ControlCaption(name); }
-    LineControlState LineControl(const QString& name) { return picture_.LineControl(name); }
-
-    // Builds every panel the links build at their first use that waits,
-    // for lookups by name.
-    void BuildLatePanels() { late_.BuildLatePanels(); }
 
 signals:
     // Refreshes the floating windows and views of the subsystems follow: the
@@ -260,8 +244,7 @@ private:
     void FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     // The context first: the topics are built over it. Each member is built
-    // before the members given it (the display takes the measurement's set
-    // as itself: trace_display_set.h).
+    // before the members given it.
     WindowContext parts_;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> instance_;
@@ -282,18 +265,15 @@ private:
     // Closing the traces of the slots.
     TraceClosing closing_;
     // The measurement engine, the view and event-table controls, the
-    // measurement commands and the measurement mode; meas_ stands for them
-    // all to the parts given every measurement role, display_ for the
+    // measurement commands and the measurement mode; display_ stands for the
     // traces' display to the subsystems.
     MeasurementEngine measEngine_;
     ViewControls viewControls_;
     EventTableControls eventTable_;
     TraceDisplaySet display_;
     MeasurementMenuCommands measCommands_;
-    MeasurementCommandSet meas_;
     MeasurementModeSwitch modeSwitch_;
     // Opening and saving the traces of the slots.
-    OpenFollowUpSet openFollowUps_;
     TraceOpening opening_;
     TraceSaving saving_;
     // The commands the menus run; the analysis windows' host and the

@@ -25,10 +25,13 @@ struct MainMenus : MenuItemSwitches {
     bool ItemEnabled(MenuArray array, int index) const override;
     void SetItemVisible(MenuArray array, int index, bool on) override;
     void SetItemText(MenuArray array, int index, const QString& text) override;
-    void SetItemChecked(MenuArray array, int index, bool on) override;
     void SetMenuTitle(MenuArray array, const QString& title) override;
     void SetMenuVisible(MenuArray array, bool visible) override;
-    int PopUp(MenuArray popup) override;
+    // For the menu bar's state: an item's check mark, and a popup menu
+    // (Popup, WavePopup, FilePopup) at the mouse, until closed, answering
+    // the index of the item chosen, -1 for none.
+    void SetItemChecked(MenuArray array, int index, bool on);
+    int PopUp(MenuArray popup);
 
     QMenu* MenuFile = nullptr;
     QMenu* MenuFileGraph = nullptr;

@@ -93,7 +93,7 @@ void MarkerDrag::DropAt(double raw) {
 
 void MarkerDrag::FinishOutside() {
     if (mustMeas_ == 0) return;
-    ctx_.State.SetBusyFlag(0, 0);
+    ctx_.State.SetMouseBusy(0);
     RunDragMeasurement();
 }
 

@@ -160,7 +160,7 @@ void MeasurementEngine::CmdNext_Click() {
     if (e < 0) return;  // the button is disabled at the last row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();
-    traces_.SetScreenLayout();
+    panels_.SetScreenLayout();
 }
 
 void MeasurementEngine::CmdPrior_Click() {
@@ -169,7 +169,7 @@ void MeasurementEngine::CmdPrior_Click() {
     if (e < 0) return;  // the button is disabled at the first row
     cur.CurEvent = static_cast<std::int16_t>(e + 1);
     Exec_Measurement();
-    traces_.SetScreenLayout();
+    panels_.SetScreenLayout();
 }
 
 void MeasurementEngine::Menu_Return() {

@@ -27,8 +27,8 @@ void MeasurementModeSwitch::Menu_MeasMode() {
         if (ctx_.Ws.FiberNum > 0) {
             // The current fibre stays as trace 1 of the normal set.
             display_.AllWaveClear(1);
-            traces_.InitGridLayout();
-            traces_.SetScreenLayout();
+            panels_.InitGridLayout();
+            panels_.SetScreenLayout();
             // Marked fixed before the copy: the normal mode below takes the
             // working copy from slot 0 again.
             ctx_.Ws.CurWaveRec().FixedEvents = 1;

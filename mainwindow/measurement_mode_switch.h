@@ -7,7 +7,7 @@ namespace mainwindow {
 
 struct WindowContext;
 class TraceDisplay;
-class TraceRefreshes;
+class PanelLayout;
 class TraceTabStates;
 
 // Measurement Mode: the dialog and the move between the normal, both-ends
@@ -15,8 +15,8 @@ class TraceTabStates;
 // the layout and the trace tabs.
 class MeasurementModeSwitch {
 public:
-    MeasurementModeSwitch(WindowContext& context, TraceDisplay& display, TraceRefreshes& traces, TraceTabStates& tabs)
-        : ctx_(context), display_(display), traces_(traces), tabs_(tabs) {}
+    MeasurementModeSwitch(WindowContext& context, TraceDisplay& display, PanelLayout& panels, TraceTabStates& tabs)
+        : ctx_(context), display_(display), panels_(panels), tabs_(tabs) {}
 
     void Menu_MeasMode();
     // Enters Measurement Mode in the menus' table.
@@ -25,7 +25,7 @@ public:
 private:
     WindowContext& ctx_;
     TraceDisplay& display_;
-    TraceRefreshes& traces_;
+    PanelLayout& panels_;
     TraceTabStates& tabs_;
 };
 

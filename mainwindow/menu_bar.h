@@ -23,9 +23,9 @@ struct WindowContext;
 
 // Builds the menus into the item arrays it owns (which only the menu bar's
 // files reach), gives them their texts, and runs every click through the
-// routine table. Other topics switch items through MenuItemSwitches, ask
-// for the menu state through State() and enter their routines through
-// MenuRoutineTable.
+// routine table. The window's topics switch and read the items through the
+// named routines of State(), the subsystems' hosts by their place through
+// ItemSwitches(); each topic enters its routines through MenuRoutineTable.
 class MenuBar : public QObject, public MenuRoutineTable, public view::ScaleMenuItems {
     Q_OBJECT
 public:
@@ -51,9 +51,10 @@ public:
     // A click on item `index` of a menu array.
     void MenuItem_Click(MenuArray array, int index);
 
-    // Every item's state in line with the display, and the check marks.
+    // Every item's state in line with the display, and the items as the
+    // topics switch and read them.
     MenuBarState& State() { return state_; }
-    // The items as other topics switch them.
+    // The items by their place, as the subsystems' hosts switch them.
     MenuItemSwitches& ItemSwitches() { return items_; }
     // The items themselves, for lookups by tests and the pictures.
     const MainMenus& Items() const { return items_; }

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/core/automation_link.h"
@@ -50,6 +51,45 @@ MenuBarState::MenuBarState(WindowContext& ctx, MainMenus& items) : ctx_(ctx), it
 bool MenuBarState::ItemChecked(MenuArray array, int index) const {
     const QAction* a = items_.Item(array, index);
     return a && a->isChecked();
+}
+
+bool MenuBarState::AutoSearchChecked() const { return ItemChecked(MenuArray::Meas, 3); }
+bool MenuBarState::MixTableChecked() const { return ItemChecked(MenuArray::Meas, 4); }
+bool MenuBarState::AutoZoomChecked() const { return ItemChecked(MenuArray::Meas, 5); }
+bool MenuBarState::EditEventsChecked() const { return ItemChecked(MenuArray::Meas, 6); }
+bool MenuBarState::HorizontalOffsetChecked() const { return ItemChecked(MenuArray::Meas, 10); }
+bool MenuBarState::SpliceEnabled() const { return items_.ItemEnabled(MenuArray::Meas, 7); }
+bool MenuBarState::LossEnabled() const { return items_.ItemEnabled(MenuArray::Meas, 8); }
+bool MenuBarState::TitleEnabled() const { return items_.ItemEnabled(MenuArray::Para, 2); }
+
+void MenuBarState::EnablePriorNext(bool next, bool prior) {
+    items_.SetItemEnabled(MenuArray::Meas, 14, next);
+    items_.SetItemEnabled(MenuArray::Meas, 15, prior);
+}
+
+void MenuBarState::EnableAutoZoom(bool on) { items_.SetItemEnabled(MenuArray::Meas, 5, on); }
+
+void MenuBarState::DisableEventItems() {
+    for (const auto& [array, index] :
+         {std::pair{MenuArray::Meas, 5}, std::pair{MenuArray::Meas, 25}, std::pair{MenuArray::Meas, 26},
+          std::pair{MenuArray::Win, 2}, std::pair{MenuArray::Win, 3}, std::pair{MenuArray::Copy, 5}})
+        items_.SetItemEnabled(array, index, false);
+}
+
+void MenuBarState::CheckSize(int size) {
+    for (int i = 0; i < 3; ++i) items_.SetItemChecked(MenuArray::Size, i, i == size);
+}
+
+void MenuBarState::PopUpMeasurementMenu() { items_.PopUp(MenuArray::Popup); }
+
+int MenuBarState::PopUpWaveMenu() { return items_.PopUp(MenuArray::WavePopup); }
+
+void MenuBarState::PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) {
+    items_.SetItemEnabled(MenuArray::FilePopup, 2, canDisable);
+    items_.SetItemText(MenuArray::FilePopup, 2, disableCaption);
+    items_.SetItemVisible(MenuArray::FilePopup, 1, holdsTrace);
+    items_.SetItemVisible(MenuArray::FilePopup, 2, holdsTrace);
+    items_.PopUp(MenuArray::FilePopup);
 }
 
 void MenuBarState::SetMenuState() {

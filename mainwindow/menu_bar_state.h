@@ -13,18 +13,10 @@ namespace mainwindow {
 struct MainMenus;
 struct WindowContext;
 
-// The menu state as the analysis steps use it: whether a menu item carries
-// its check mark (the commands that switch what is shown read it to tell
-// the state they are in; false outside an array), and the items brought in
-// line with the display again.
-class MenuChecks : public MenuState {
-public:
-    virtual bool ItemChecked(MenuArray array, int index) const = 0;
-};
-
 // Sets the items of the menu bar it is part of, and the trace view's
-// controls by panel; the window's own panels follow its signals.
-class MenuBarState : public QObject, public MenuChecks {
+// controls by panel; the window's own panels follow its signals. The
+// window's topics switch and read the items through its named routines.
+class MenuBarState : public QObject, public MenuSwitches {
     Q_OBJECT
 public:
     MenuBarState(WindowContext& ctx, MainMenus& items);
@@ -33,7 +25,22 @@ public:
     // mode (slot 202) while that step runs.
     void SetMenuState() override;
     DiffOutcome MakeAutoDifference();
-    bool ItemChecked(MenuArray array, int index) const override;
+
+    bool AutoSearchChecked() const override;
+    bool MixTableChecked() const override;
+    bool AutoZoomChecked() const override;
+    bool EditEventsChecked() const override;
+    bool HorizontalOffsetChecked() const override;
+    bool SpliceEnabled() const override;
+    bool LossEnabled() const override;
+    bool TitleEnabled() const override;
+    void EnablePriorNext(bool next, bool prior) override;
+    void EnableAutoZoom(bool on) override;
+    void DisableEventItems() override;
+    void CheckSize(int size) override;
+    void PopUpMeasurementMenu() override;
+    int PopUpWaveMenu() override;
+    void PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) override;
 
 signals:
     // The window's panel `panel` (a MenuPanel) shown or hidden; a panel of
@@ -47,6 +54,10 @@ signals:
     void MarkerFramePlaced();
 
 private:
+    // Whether item `index` of a menu array carries its check mark (false
+    // outside the array).
+    bool ItemChecked(MenuArray array, int index) const;
+
     WindowContext& ctx_;
     MainMenus& items_;
 };

@@ -92,22 +92,22 @@ bool ShortCutMatches(const MainSettingsState& settings, bool doubleClick) {
 }
 
 ResultLabels::ResultLabels(WindowContext& ctx, MeasurementDialogCommands& dialogs, WindowMenuCommands& commands,
-                           MenuItemSwitches& menus)
+                           MenuSwitches& menus)
     : ctx_(ctx), dialogs_(dialogs), commands_(commands), menus_(menus) {}
 
 // The measurement popup, unless the automation client holds the menus.
 void ResultLabels::ShowPopupMenu() {
     if (ctx_.Links.AutomationMenus->MenusHeld()) return;
-    menus_.PopUp(MenuArray::Popup);
+    menus_.PopUpMeasurementMenu();
 }
 
 void ResultLabels::TabManualResult_Click() {
-    if (ctx_.State.BusyFlag(1) == -1 || tabCorrecting_ || !tabs_) return;
+    if (ctx_.State.Busy() || tabCorrecting_ || !tabs_) return;
     tabCorrecting_ = true;
     const int tab = tabs_->currentIndex();
     const std::int16_t mode = ctx_.Ws.CurMeasState().Mode;
-    const bool spliceOff = !menus_.ItemEnabled(MenuArray::Meas, 7);
-    const bool lossOff = !menus_.ItemEnabled(MenuArray::Meas, 8);
+    const bool spliceOff = !menus_.SpliceEnabled();
+    const bool lossOff = !menus_.LossEnabled();
     if (mode == model::StepEditEvents) {
         tabs_->setCurrentIndex(0);
     } else if (spliceOff && lossOff) {
@@ -169,8 +169,7 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
     std::array<QWidget*, 2> fiberEndLabels{scale.ScaleLabel[5], scale.ScaleTitleLabel[5]};
     Watch(parent, fiberEndLabels, opener([] { return true; }, [this] { commands_.Menu_FiberEnd(); }));
     std::array<QLabel*, 3> titleLabels = parameters.TitleLine();
-    Watch(parent, titleLabels,
-          opener([this] { return menus_.ItemEnabled(MenuArray::Para, 2); }, [this] { commands_.Menu_Title(); }));
+    Watch(parent, titleLabels, opener([this] { return menus_.TitleEnabled(); }, [this] { commands_.Menu_Title(); }));
 
     auto lossMethodIs = [this](std::int16_t method) {
         return [this, method] {

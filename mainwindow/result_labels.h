@@ -24,7 +24,7 @@ bool ShortCutMatches(const MainSettingsState& settings, bool doubleClick);
 class ResultLabels {
 public:
     ResultLabels(WindowContext& ctx, MeasurementDialogCommands& dialogs, WindowMenuCommands& commands,
-                 MenuItemSwitches& menus);
+                 MenuSwitches& menus);
 
     // A result tab chosen: enters its measurement, or turns back to the tab
     // the state allows.
@@ -39,7 +39,7 @@ private:
     WindowContext& ctx_;
     MeasurementDialogCommands& dialogs_;
     WindowMenuCommands& commands_;
-    MenuItemSwitches& menus_;
+    MenuSwitches& menus_;
     QTabWidget* tabs_ = nullptr;
     // Guards the result-tab correction against switching back and forth.
     bool tabCorrecting_ = false;

@@ -75,14 +75,10 @@ struct OpenRequest {
 // The steps of one open over the main window.
 class TraceOpen {
 public:
-    TraceOpen(WindowContext& f, TraceRefreshes& refreshes, TraceTabStates& tabs, OpenFollowUps& followUps)
-        : f_(f),
-          refreshes_(refreshes),
-          tabs_(tabs),
-          followUps_(followUps),
-          ws_(f.Ws),
-          sel_(f.Ws.SelState),
-          newTab_(f.State.TabStates()) {}
+    TraceOpen(WindowContext& f, TraceRefreshes& refreshes, TraceTabStates& tabs, TraceOpening& opening)
+        : f_(f), refreshes_(refreshes), tabs_(tabs), opening_(opening), ws_(f.Ws), sel_(f.Ws.SelState) {
+        TakeTabStates();
+    }
 
     // The open dialog over the loaded files; false when it was cancelled.
     bool RequestFromDialog(OpenRequest& request);
@@ -117,14 +113,19 @@ private:
     void TakeSetMemberState(int j, std::int16_t group);
     void GatherDispersionSet();
     void ChooseCurrentAndRefresh();
+    // The tabs' states as they stand, the new states' start.
+    void TakeTabStates() {
+        for (int i = 0; i < model::kDisplaySlots; ++i)
+            newTab_[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(tabs_.TabState(i));
+    }
 
     WindowContext& f_;
     TraceRefreshes& refreshes_;
     TraceTabStates& tabs_;
-    OpenFollowUps& followUps_;
+    TraceOpening& opening_;
     model::Workspace& ws_;
     model::SelStateBlock& sel_;
-    std::array<std::int16_t, 8> newTab_;
+    std::array<std::int16_t, 8> newTab_{};
     tracedialogs::FolderTable folders_{};
     tracedialogs::NameTable names_{};
     tracedialogs::GroupTable groups_{};
@@ -150,7 +151,7 @@ void TraceOpen::Prepare() {
 
     model::SizeFiberSet(ws_, model::kOpenFiberEntries);
     if (sel_.DispMode[0] == model::ModeNormal) model::StoreCurrentTrace(ws_, sel_.CurWave[0]);
-    newTab_ = f_.State.TabStates();
+    TakeTabStates();
 
     const bool dispersionView = sel_.DispMode[0] == model::ModeNormal && sel_.DispMode[1] != 0;
     for (int i = 0; i < model::kDisplaySlots; ++i) {
@@ -246,7 +247,7 @@ void TraceOpen::PlaceParked(int l, const OpenRequest& request) {
     State(l) = kept_[l];
     State(l).Group = request.Chosen[l].Group;
     model::UnparkTrace(ws_, i, l);
-    newTab_[l] = f_.State.TabState(i);
+    newTab_[l] = static_cast<std::int16_t>(tabs_.TabState(i));
 }
 
 bool TraceOpen::PathFits(const SlotFile& c) {
@@ -413,15 +414,15 @@ void TraceOpen::ChooseCurrentAndRefresh() {
     model::LoadCurrentTrace(ws_, current);
     if (State(current).Loaded == -1) tabs_.SSTabWave_State(current, 0);
 
-    if (sel_.WaveCount == 0) followUps_.ChildWinUnloadAll();
-    followUps_.SetMenuState();
+    if (sel_.WaveCount == 0) emit opening_.NoTraceLeft();
+    emit opening_.TracesChanged();
     const BusyGuard busy(f_.State);
     refreshes_.WaveDisplay();
     // A trace just read whose stored view shows none of it (a view its file
     // kept from elsewhere) opens whole, as Full View shows it.
     if (sel_.DispMode[1] == 0 && State(current).Loaded == -1 && reuse_[current] < 0 &&
         ws_.CurWaveRec().HasWaveData != 0 && !f_.Trace->ShowsTrace(current))
-        followUps_.FullViewCommand();
+        emit opening_.FullViewWanted();
 }
 
 void TraceOpen::ReadErrorMsg(const OpenRequest& request) const {
@@ -491,7 +492,7 @@ int TraceOpen::Open(const OpenRequest& asked) {
 // The automation's open always fills a slot, also in the multi-fibre mode.
 int TraceOpening::FileOpen(const QString& path, int slot) {
     if (!model::IsDisplaySlot(slot)) return 3;
-    TraceOpen open(ctx_, refreshes_, tabs_, followUps_);
+    TraceOpen open(ctx_, refreshes_, tabs_, *this);
     open.Prepare();
     OpenRequest request;
     open.RequestFromAutomation(request, slot, model::GetDirName(path), model::GetFileName(path));
@@ -513,7 +514,7 @@ void TraceOpening::Menu_Open() {
         OpenMultiFiber();
         return;
     }
-    TraceOpen open(ctx_, refreshes_, tabs_, followUps_);
+    TraceOpen open(ctx_, refreshes_, tabs_, *this);
     open.Prepare();
     OpenRequest request;
     if (!open.RequestFromDialog(request)) return;

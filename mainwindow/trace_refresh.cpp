@@ -54,8 +54,8 @@ void TraceRefresh::AllWaveClear(std::int16_t flg) {
     }
     model::RegisterDisplaySlots(ws);
     ws.SelState.DispMode[0] = mode;
-    InitGridLayout();
-    SetScreenLayout();
+    panels_.InitGridLayout();
+    panels_.SetScreenLayout();
     emit AllCleared();
 }
 
@@ -123,7 +123,7 @@ void TraceRefresh::DispScreen() {
         context_.Links.Dispersion->DispCDGraph();
         return;
     }
-    SetScreenLayout();
+    panels_.SetScreenLayout();
 
     const int n = TabNameLength(context_.Look.SizeMode);
     // A trace's tab shows the start of its file name, its tool tip the
@@ -161,10 +161,6 @@ void TraceRefresh::DispScreen() {
     }
     if (sel.WaveCount != 0) panels_.DispResult();
 }
-
-void TraceRefresh::SetScreenLayout() { panels_.SetScreenLayout(); }
-
-void TraceRefresh::InitGridLayout() { panels_.InitGridLayout(); }
 
 void TraceRefresh::RefreshWave(std::int16_t target) { context_.Trace->RefreshWave(target); }
 

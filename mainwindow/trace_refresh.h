@@ -25,8 +25,6 @@ public:
     // Every slot emptied, the view, the tabs and the panels back to the
     // state with no trace loaded; flg 0 asks first.
     void AllWaveClear(std::int16_t flg) override;
-    void SetScreenLayout() override;
-    void InitGridLayout() override;
     void SetCaption() override;
     void RefreshWave(std::int16_t target) override;
 

@@ -16,7 +16,7 @@
 
 namespace mainwindow {
 
-TraceTabs::TraceTabs(WindowContext& ctx, MenuItemSwitches& menus) : ctx_(ctx), menus_(menus) {}
+TraceTabs::TraceTabs(WindowContext& ctx, MenuSwitches& menus) : ctx_(ctx), menus_(menus) {}
 
 void TraceTabs::Attach(TraceTabWidgets widgets) {
     widgets_ = widgets;
@@ -27,33 +27,37 @@ void TraceTabs::Connect() {
     for (int i = 0; i < 8; ++i)
         QObject::connect(widgets_.Tabs[i], &platform::Panel3D::MouseDown, &ctx_.Window,
                          [this, i](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { SSTabWave_MouseDown(i, b); });
-    // A tab shows its state whoever sets it.
-    QObject::connect(&ctx_.State, &WindowState::TabStateChanged, this,
-                     [this](int index, std::int16_t value) { PaintTab(index, value); });
+}
+
+int TraceTabs::TabState(int index) const {
+    return index >= 0 && index < 8 ? states_[static_cast<std::size_t>(index)] : 3;
 }
 
 void TraceTabs::SSTabWave_State(int index, int value) {
-    if (index < 0 || index > 7 || ctx_.State.TabState(index) == value) return;
+    if (index < 0 || index > 7 || TabState(index) == value) return;
     auto setDispOn = [&](std::int16_t on) {
         ctx_.Ws.WaveRec(index).DispOn = on;
         if (index == ctx_.Ws.SelState.CurWave[0]) ctx_.Ws.CurWaveRec().DispOn = on;
     };
-    if (ctx_.State.TabState(index) == 2 && value != 2) setDispOn(1);
+    if (TabState(index) == 2 && value != 2) setDispOn(1);
     if (value == 2) setDispOn(0);
     // One current tab: the one that was current becomes a loaded tab.
     if (value == 0)
         for (int j = 0; j < 8; ++j)
-            if (ctx_.State.TabState(j) == 0) {
-                ctx_.State.SetTabState(j, 1);
+            if (TabState(j) == 0) {
+                ShowState(j, 1);
                 break;
             }
-    ctx_.State.SetTabState(index, static_cast<std::int16_t>(value));
+    ShowState(index, value);
 }
 
-void TraceTabs::PaintTab(int index, int value) {
-    if (index < 0 || index > 7) return;
+void TraceTabs::ShowState(int index, int value) {
     const std::size_t i = static_cast<std::size_t>(index);
     platform::Panel3D* tab = widgets_.Tabs[i];
+    if (!tab) {
+        states_[i] = value;
+        return;
+    }
     const std::uint32_t colour = ctx_.Ws.Colors.WaveColor[i];
     auto setMarks = [&](bool on) {
         QFont f = tab->font();
@@ -61,11 +65,11 @@ void TraceTabs::PaintTab(int index, int value) {
         f.setUnderline(on);
         tab->setFont(f);
     };
-    if (painted_[i] == 2 && value != 2) {
+    if (states_[i] == 2 && value != 2) {
         setMarks(false);
         tab->SetForeColor(colour);
     }
-    painted_[i] = value;
+    states_[i] = value;
     switch (value) {
     case 0:
         tab->SetBevelOuter(platform::Panel3D::BevelInset);
@@ -92,7 +96,7 @@ void TraceTabs::PaintTab(int index, int value) {
 }
 
 void TraceTabs::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
-    if (index < 0 || index > 7 || ctx_.Links.AutomationMenus->MenusHeld() || ctx_.State.BusyFlag(1) == -1) return;
+    if (index < 0 || index > 7 || ctx_.Links.AutomationMenus->MenusHeld() || ctx_.State.Busy()) return;
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     const std::size_t i = static_cast<std::size_t>(index);
 
@@ -100,23 +104,19 @@ void TraceTabs::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
         if (sel.DispMode[0] != model::ModeNormal) return;
         const int LangOffset = ctx_.Ws.LangOffset;
         popupTab_ = index;
-        menus_.SetItemEnabled(MenuArray::FilePopup, 2, index != sel.CurWave[0]);
-        menus_.SetItemText(MenuArray::FilePopup, 2,
-                           ctx_.State.TabState(i) == 2 ? platform::LoadResString(LangOffset + 1100)
-                                                       : platform::LoadResString(LangOffset + 1099));
-        menus_.SetItemVisible(MenuArray::FilePopup, 1, ctx_.State.TabState(i) != 3);
-        menus_.SetItemVisible(MenuArray::FilePopup, 2, ctx_.State.TabState(i) != 3);
-        menus_.PopUp(MenuArray::FilePopup);
+        menus_.PopUpTabMenu(index != sel.CurWave[0],
+                            platform::LoadResString(LangOffset + (TabState(index) == 2 ? 1100 : 1099)),
+                            TabState(index) != 3);
         return;
     }
-    if (button != Qt::LeftButton || ctx_.State.TabState(i) == 3 || ctx_.State.TabState(i) == 0) return;
+    if (button != Qt::LeftButton || TabState(index) == 3 || TabState(index) == 0) return;
 
     if (sel.DispMode[0] == model::ModeNormal) {
         if (ctx_.Ws.MeasState[i].Loaded == 0) return;
     }
     SSTabWave_State(index, 0);
     for (int j = 0; j < 8; ++j)
-        if (j != index && ctx_.State.TabState(static_cast<std::size_t>(j)) == 0) SSTabWave_State(j, 1);
+        if (j != index && TabState(j) == 0) SSTabWave_State(j, 1);
 
     if (sel.DispMode[0] == model::ModeNormal) {
         const int old = sel.CurWave[0];
@@ -174,7 +174,7 @@ void TraceTabs::RegisterMenuRoutines(MenuRoutineTable& table) {
     table.RegisterMenuRoutine(QStringLiteral("DisableTab"), [this] {
         const int tab = popupTab_;
         if (!model::IsDisplaySlot(tab)) return;
-        SSTabWave_State(tab, ctx_.State.TabState(tab) == 2 ? 1 : 2);
+        SSTabWave_State(tab, TabState(tab) == 2 ? 1 : 2);
         ctx_.Trace->DrawWave();
         ctx_.Trace->RepaintWave();
         ctx_.Trace->RefreshWave(0);

@@ -34,7 +34,7 @@ struct TraceTabWidgets {
 class TraceTabs : public QObject, public TraceTabStates {
     Q_OBJECT
 public:
-    TraceTabs(WindowContext& ctx, MenuItemSwitches& menus);
+    TraceTabs(WindowContext& ctx, MenuSwitches& menus);
     // The tab frame and its tabs, once built: driven from here on.
     void Attach(TraceTabWidgets widgets);
 
@@ -47,6 +47,7 @@ public:
     void ShowMenuPanel(int panel, bool shown);
 
     void SSTabWave_State(int index, int value) override;
+    int TabState(int index) const override;
     void SetTabCaption(int index, const QString& caption) override;
     void SetTabToolTip(int index, const QString& text) override;
     void SetTabEnabled(int index, bool on) override;
@@ -62,16 +63,17 @@ signals:
 
 private:
     void Connect();
-    // Paints a tab in its new state, from the look of the state it showed.
-    void PaintTab(int index, int value);
+    // Tab `index` takes state `value`, painted from the look of the state
+    // it showed.
+    void ShowState(int index, int value);
 
     WindowContext& ctx_;
-    MenuItemSwitches& menus_;
+    MenuSwitches& menus_;
     TraceTabWidgets widgets_;
     // The tab the file popup was last opened on; -1 before the first.
     int popupTab_ = -1;
     // The state each tab shows; the states start at 0.
-    std::array<int, 8> painted_{};
+    std::array<int, 8> states_{};
 };
 
 }  // namespace mainwindow

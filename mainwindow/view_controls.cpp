@@ -80,7 +80,7 @@ void ViewControls::EventZoom_MouseUp(Qt::MouseButton button) {
 
 void ViewControls::ShowPopupMenu() {
     if (ctx_.Links.AutomationMenus->MenusHeld()) return;
-    items_.PopUp(MenuArray::Popup);
+    menus_.PopUpMeasurementMenu();
 }
 
 model::DlgResult WavePopupAnswer(int index) {
@@ -89,7 +89,7 @@ model::DlgResult WavePopupAnswer(int index) {
 
 model::DlgResult ViewControls::ShowWavePopupMenu() {
     if (ctx_.Links.AutomationMenus->MenusHeld()) return model::DlgPopupNone;
-    const int chosen = items_.PopUp(MenuArray::WavePopup);
+    const int chosen = menus_.PopUpWaveMenu();
     QCoreApplication::processEvents();
     return WavePopupAnswer(chosen);
 }

@@ -14,7 +14,7 @@ struct WindowContext;
 // grids) and the waveform's popup, opened through the menu items' switches.
 class ViewControls : public ViewCommands {
 public:
-    ViewControls(WindowContext& context, MenuItemSwitches& items) : ctx_(context), items_(items) {}
+    ViewControls(WindowContext& context, MenuSwitches& menus) : ctx_(context), menus_(menus) {}
 
     // The scale buttons act only while the window takes input.
     void CmdHin_Click();
@@ -41,7 +41,7 @@ public:
 
 private:
     WindowContext& ctx_;
-    MenuItemSwitches& items_;
+    MenuSwitches& menus_;
 };
 
 // What the waveform's popup answers for the item chosen (-1: none).

@@ -15,7 +15,7 @@
 
 namespace mainwindow {
 
-WaveEditSteps::WaveEditSteps(WindowContext& ctx, MeasurementRun& run, TraceRefreshes& traces, MenuChecks& menus)
+WaveEditSteps::WaveEditSteps(WindowContext& ctx, MeasurementRun& run, TraceRefreshes& traces, MenuSwitches& menus)
     : ctx_(ctx), run_(run), traces_(traces), menus_(menus) {}
 
 void WaveEditSteps::RegisterMenuRoutines(MenuRoutineTable& menus) {
@@ -24,7 +24,7 @@ void WaveEditSteps::RegisterMenuRoutines(MenuRoutineTable& menus) {
 }
 
 void WaveEditSteps::Menu_EditEvents() {
-    if (menus_.ItemChecked(MenuArray::Meas, 6)) return;
+    if (menus_.EditEventsChecked()) return;
     if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->EditDlg(); }) != model::DlgChanged) return;
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
@@ -73,7 +73,7 @@ void WaveEditSteps::Menu_EditEvents() {
 }
 
 void WaveEditSteps::Menu_HorizontalOffset() {
-    if (menus_.ItemChecked(MenuArray::Meas, 10)) return;
+    if (menus_.HorizontalOffsetChecked()) return;
     SetHelpContextID(&ctx_.Window, 285);
     ctx_.FloatWins.Close(ui::kEventWin);
     ctx_.Trace->SaveScale(model::MeasStateEntry{.Mode = model::StepHorizontalOffset});

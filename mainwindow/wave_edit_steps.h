@@ -8,7 +8,7 @@
 namespace mainwindow {
 
 class MeasurementRun;
-class MenuChecks;
+class MenuSwitches;
 class MenuRoutineTable;
 class TraceRefreshes;
 struct WindowContext;
@@ -16,7 +16,7 @@ struct WindowContext;
 class WaveEditSteps : public QObject {
     Q_OBJECT
 public:
-    WaveEditSteps(WindowContext& ctx, MeasurementRun& run, TraceRefreshes& traces, MenuChecks& menus);
+    WaveEditSteps(WindowContext& ctx, MeasurementRun& run, TraceRefreshes& traces, MenuSwitches& menus);
 
     // Enters the routines of the commands below in the menus' table.
     void RegisterMenuRoutines(MenuRoutineTable& menus);
@@ -37,7 +37,7 @@ private:
     WindowContext& ctx_;
     MeasurementRun& run_;
     TraceRefreshes& traces_;
-    MenuChecks& menus_;
+    MenuSwitches& menus_;
 };
 
 }  // namespace mainwindow

@@ -68,7 +68,7 @@ void WaveMouse::Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
     if (button != Qt::LeftButton) return;
     if (FiberEndView(ctx_.Ws) || mode == model::StepMarker || mode == model::StepEditEvents ||
         mode == model::StepHorizontalOffset) {
-        ctx_.State.SetBusyFlag(0, -1);
+        ctx_.State.SetMouseBusy(-1);
     } else if (mode == model::StepEventTable || mode == model::StepMixTable) {
         ctx_.Trace->SelectEventAtPos(SnapPosition(RawPosition(ctx_, x), ctx_.Trace->SnapDistance()), 1);
     }
@@ -93,14 +93,14 @@ void WaveMouse::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
         model::FormatValue(model::PosToDist(ws, distMode, model::RoundToInt32(r)), ws.Units.DistFormat) +
         ws.Units.UnitText);
 
-    if (buttons == Qt::LeftButton && ctx_.State.BusyFlag(0) != 0) {
+    if (buttons == Qt::LeftButton && ctx_.State.MouseBusy() != 0) {
         if (MarkerState(mode))
             markers_.DragTo(raw);
         else if (mode == model::StepHorizontalOffset)
             zero_.DragTo(raw);
         ctx_.Trace->RepaintMarkers();
     }
-    if (buttons != Qt::LeftButton && ctx_.State.BusyFlag(0) == -1) ctx_.State.SetBusyFlag(0, 0);
+    if (buttons != Qt::LeftButton && ctx_.State.MouseBusy() == -1) ctx_.State.SetMouseBusy(0);
 }
 
 void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
@@ -120,16 +120,16 @@ void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
     const double raw = RawPosition(ctx_, x);
 
     if (button == Qt::LeftButton) {
-        if (ctx_.State.BusyFlag(0) == 0) return;
+        if (ctx_.State.MouseBusy() == 0) return;
         const double snapStep = model::RoundHalfEven(snap);
         if (FiberEndView(ctx_.Ws)) {
-            ctx_.State.SetBusyFlag(0, 0);
+            ctx_.State.SetMouseBusy(0);
             markers_.SetFiberEndMarker(SnapPosition(raw, snapStep));
         } else if (MarkerState(mode)) {
-            ctx_.State.SetBusyFlag(0, 0);
+            ctx_.State.SetMouseBusy(0);
             markers_.DropAt(raw);
         } else if (mode == model::StepHorizontalOffset) {
-            ctx_.State.SetBusyFlag(0, 0);
+            ctx_.State.SetMouseBusy(0);
             zero_.PlaceAt(SnapPosition(raw, snapStep));
         }
         return;
@@ -149,7 +149,7 @@ void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
     }
 }
 
-void WaveMouse::Wave_LostFocus() { ctx_.State.SetBusyFlag(0, 0); }
+void WaveMouse::Wave_LostFocus() { ctx_.State.SetMouseBusy(0); }
 
 void WaveMouse::FrmGraph_MouseMove() {
     const int LangOffset = ctx_.Ws.LangOffset;

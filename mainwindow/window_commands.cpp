@@ -24,9 +24,8 @@
 
 namespace mainwindow {
 
-WindowCommands::WindowCommands(WindowContext& ctx, WindowRoutines& window, MenuItemSwitches& items,
-                               TraceRefreshes& traces)
-    : ctx_(ctx), window_(window), items_(items), traces_(traces) {}
+WindowCommands::WindowCommands(WindowContext& ctx, WindowRoutines& window, MenuSwitches& menus, TraceRefreshes& traces)
+    : ctx_(ctx), window_(window), menus_(menus), traces_(traces) {}
 
 void WindowCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
     menus.RegisterMenuRoutine("Menu_TextOutput", [this] { Menu_TextOutput(); });
@@ -76,13 +75,13 @@ void WindowCommands::Menu_Size(int index) {
         // Refused: its windows would run off the screen. The item of the
         // size the next start takes stays checked.
         const int checked = CheckedSizeItem(FittingWindowSize(ctx_.Settings.IniData.WindowSize, area));
-        for (int i = 0; i < 3; ++i) items_.SetItemChecked(MenuArray::Size, i, i == checked);
+        menus_.CheckSize(checked);
         platform::MsgBox(WindowSizeTooLargeText(size, area, LangOffset), platform::MsgButtons::OK,
                          platform::MsgIcon::Warning, QString(), &ctx_.Window);
         return;
     }
     ctx_.Settings.IniData.WindowSize = static_cast<std::int16_t>(size);
-    for (int i = 0; i < 3; ++i) items_.SetItemChecked(MenuArray::Size, i, i == index);
+    menus_.CheckSize(index);
     platform::MsgBox(platform::LoadResString(LangOffset + 8108), platform::MsgButtons::OK, platform::MsgIcon::None,
                      QString(), &ctx_.Window);
 }

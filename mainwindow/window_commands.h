@@ -5,7 +5,7 @@
 
 namespace mainwindow {
 
-class MenuItemSwitches;
+class MenuSwitches;
 class MenuRoutineTable;
 class TraceRefreshes;
 class WindowRoutines;
@@ -13,7 +13,7 @@ struct WindowContext;
 
 class WindowCommands {
 public:
-    WindowCommands(WindowContext& ctx, WindowRoutines& window, MenuItemSwitches& items, TraceRefreshes& traces);
+    WindowCommands(WindowContext& ctx, WindowRoutines& window, MenuSwitches& menus, TraceRefreshes& traces);
 
     // Enters the routines of the commands below in the menus' table.
     void RegisterMenuRoutines(MenuRoutineTable& menus);
@@ -30,7 +30,7 @@ public:
 private:
     WindowContext& ctx_;
     WindowRoutines& window_;
-    MenuItemSwitches& items_;
+    MenuSwitches& menus_;
     TraceRefreshes& traces_;
 };
 

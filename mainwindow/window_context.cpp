@@ -8,10 +8,9 @@ namespace mainwindow {
 void WindowContext::SetTraceView(view::TraceView* trace) {
     Trace = trace;
     if (!trace) return;
-    trace->SetMouseBusy(State.BusyFlag(0));
-    QObject::connect(&State, &WindowState::BusyFlagChanged, trace, [trace](int index, std::int16_t value) {
-        if (index == 0) trace->SetMouseBusy(value);
-    });
+    trace->SetMouseBusy(State.MouseBusy());
+    QObject::connect(&State, &WindowState::MouseBusyChanged, trace,
+                     [trace](std::int16_t value) { trace->SetMouseBusy(value); });
 }
 
 }  // namespace mainwindow

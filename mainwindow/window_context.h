@@ -51,8 +51,8 @@ struct WindowContext {
     view::TraceView* Trace = nullptr;
     // Sets the trace view and has it follow the mouse's busy word.
     void SetTraceView(view::TraceView* trace);
-    // The window's own words, and what several topics read and set, with a
-    // change signal each.
+    // The window's own words, and what several topics read and set
+    // (window_state.h).
     MainFormFlags Flags;
     WindowState State;
 };

@@ -18,7 +18,7 @@ struct PriorNextModel;
 
 // What the traces show: the full refresh after traces were loaded or another
 // one selected, the screen refresh it ends with, the state with no trace
-// loaded, the layout, the caption and the overlay.
+// loaded, the caption and the overlay.
 class TraceRefreshes {
 public:
     virtual ~TraceRefreshes() = default;
@@ -27,17 +27,15 @@ public:
     // The refresh of a batch-printed trace shown in the current display.
     virtual void ScreenDisplay() = 0;
     virtual void AllWaveClear(std::int16_t flg) = 0;
-    virtual void SetScreenLayout() = 0;
-    virtual void InitGridLayout() = 0;
     virtual void SetCaption() = 0;
     // Redraws the waveform's overlay (0: all of it).
     virtual void RefreshWave(std::int16_t target) = 0;
 };
 
 // The panels: parameters, sampling, results, event table and comments, the
-// zero position, the current event from the event table's row, and the
-// Prior/Next buttons. The results are refreshed after the display-conditions
-// dialog with what it changed (its change mask).
+// zero position, the current event from the event table's row, the
+// Prior/Next buttons and the screen layout. The results are refreshed after
+// the display-conditions dialog with what it changed (its change mask).
 class PanelRefreshes {
 public:
     virtual ~PanelRefreshes() = default;
@@ -49,6 +47,7 @@ public:
     virtual void DispZeroPosition() = 0;
     virtual void SelectEventRow() = 0;
     virtual void SetPriorNextState() = 0;
+    virtual void SetScreenLayout() = 0;
 };
 
 // The panels as the trace refreshes drive them: the parameters, the result
@@ -64,13 +63,14 @@ public:
 };
 
 // The trace tabs: tab `index` shown in state `value` (0 the current trace,
-// 1 shown, 2 hidden, 3 no trace), its caption, its tool tip (the trace's
-// whole file name, of which the caption shows the start), and whether it
-// takes a click.
+// 1 shown, 2 hidden, 3 no trace) and the state it shows, its caption, its
+// tool tip (the trace's whole file name, of which the caption shows the
+// start), and whether it takes a click.
 class TraceTabStates {
 public:
     virtual ~TraceTabStates() = default;
     virtual void SSTabWave_State(int index, int value) = 0;
+    virtual int TabState(int index) const = 0;
     virtual void SetTabCaption(int index, const QString& caption) = 0;
     virtual void SetTabToolTip(int index, const QString& text) = 0;
     virtual void SetTabEnabled(int index, bool on) = 0;

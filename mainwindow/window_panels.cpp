@@ -37,9 +37,8 @@ QString Distance(const model::Workspace& ws, int mode, std::int32_t position) {
 
 }  // namespace
 
-WindowPanels::WindowPanels(WindowContext& context, MenuState& menus, MenuItemSwitches& items,
-                           MarkerResultShows& markers)
-    : context_(context), menus_(menus), items_(items), markers_(markers) {}
+WindowPanels::WindowPanels(WindowContext& context, MenuSwitches& menus, MarkerResultShows& markers)
+    : context_(context), menus_(menus), markers_(markers) {}
 
 WindowPanels::Built WindowPanels::Build(QWidget* form) {
     parameters_ = new ParameterPanel(form, &context_.Window);
@@ -140,12 +139,7 @@ void WindowPanels::SetScreenLayout() {
         EventTbl->resize(w, h);
     }
 
-    if (m.NoEventShown) {
-        for (const auto& [array, index] :
-             {std::pair{MenuArray::Meas, 5}, std::pair{MenuArray::Meas, 25}, std::pair{MenuArray::Meas, 26},
-              std::pair{MenuArray::Win, 2}, std::pair{MenuArray::Win, 3}, std::pair{MenuArray::Copy, 5}})
-            items_.SetItemEnabled(array, index, false);
-    }
+    if (m.NoEventShown) menus_.DisableEventItems();
     if (tv.ReadoutSwitchedOn()) tv.ShowReadout(platform::LoadResString(LangOffset + 4326));
 
     SetPriorNextState();
@@ -172,9 +166,8 @@ void WindowPanels::SetPriorNextState() {
     in.DispMode0 = ws.SelState.DispMode[0];
     const PriorNextModel m = ComputePriorNext(in);
 
-    items_.SetItemEnabled(MenuArray::Meas, 14, m.Next);
-    items_.SetItemEnabled(MenuArray::Meas, 15, m.Prior);
-    if (m.AutoZoom) items_.SetItemEnabled(MenuArray::Meas, 5, *m.AutoZoom);
+    menus_.EnablePriorNext(m.Next, m.Prior);
+    if (m.AutoZoom) menus_.EnableAutoZoom(*m.AutoZoom);
     markers_.ShowPriorNext(m);
 }
 
@@ -206,7 +199,7 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
         tv.DrawZeroLine();
         tv.SetWavePointer(Qt::ArrowCursor);
         tv.SetPanelVisible(view::ViewPanel::Readout, false);
-        if (context_.State.BusyFlag(0) == 0 && !context_.Links.AnalysisDialogs->DiffWaveHeld()) {
+        if (context_.State.MouseBusy() == 0 && !context_.Links.AnalysisDialogs->DiffWaveHeld()) {
             context_.Links.AnalysisDialogs->SetDiffWaveRedraw(true);
             emit WaveWindowsRedraw();
         } else {

@@ -29,15 +29,14 @@ public:
 };
 
 struct WindowContext;
-class MenuState;
-class MenuItemSwitches;
+class MenuSwitches;
 class ParameterPanel;
 class AutoResultPanel;
 
 class WindowPanels : public QObject, public PanelRefreshes, public PanelLayout, public TitleLine {
     Q_OBJECT
 public:
-    WindowPanels(WindowContext& context, MenuState& menus, MenuItemSwitches& items, MarkerResultShows& markers);
+    WindowPanels(WindowContext& context, MenuSwitches& menus, MarkerResultShows& markers);
 
     // Builds the parameter and automatic-result panels on `form`, owned by
     // the window, in this order.
@@ -95,8 +94,7 @@ private:
     view::FiberListControls FiberList();
 
     WindowContext& context_;
-    MenuState& menus_;
-    MenuItemSwitches& items_;
+    MenuSwitches& menus_;
     MarkerResultShows& markers_;
     ParameterPanel* parameters_ = nullptr;
     AutoResultPanel* autoResults_ = nullptr;

@@ -1,7 +1,6 @@
 // What a modal dialog or a popup menu answers: model::DlgResult (in
-// sel_state.h, with the numbers the selection block's DlgReturnVal has always
-// held, so that a value stored there means what it meant). A dialog returns
-// its answer; nothing is left in the workspace.
+// sel_state.h, with the numbers these answers have always had). A dialog
+// returns its answer; nothing is left in the workspace.
 #pragma once
 
 #include "model/sel_state.h"

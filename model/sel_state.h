@@ -7,7 +7,7 @@
 
 namespace model {
 
-// Answers of modal dialogs and popup menus (DlgReturnVal).
+// Answers of modal dialogs and popup menus.
 enum DlgResult : std::int16_t {
     DlgPopupNone = -1,
     DlgChanged = 1,
@@ -51,7 +51,6 @@ enum MeasUpdateKind : std::int16_t {
 // The selection block; the report job saves and restores it whole.
 struct SelStateBlock {
     std::int16_t WaveCount = 0;
-    std::int16_t DlgReturnVal = 0;
     std::array<std::int16_t, 2> DispMode{};  // (0) measurement mode, (1) dispersion view
     std::int16_t MeasParaFlag = 0;
     double MarkerDlgPos = 0.0;

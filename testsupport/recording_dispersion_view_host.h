@@ -16,7 +16,7 @@ public:
     explicit RecordingDispersionViewHost(QStringList& calls) : Calls(calls) {}
     bool IsAutoSetting() override { return AutoSetting; }
     void SetAutoSetting(bool on) override { AutoSetting = on; }
-    std::int16_t BusyFlag1() override { return Busy1; }
+    bool WindowBusy() override { return Busy; }
     // File > Open runs when the click kind matches ShortCutAction (-1 a
     // click, 0 a double click).
     void OpenFromFileNameLabel(bool doubleClick) override {
@@ -42,7 +42,7 @@ public:
 
     QStringList& Calls;
     bool AutoSetting = false;
-    std::int16_t Busy1 = 0;
+    bool Busy = false;
     std::int16_t ShortCutAction = -1;
     mainwindow::FiberEndOverlay Overlay;
     std::int32_t Cursor = 0;

@@ -239,7 +239,7 @@ void OpenCopies(Stage& s, std::initializer_list<const char*> names) {
         ASSERT_TRUE(QFile::exists(path) ||
                     QFile::copy(QString::fromStdString((testsupport::SamplesDir() / name).string()), path))
             << name;
-        ASSERT_EQ(s.Form.FileOpen(path, slot++), 0) << name;
+        ASSERT_EQ(s.Form.Opening().FileOpen(path, slot++), 0) << name;
     }
 }
 

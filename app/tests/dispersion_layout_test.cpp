@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(WriteSettings(QByteArray("Language=") + GetParam() + "\n"));
         Start();
         const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
-        ASSERT_EQ(form->FileOpen(path, 0), 0);
+        ASSERT_EQ(form->Opening().FileOpen(path, 0), 0);
         ASSERT_EQ(ws->SelState.DispMode[1], 1);
     }
     QWidget* Control(const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -88,7 +88,7 @@ TEST_P(DispersionLayoutTest, OpeningAgainAfterThzShowsTheNmCaptions) {
     ASSERT_TRUE(label("LblCDGraphCaptionH").endsWith(QStringLiteral("[THz]")));
 
     const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
-    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(path, 0), 0);
     qobject_cast<QPushButton*>(Control("CmdCD(1)"))->click();
     ASSERT_EQ(ws->SelState.DispMode[1], 3);
     EXPECT_EQ(label("LblCDWavelentghTitle"), platform::LoadResString(ws->LangOffset + 4455));
@@ -115,7 +115,7 @@ protected:
         ASSERT_TRUE(WriteSettings(QByteArray("Language=") + lang + "\nWindowSize=" + QByteArray::number(size) + "\n"));
         Start();
         const QString path = QString::fromStdString((testsupport::SamplesDir() / "ql__dispersion.cdm").string());
-        ASSERT_EQ(form->FileOpen(path, 0), 0);
+        ASSERT_EQ(form->Opening().FileOpen(path, 0), 0);
     }
 };
 

@@ -174,13 +174,13 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     img.fill(Qt::white);
     form->Parts().State.RequestFullWaveRedraw();
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
-    form->Parts().State.SetBusyFlag(0, 1);
+    form->Parts().State.SetMouseBusy(1);
     form->Traces().RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
-    form->Parts().State.SetBusyFlag(0, 0);
+    form->Parts().State.SetMouseBusy(0);
     form->Traces().RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);

@@ -75,7 +75,7 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
         EXPECT_TRUE(form.DispersionPanelHosts().Graph->findChildren<QWidget*>().isEmpty()) << "not built at start-up";
         EXPECT_TRUE(form.MultiFiberPanelHosts().LossResult->findChildren<QWidget*>().isEmpty())
             << "not built at start-up";
-        form.BuildLatePanels();
+        form.Late().BuildLatePanels();
         EXPECT_EQ(Controls(form), withTheWindow);
         program.Stop();
     }

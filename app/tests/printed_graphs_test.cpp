@@ -42,7 +42,7 @@ protected:
         }
         return QString::fromUtf8(p.readAllStandardOutput());
     }
-    QString Caption(const QString& name) { return form->ControlCaption(name); }
+    QString Caption(const QString& name) { return form->Picture().ControlCaption(name); }
     void OpenSet() {
         Open("ql__dispersion.cdm", 0);
         ASSERT_EQ(ws->SelState.DispMode[1], 1);
@@ -95,9 +95,9 @@ TEST_F(PrintedGraphsTest, ATracePageCarriesTheWaveformPicture) {
 TEST_F(PrintedGraphsTest, GraphicOutputSavesTheDispersionGraphAloneOrWithItsCaptions) {
     OpenSet();
     form->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
-    const QSize graph = form->ControlRect(QStringLiteral("PicGraph")).size();
-    const int cw = form->ControlRect(QStringLiteral("LblCDGraphVal(5)")).width();
-    const int ch = form->ControlRect(QStringLiteral("LblCDGraphUnit")).height();
+    const QSize graph = form->Picture().ControlRect(QStringLiteral("PicGraph")).size();
+    const int cw = form->Picture().ControlRect(QStringLiteral("LblCDGraphVal(5)")).width();
+    const int ch = form->Picture().ControlRect(QStringLiteral("LblCDGraphUnit")).height();
     ASSERT_GT(cw, 0);
     for (int kind : {1, 2}) {
         const QString name = dir.filePath(QStringLiteral("graph%1").arg(kind));

@@ -21,7 +21,7 @@ protected:
     // A trace of samples/ opened into a slot.
     void Open(const char* name, int slot) {
         const QString path = QString::fromStdString((testsupport::SamplesDir() / name).string());
-        ASSERT_EQ(form->FileOpen(path, slot), 0) << name;
+        ASSERT_EQ(form->Opening().FileOpen(path, slot), 0) << name;
     }
     void OpenSample() { Open("sid5432__M200_Sample_005_S13.sor", 0); }
     // The multi-fibre mode as the measurement-mode dialog leaves it, with

@@ -270,7 +270,7 @@ TEST_F(FiberEndViewTest, ChoosingARowStoresTheWorkingCopyAndSharesItsView) {
     EXPECT_EQ(roles.Calls.count(QStringLiteral("WaveDisplay")), 0);
 
     // While the window loads, a click only moves the highlight.
-    roles.Host.Busy1 = -1;
+    roles.Host.Busy = true;
     Click(Find(QStringLiteral("LblFiberEnd(1)")));
     EXPECT_EQ(bar->y(), Opt(1)->y() - 3);
     EXPECT_EQ(ws.SelState.CurWave[0], 2);

@@ -19,8 +19,8 @@ public:
     // whose handlers then do nothing; read, and set or cleared.
     virtual bool IsAutoSetting() = 0;
     virtual void SetAutoSetting(bool on) = 0;
-    // BusyFlag(1): -1 while the window loads or File > Open refreshes.
-    virtual std::int16_t BusyFlag1() = 0;
+    // True while the window loads or File > Open refreshes.
+    virtual bool WindowBusy() = 0;
     // A click (doubleClick false) or double click on a file name label: File
     // > Open when the settings' shortcut action opens a label's dialog so.
     virtual void OpenFromFileNameLabel(bool doubleClick) = 0;

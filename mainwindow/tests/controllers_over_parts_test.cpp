@@ -87,12 +87,12 @@ protected:
     }
     mainwindow::MenuBar bar{ctx};
     const mainwindow::MainMenus& items = bar.Items();
-    mainwindow::WindowCommands windowCommands{ctx, roles, bar.ItemSwitches(), roles};
+    mainwindow::WindowCommands windowCommands{ctx, roles, bar.State(), roles};
     mainwindow::DialogCommands dialogs{ctx, roles, roles, roles};
     mainwindow::FloatingWindowCommands floatingCommands{ctx, roles};
     HelpWatchingRun run{window, roles, log};
     mainwindow::AnalysisStepCommands steps{ctx, run, roles, bar.State()};
-    mainwindow::ViewControls viewControls{ctx, bar.ItemSwitches()};
+    mainwindow::ViewControls viewControls{ctx, bar.State()};
 };
 
 // The menus are built into the bar's item arrays on the bare window, and a
@@ -234,7 +234,7 @@ protected:
     }
     int Loaded(int slot) const { return ws.MeasState[static_cast<std::size_t>(slot)].Loaded; }
 
-    mainwindow::TraceOpening opening{ctx, roles, roles, roles};
+    testing_mainwindow::RecordedOpening opening{ctx, roles, roles, roles};
     mainwindow::TraceSaving saving{ctx};
     mainwindow::TraceClosing closing{ctx, roles, roles};
 };

@@ -47,7 +47,7 @@ protected:
     }
 
     mainwindow::TraceSaving saving{ctx};
-    mainwindow::TraceOpening opening{ctx, roles, roles, roles};
+    testing_mainwindow::RecordedOpening opening{ctx, roles, roles, roles};
     mainwindow::DialogHostOverWindow dialogHost{ctx, saving};
     mainwindow::FloatingWindowHostOverView floatingHost{ctx};
     mainwindow::AnalysisWindowHostOverView analysisHost{ctx, roles};

@@ -49,7 +49,7 @@ protected:
         ShowSearchedTrace(0);
     }
 
-    mainwindow::WindowPanels panels{ctx, roles, roles, roles};
+    mainwindow::WindowPanels panels{ctx, roles, roles};
     mainwindow::WindowPanels::Built own{};
 };
 

@@ -31,10 +31,10 @@ protected:
     }
 
     // The opening refreshes the traces over the real panels.
-    mainwindow::WindowPanels panels{ctx, roles, roles, roles};
+    mainwindow::WindowPanels panels{ctx, roles, roles};
     mainwindow::WindowPanels::Built own = panels.Build(area);
     mainwindow::TraceRefresh traces{ctx, panels, roles};
-    mainwindow::TraceOpening opening{ctx, traces, roles, roles};
+    testing_mainwindow::RecordedOpening opening{ctx, traces, roles, roles};
 };
 
 TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {

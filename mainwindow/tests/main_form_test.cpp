@@ -375,13 +375,13 @@ TEST_F(MainFormTest, TheWindowIsOneFixedFormOfItsSizeWithoutMaximise) {
 
 TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     MainForm& f = Make();
-    std::vector<std::pair<bool, int>> cleanups;  // warning flag, BusyFlag(1) meanwhile
-    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.Parts().State.BusyFlag(1)); };
+    std::vector<std::pair<bool, bool>> cleanups;  // warning flag, the window busy meanwhile
+    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.Parts().State.Busy()); };
     f.Initialize();
     ASSERT_EQ(cleanups.size(), 1u);
     EXPECT_TRUE(cleanups[0].first);
-    EXPECT_EQ(cleanups[0].second, -1);  // inside the load step
-    EXPECT_EQ(f.Parts().State.BusyFlag(1), 0);
+    EXPECT_TRUE(cleanups[0].second);  // inside the load step
+    EXPECT_FALSE(f.Parts().State.Busy());
     EXPECT_EQ(f.TitleFlag(), 0);
     EXPECT_TRUE(f.Measurement().RedrawsWaveFirst());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
@@ -392,7 +392,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_EQ(dispersionState.CDGraphDataPos.size(), 35001u);
     EXPECT_DOUBLE_EQ(dispersionState.CustomStartFreq, 196.1);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(f.Parts().State.TabState(i), 3) << i;
+        EXPECT_EQ(f.Tabs().TabState(i), 3) << i;
         EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QString::number(i + 1));
         EXPECT_EQ(f.Tabs().TabPanels()[i]->ForeColor(), 0x808080u);
     }
@@ -407,7 +407,7 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.pixelColor(0, 0), QColor(Qt::black));  // a grid dot
     EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.pixelColor(5, 5),
               QColor(0xC0, 0xC0, 0xC0));  // the background
-    EXPECT_GT(f.EventTblSize()[0], 0);
+    EXPECT_GT(f.Panels().EventTblSize()[0], 0);
 
     // A second instance leaves the work folders alone.
     model::Workspace w2;
@@ -467,29 +467,33 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     MainForm& f = Start();
     f.Parts().Flags.CondMouseIcon = QCursor(Qt::WhatsThisCursor);
     view::Probe(*f.Parts().Trace).Wave()->setCursor(Qt::CrossCursor);
-    auto top = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).top(); };
-    auto left = [&](const char* name) { return f.ControlRect(QString::fromLatin1(name)).left(); };
+    auto top = [&](const char* name) { return f.Picture().ControlRect(QString::fromLatin1(name)).top(); };
+    auto left = [&](const char* name) { return f.Picture().ControlRect(QString::fromLatin1(name)).left(); };
 
     links->DispersionPanels->SetFiberEndViewLayout();
-    const QRect title = f.ControlRect(QStringLiteral("LblCDfilename"));
+    const QRect title = f.Picture().ControlRect(QStringLiteral("LblCDfilename"));
     EXPECT_EQ(title.topLeft(), QPoint(left("HBar"), top("SmpTitleLabel(18)")));
-    EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(), QPoint(title.right() + 1, title.top()));
+    EXPECT_EQ(f.Picture().ControlRect(QStringLiteral("LblWdmFileName")).topLeft(),
+              QPoint(title.right() + 1, title.top()));
     for (QLabel* l : f.Panels().Parameters()->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
     EXPECT_EQ(view::Probe(*f.Parts().Trace).Wave()->cursor().shape(), Qt::CrossCursor);
 
     // In the graph view the line goes right under the reference wavelength's
     // row, clear of its selector.
     links->DispersionPanels->SetCDGraphViewLayout();
-    const int below = f.ControlRect(QStringLiteral("CboRefWavelength")).bottom() + 1;
-    EXPECT_EQ(f.ControlRect(QStringLiteral("LblCDfilename")).topLeft(), QPoint(left("LblAproxFomula"), below));
-    EXPECT_EQ(f.ControlRect(QStringLiteral("LblWdmFileName")).topLeft(), QPoint(left("CboAproxFormula"), below));
+    const int below = f.Picture().ControlRect(QStringLiteral("CboRefWavelength")).bottom() + 1;
+    EXPECT_EQ(f.Picture().ControlRect(QStringLiteral("LblCDfilename")).topLeft(),
+              QPoint(left("LblAproxFomula"), below));
+    EXPECT_EQ(f.Picture().ControlRect(QStringLiteral("LblWdmFileName")).topLeft(),
+              QPoint(left("CboAproxFormula"), below));
     for (const char* selector : {"LblRefWavelength", "CboRefWavelength"})
         for (const char* line : {"LblCDfilename", "LblWdmFileName"})
-            EXPECT_FALSE(
-                f.ControlRect(QString::fromLatin1(selector)).intersects(f.ControlRect(QString::fromLatin1(line))))
+            EXPECT_FALSE(f.Picture()
+                             .ControlRect(QString::fromLatin1(selector))
+                             .intersects(f.Picture().ControlRect(QString::fromLatin1(line))))
                 << selector << " " << line;
     EXPECT_EQ(view::Probe(*f.Parts().Trace).Wave()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(f.ControlRect(QStringLiteral("NoSuchControl")).isNull());
+    EXPECT_TRUE(f.Picture().ControlRect(QStringLiteral("NoSuchControl")).isNull());
 }
 
 // The pictures' captions and graph places are those of the control a lookup
@@ -535,7 +539,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
                                                     {g.CDGraphUnit, "LblCDGraphUnit"}};
     for (const auto& [rect, name] : places) {
         EXPECT_FALSE(rect.isNull()) << name;
-        EXPECT_EQ(rect, f.ControlRect(QString::fromLatin1(name))) << name;
+        EXPECT_EQ(rect, f.Picture().ControlRect(QString::fromLatin1(name))) << name;
     }
 }
 

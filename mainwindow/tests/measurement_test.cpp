@@ -221,8 +221,8 @@ TEST_F(MeasurementTopicsTest, AMeasurementKeepingTheWaveLeavesItsPictureAlone) {
 // the automation holds the menus; the waveform's popup answers 1; RST puts
 // every trace's vertical shift back to 0.
 TEST_F(MeasurementTopicsTest, PopupsAndReset) {
-    const QString popup = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::Popup));
-    const QString wave = QStringLiteral("PopUp(%1)").arg(static_cast<int>(mainwindow::MenuArray::WavePopup));
+    const QString popup = QStringLiteral("PopUpMeasurementMenu");
+    const QString wave = QStringLiteral("PopUpWaveMenu");
     platform::FlexGrid* grid = ctx.Trace->EventGrids().EventTbl;
     emit grid->MouseUp(Qt::RightButton, {}, {});
     emit grid->MouseUp(Qt::LeftButton, {}, {});

@@ -44,7 +44,7 @@ protected:
         WindowContextTest::SetUp();
         ScriptLinks();
         bar = std::make_unique<mainwindow::MenuBar>(ctx);
-        windowCommands = std::make_unique<mainwindow::WindowCommands>(ctx, roles, bar->ItemSwitches(), roles);
+        windowCommands = std::make_unique<mainwindow::WindowCommands>(ctx, roles, bar->State(), roles);
         dialogs = std::make_unique<mainwindow::DialogCommands>(ctx, roles, roles, roles);
         traceDialogs = std::make_unique<mainwindow::TraceDialogCommands>(ctx, roles, roles, roles);
         floatingCommands = std::make_unique<mainwindow::FloatingWindowCommands>(ctx, roles);
@@ -172,13 +172,13 @@ TEST_F(MenuContextTest, WavePopupAnswersAndSpecialMenu) {
     // The popup gives the item chosen, which answers as its own.
     for (const auto& c : cases) {
         platform::PopupMenuScript choose([&](QMenu*) { Trigger(bar->Items().MenuWavePopupItem[c.index]); });
-        const int chosen = bar->ItemSwitches().PopUp(mainwindow::MenuArray::WavePopup);
+        const int chosen = bar->State().PopUpWaveMenu();
         EXPECT_EQ(chosen, c.index);
         EXPECT_EQ(mainwindow::WavePopupAnswer(chosen), c.answer) << c.index;
     }
     {
         platform::PopupMenuScript closeUnchosen([](QMenu*) {});
-        EXPECT_EQ(bar->ItemSwitches().PopUp(mainwindow::MenuArray::WavePopup), -1);
+        EXPECT_EQ(bar->State().PopUpWaveMenu(), -1);
     }
     // With no automation client the special menu raises nothing.
     platform::MsgBoxScript boxes;

@@ -1,5 +1,4 @@
-// A modal dialog's answer as RunDialog gives it: the link's returned value,
-// or, for a command that still reads it there, the selection block.
+// A modal dialog's answer as RunDialog gives it: the link's returned value.
 #include <gtest/gtest.h>
 
 #include "mainwindow/modal_steps.h"
@@ -11,11 +10,11 @@ namespace {
 class RunDialogTest : public testing_mainwindow::WindowContextTest {};
 
 TEST_F(RunDialogTest, ReturnsTheLinksAnswerAndLeavesTheWorkspaceAlone) {
-    ws.SelState.DlgReturnVal = 7;
+    const model::SelStateBlock before = ws.SelState;
     const struct { model::DlgResult answer; } cases[] = {{model::DlgChanged}, {model::DlgCancelled}};
     for (const auto& c : cases) {
         EXPECT_EQ(mainwindow::RunDialog(ctx, [&] { return c.answer; }), c.answer);
-        EXPECT_EQ(ws.SelState.DlgReturnVal, 7);
+        EXPECT_EQ(ws.SelState, before);
     }
     // The display conditions answer their change mask.
     EXPECT_EQ(mainwindow::RunDialog(ctx, [] { return std::int16_t{9}; }), 9);

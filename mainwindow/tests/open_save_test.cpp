@@ -98,7 +98,7 @@ protected:
     QTemporaryDir dir;
     QString data;
     mainwindow::MainSettingsState& st = settings;
-    mainwindow::TraceOpening opening{ctx, roles, roles, roles};
+    testing_mainwindow::RecordedOpening opening{ctx, roles, roles, roles};
     mainwindow::TraceSaving saving{ctx};
 };
 
@@ -118,7 +118,7 @@ TEST_F(TraceFilesTest, CancelChangesNothingButTheDataFolder) {
     Open({{2, Sample(0)}});
     const model::TraceRecord before = ws.CurWaveRec();
     const model::MeasStateTable states = ws.MeasState;
-    const auto tabs = ctx.State.TabStates();
+    const auto tabs = roles.Tabs;
     log.Calls.clear();
     const QString other = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(other));
@@ -133,7 +133,7 @@ TEST_F(TraceFilesTest, CancelChangesNothingButTheDataFolder) {
     EXPECT_TRUE(SameTrace(ws.CurWaveRec(), before));
     EXPECT_TRUE(SameTrace(ws.WaveRec(2), before));
     EXPECT_EQ(ws.MeasState, states);
-    EXPECT_EQ(ctx.State.TabStates(), tabs);
+    EXPECT_EQ(roles.Tabs, tabs);
     EXPECT_TRUE(log.Calls.isEmpty());
 }
 

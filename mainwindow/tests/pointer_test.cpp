@@ -82,13 +82,15 @@ TEST_F(TraceContextTest, TheTraceViewFollowsTheMouseBusyWord) {
     } cases[] = {{-1, 0}, {0, 1}};
     for (const auto& c : cases) {
         floatingRefreshes = 0;
-        ctx.State.SetBusyFlag(0, c.busy);
+        ctx.State.SetMouseBusy(c.busy);
         EXPECT_EQ(trace.MouseBusy(), c.busy);
         trace.RefreshWave(0);
         EXPECT_EQ(floatingRefreshes, c.refreshes) << c.busy;
     }
-    ctx.State.SetBusyFlag(1, -1);  // the window's busy word is another matter
-    EXPECT_EQ(trace.MouseBusy(), 0);
+    {
+        const mainwindow::BusyGuard busy(ctx.State);  // the window's busy word is another matter
+        EXPECT_EQ(trace.MouseBusy(), 0);
+    }
 }
 
 class PositionBarsTest : public TraceContextTest {
@@ -200,7 +202,7 @@ TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
         Press(view::Probe(trace).Wave(), QPoint(c.clickX, y), Qt::RightButton);
         EXPECT_EQ(Cur().CurMarker, c.picked) << c.clickX;
         EXPECT_EQ(log.Calls.contains(QStringLiteral("DispMarkerPosition")), c.picked != 0) << c.clickX;
-        EXPECT_EQ(ctx.State.BusyFlag(0), 0);
+        EXPECT_EQ(ctx.State.MouseBusy(), 0);
     }
     // With Shift held nothing happens, not even the readout.
     Cur().CurMarker = 0;
@@ -209,7 +211,7 @@ TEST_F(WaveMouseTest, MarkerPickTakesTheHighestLineWithinTwoPixels) {
     Move(view::Probe(trace).Wave(), QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
     Release(view::Probe(trace).Wave(), QPoint(150, y), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(Cur().CurMarker, 0);
-    EXPECT_EQ(ctx.State.BusyFlag(0), 0);
+    EXPECT_EQ(ctx.State.MouseBusy(), 0);
     EXPECT_EQ(view::Probe(trace).NowPos()->text(), QStringLiteral("before"));
 }
 
@@ -220,7 +222,7 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
     const int y = view::Probe(trace).Wave()->height() - 2;
     const int x = view::Probe(trace).MarkerLine()[0]->x();
     Press(view::Probe(trace).Wave(), QPoint(x, y));
-    EXPECT_EQ(ctx.State.BusyFlag(0), -1);
+    EXPECT_EQ(ctx.State.MouseBusy(), -1);
     log.Calls.clear();
     Move(view::Probe(trace).Wave(), QPoint(x + 20, y));
     EXPECT_NE(Cur().Markers[0], before);
@@ -329,9 +331,9 @@ protected:
         model::LoadCurrentTrace(ws, 0);
         tabs.SSTabWave_State(0, 0);
     }
-    QString Popup() const { return QStringLiteral("PopUp(%1)").arg(static_cast<int>(MenuArray::FilePopup)); }
-    QString Item(const char* what, int index, bool on) const {
-        return QStringLiteral("%1(%2,%3,%4)").arg(what).arg(static_cast<int>(MenuArray::FilePopup)).arg(index).arg(on);
+    // The file popup as the tab asks for it.
+    static QString Popup(bool canDisable, const QString& disableCaption, bool holdsTrace) {
+        return QStringLiteral("PopUpTabMenu(%1,%2,%3)").arg(canDisable).arg(disableCaption).arg(holdsTrace);
     }
 
     testing_mainwindow::RoutineTable table;
@@ -346,8 +348,8 @@ TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     Click(widgets.Tabs[1], QPoint(5, 5));
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
     EXPECT_EQ(ws.SelState.MeasStateNo, 1);
-    EXPECT_EQ(ctx.State.TabState(1), 0);
-    EXPECT_EQ(ctx.State.TabState(0), 1);
+    EXPECT_EQ(tabs.TabState(1), 0);
+    EXPECT_EQ(tabs.TabState(0), 1);
     EXPECT_EQ(ws.CurWaveRec().HScale, 99) << "the same range keeps the view";
     EXPECT_EQ(ws.WaveRec(2).HScale, 12) << "another range keeps its own";
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("WaveDisplay")});
@@ -364,18 +366,8 @@ TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
         int tab;
         QStringList calls;
     } cases[] = {
-        {1,
-         {Item("SetItemEnabled", 2, false),
-          QStringLiteral("SetItemText(%1,2,%2)")
-              .arg(static_cast<int>(MenuArray::FilePopup))
-              .arg(platform::LoadResString(lang + 1099)),
-          Item("SetItemVisible", 1, true), Item("SetItemVisible", 2, true), Popup()}},
-        {5,
-         {Item("SetItemEnabled", 2, true),
-          QStringLiteral("SetItemText(%1,2,%2)")
-              .arg(static_cast<int>(MenuArray::FilePopup))
-              .arg(platform::LoadResString(lang + 1099)),
-          Item("SetItemVisible", 1, false), Item("SetItemVisible", 2, false), Popup()}},
+        {1, {Popup(false, platform::LoadResString(lang + 1099), true)}},
+        {5, {Popup(true, platform::LoadResString(lang + 1099), false)}},
     };
     for (const Case& c : cases) {
         log.Calls.clear();
@@ -385,16 +377,11 @@ TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     tabs.SSTabWave_State(2, 2);
     log.Calls.clear();
     Press(widgets.Tabs[2], QPoint(5, 5), Qt::RightButton);
-    ASSERT_GE(log.Calls.size(), 2);
-    EXPECT_EQ(log.Calls[0], Item("SetItemEnabled", 2, true));
-    EXPECT_EQ(log.Calls[1], QStringLiteral("SetItemText(%1,2,%2)")
-                                .arg(static_cast<int>(MenuArray::FilePopup))
-                                .arg(platform::LoadResString(lang + 1100)));
+    EXPECT_EQ(log.Calls, QStringList{Popup(true, platform::LoadResString(lang + 1100), true)});
 }
 
-// A tab shows the state set in the window's state, whoever sets it: the
-// tabs follow its change signal.
-TEST_F(TraceTabsTest, ATabShowsTheStateSetInTheWindowState) {
+// A tab shows the state it is set to.
+TEST_F(TraceTabsTest, ATabShowsItsState) {
     LoadThree();
     platform::Panel3D* tab = widgets.Tabs[2];
     const std::uint32_t colour = ws.Colors.WaveColor[2];
@@ -410,15 +397,15 @@ TEST_F(TraceTabsTest, ATabShowsTheStateSetInTheWindowState) {
         {3, platform::Panel3D::BevelNone, 0x808080, false},
     };
     for (const Case& c : cases) {
-        ctx.State.SetTabState(2, c.state);
+        tabs.SSTabWave_State(2, c.state);
         EXPECT_EQ(tab->BevelOuter(), c.bevel) << c.state;
         EXPECT_EQ(tab->ForeColor(), c.fore) << c.state;
         EXPECT_EQ(tab->font().strikeOut(), c.marked) << c.state;
         EXPECT_EQ(tab->font().underline(), c.marked) << c.state;
     }
     // The current tab's back takes the colour it showed before.
-    ctx.State.SetTabState(2, 1);
-    ctx.State.SetTabState(2, 0);
+    tabs.SSTabWave_State(2, 1);
+    tabs.SSTabWave_State(2, 0);
     EXPECT_EQ(tab->BackColor(), colour);
 }
 
@@ -430,15 +417,15 @@ TEST_F(TraceTabsTest, ThePopupsRoutinesActOnItsTab) {
     table.Routines.at(QStringLiteral("CloseWave(Tab)"))();
     table.Routines.at(QStringLiteral("DisableTab"))();
     EXPECT_TRUE(log.Calls.isEmpty());
-    EXPECT_EQ(ctx.State.TabState(2), 1);
+    EXPECT_EQ(tabs.TabState(2), 1);
 
     Press(widgets.Tabs[2], QPoint(5, 5), Qt::RightButton);
     log.Calls.clear();
     table.Routines.at(QStringLiteral("DisableTab"))();
-    EXPECT_EQ(ctx.State.TabState(2), 2);
+    EXPECT_EQ(tabs.TabState(2), 2);
     EXPECT_EQ(ws.WaveRec(2).DispOn, 0);
     table.Routines.at(QStringLiteral("DisableTab"))();
-    EXPECT_EQ(ctx.State.TabState(2), 1);
+    EXPECT_EQ(tabs.TabState(2), 1);
     EXPECT_EQ(ws.WaveRec(2).DispOn, 1);
     table.Routines.at(QStringLiteral("CloseWave(Tab)"))();
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("CloseWave(2)")});
@@ -468,12 +455,12 @@ TEST_F(ResultLabelsTest, ResultTabCorrections) {
     EXPECT_TRUE(log.Calls.isEmpty());
     // A disabled measurement turns the tab to the other one.
     ws.CurMeasState().Mode = model::StepEventTable;
-    roles.Enabled[{MenuArray::Meas, 8}] = false;
+    roles.LossOn = false;
     choose(1);
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_TRUE(log.Calls.isEmpty());
     // Both disabled: the tab stays as chosen, without switching back and forth.
-    roles.Enabled[{MenuArray::Meas, 7}] = false;
+    roles.SpliceOn = false;
     int changes = 0;
     QObject::connect(tabs, &QTabWidget::currentChanged, [&] { ++changes; });
     choose(1);
@@ -481,7 +468,7 @@ TEST_F(ResultLabelsTest, ResultTabCorrections) {
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(log.Calls.isEmpty());
     // Otherwise the tab enters its measurement.
-    roles.Enabled[{MenuArray::Meas, 7}] = true;
+    roles.SpliceOn = true;
     choose(0);
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("Menu_SpliceReturnLoss")});
 }
@@ -514,14 +501,14 @@ TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
         Click(c.label, QPoint(2, 2));
         EXPECT_EQ(log.Calls, QStringList{c.call});
     }
-    roles.Enabled[{MenuArray::Para, 2}] = false;
+    roles.TitleOn = false;
     log.Calls.clear();
     Click(parameters.TitleLabel, QPoint(2, 2));
     EXPECT_TRUE(log.Calls.isEmpty());
 
     // The right button on a result label opens the measurement popup.
     Release(results.SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
-    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("PopUp(%1)").arg(static_cast<int>(MenuArray::Popup))});
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("PopUpMeasurementMenu")});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,7 +30,7 @@ struct CallLog {
 
 // The window's refreshes, tab states, floating windows and own routines, the
 // measurement's, menus' and trace files' commands, the menu panels, the
-// analysis steps', dialogs' and opening's follow-ups, the marker results'
+// analysis steps' and dialogs' follow-ups, the marker results'
 // shows, the menu items' switches and the title line.
 class RecordingRoles : public mainwindow::TraceRefreshes,
                        public mainwindow::PanelRefreshes,
@@ -39,14 +40,16 @@ class RecordingRoles : public mainwindow::TraceRefreshes,
                        public mainwindow::TraceDisplay,
                        public mainwindow::PanelLayout,
                        public mainwindow::MarkerResultShows,
-                       public mainwindow::MeasurementCommands,
+                       public mainwindow::MeasurementRun,
+                       public mainwindow::MarkerReadouts,
+                       public mainwindow::ViewCommands,
+                       public mainwindow::MeasurementDialogCommands,
                        public mainwindow::MeasurementButtons,
-                       public mainwindow::MenuState,
+                       public mainwindow::MenuSwitches,
                        public mainwindow::WindowMenuCommands,
                        public mainwindow::CloseCommands,
                        public mainwindow::MenuItemSwitches,
                        public mainwindow::TitleLine,
-                       public mainwindow::OpenFollowUps,
                        public mainwindow::ReportWizardWatch {
 public:
     explicit RecordingRoles(CallLog& log) : log_(log) {}
@@ -56,10 +59,17 @@ public:
     // The waveform's popup answers OnPopup's answer, when set; else as a
     // popup closed with no item chosen.
     std::function<model::DlgResult()> OnPopup;
-    // A popup menu answers Chosen (-1: closed with no item chosen).
+    // The waveform's popup menu answers Chosen (-1: closed with no item
+    // chosen).
     int Chosen = -1;
+    // The trace tabs' states as set.
+    std::array<int, 8> Tabs{};
     // A menu item reads as enabled unless the test turned it off here.
     std::map<std::pair<mainwindow::MenuArray, int>, bool> Enabled;
+    // Splice & Return Loss, Loss & Total Return Loss and Title, as enabled.
+    bool SpliceOn = true;
+    bool LossOn = true;
+    bool TitleOn = true;
 
     // The traces shown.
     void WaveDisplay() override { Add(QStringLiteral("WaveDisplay")); }
@@ -95,9 +105,13 @@ public:
     void SetButtonTabStops() override { Add(QStringLiteral("SetButtonTabStops")); }
     void FillFiberList(view::FiberListControls&) override {}
 
-    // The trace tabs.
+    // The trace tabs; each keeps the state last set (Tabs).
     void SSTabWave_State(int index, int value) override {
         Add(QStringLiteral("SSTabWave_State(%1,%2)").arg(index).arg(value));
+        if (index >= 0 && index < 8) Tabs[static_cast<std::size_t>(index)] = value;
+    }
+    int TabState(int index) const override {
+        return index >= 0 && index < 8 ? Tabs[static_cast<std::size_t>(index)] : 3;
     }
     void SetTabCaption(int index, const QString& caption) override {
         Add(QStringLiteral("SetTabCaption(%1,%2)").arg(index).arg(caption));
@@ -165,18 +179,35 @@ public:
     void SetItemText(mainwindow::MenuArray a, int i, const QString& text) override {
         Add(QStringLiteral("SetItemText(%1,%2,%3)").arg(static_cast<int>(a)).arg(i).arg(text));
     }
-    void SetItemChecked(mainwindow::MenuArray a, int i, bool on) override {
-        Add(QStringLiteral("SetItemChecked"), a, i, on);
-    }
     void SetMenuTitle(mainwindow::MenuArray a, const QString& title) override {
         Add(QStringLiteral("SetMenuTitle(%1,%2)").arg(static_cast<int>(a)).arg(title));
     }
     void SetMenuVisible(mainwindow::MenuArray a, bool visible) override {
         Add(QStringLiteral("SetMenuVisible(%1,%2)").arg(static_cast<int>(a)).arg(visible));
     }
-    int PopUp(mainwindow::MenuArray popup) override {
-        Add(QStringLiteral("PopUp(%1)").arg(static_cast<int>(popup)));
+
+    // The menu items by what they are: no step is checked.
+    bool AutoSearchChecked() const override { return false; }
+    bool MixTableChecked() const override { return false; }
+    bool AutoZoomChecked() const override { return false; }
+    bool EditEventsChecked() const override { return false; }
+    bool HorizontalOffsetChecked() const override { return false; }
+    bool SpliceEnabled() const override { return SpliceOn; }
+    bool LossEnabled() const override { return LossOn; }
+    bool TitleEnabled() const override { return TitleOn; }
+    void EnablePriorNext(bool next, bool prior) override {
+        Add(QStringLiteral("EnablePriorNext(%1,%2)").arg(next).arg(prior));
+    }
+    void EnableAutoZoom(bool on) override { Add(QStringLiteral("EnableAutoZoom(%1)").arg(on)); }
+    void DisableEventItems() override { Add(QStringLiteral("DisableEventItems")); }
+    void CheckSize(int size) override { Add(QStringLiteral("CheckSize(%1)").arg(size)); }
+    void PopUpMeasurementMenu() override { Add(QStringLiteral("PopUpMeasurementMenu")); }
+    int PopUpWaveMenu() override {
+        Add(QStringLiteral("PopUpWaveMenu"));
         return Chosen;
+    }
+    void PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) override {
+        Add(QStringLiteral("PopUpTabMenu(%1,%2,%3)").arg(canDisable).arg(disableCaption).arg(holdsTrace));
     }
 
 private:
@@ -185,6 +216,20 @@ private:
         log_.Add(QStringLiteral("%1(%2,%3,%4)").arg(what).arg(static_cast<int>(a)).arg(i).arg(on));
     }
     CallLog& log_;
+};
+
+// A trace opening whose announcements reach the recording roles, as the
+// window connects them: the floating windows closed, the menus' state, Full
+// View.
+class RecordedOpening : public mainwindow::TraceOpening {
+public:
+    RecordedOpening(mainwindow::WindowContext& ctx, mainwindow::TraceRefreshes& refreshes,
+                    mainwindow::TraceTabStates& tabs, RecordingRoles& roles)
+        : TraceOpening(ctx, refreshes, tabs) {
+        connect(this, &TraceOpening::NoTraceLeft, this, [&roles] { roles.ChildWinUnloadAll(); });
+        connect(this, &TraceOpening::TracesChanged, this, [&roles] { roles.SetMenuState(); });
+        connect(this, &TraceOpening::FullViewWanted, this, [&roles] { roles.FullViewCommand(); });
+    }
 };
 
 // The routines a topic enters, by name.

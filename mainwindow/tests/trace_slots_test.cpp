@@ -105,7 +105,7 @@ protected:
     mainwindow::TraceTabs tabs{ctx, roles};
     mainwindow::TraceRefresh traces{ctx, roles, tabs};
     mainwindow::TraceClosing closing{ctx, traces, roles};
-    mainwindow::TraceOpening opening{ctx, traces, tabs, roles};
+    testing_mainwindow::RecordedOpening opening{ctx, traces, tabs, roles};
 };
 
 TEST_F(TraceSlotsTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
@@ -125,7 +125,7 @@ TEST_F(TraceSlotsTest, OpeningThreeTracesFillsSlotsTabsAndTheCurrentTrace) {
     EXPECT_STREQ(st.IniData.DataDrive, "");  // a folder here names no drive
     const int expectTab[8] = {3, 0, 3, 1, 3, 1, 3, 3};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(ctx.State.TabState(i), expectTab[i]) << i;
+        EXPECT_EQ(tabs.TabState(i), expectTab[i]) << i;
         EXPECT_EQ(Loaded(i), expectTab[i] == 3 ? 0 : -1) << i;
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
     }
@@ -172,18 +172,18 @@ TEST_F(TraceSlotsTest, LoadedFilesChosenAgainAreNotReadAndKeepTheirState) {
     EXPECT_EQ(Loaded(1), 0);
     for (int i : {3, 4}) {
         EXPECT_EQ(ws.WaveRec(i).Markers[1], 4711) << i;
-        EXPECT_EQ(ctx.State.TabState(i) == 3, false) << i;
+        EXPECT_EQ(tabs.TabState(i) == 3, false) << i;
     }
     EXPECT_EQ(ws.WaveRec(6).Markers[2], 815);
     EXPECT_EQ(State(6).VOffset, 1500);
     EXPECT_EQ(State(6).Mode, 1);
-    EXPECT_EQ(ctx.State.TabState(6), 2);  // a disabled trace stays disabled
+    EXPECT_EQ(tabs.TabState(6), 2);  // a disabled trace stays disabled
     EXPECT_EQ(ws.WaveRec(6).DispOn, 0);
     EXPECT_EQ(tracestore::SearchWorkOf(6)->ZeroTable, zero1);
     // Two copies of one trace, one of them current.
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
-    EXPECT_EQ(ctx.State.TabState(3), 0);
-    EXPECT_EQ(ctx.State.TabState(4), 1);
+    EXPECT_EQ(tabs.TabState(3), 0);
+    EXPECT_EQ(tabs.TabState(4), 1);
 }
 
 TEST_F(TraceSlotsTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
@@ -210,12 +210,12 @@ TEST_F(TraceSlotsTest, AReadErrorKeepsTheTracesAlreadyLoadedAndRefreshes) {
     const int loaded[8] = {-1, 0, 0, 0, 0, -1, 0, -1};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(Loaded(i), loaded[i]) << i;
-        EXPECT_EQ(ctx.State.TabState(i) == 3, loaded[i] == 0) << i;
+        EXPECT_EQ(tabs.TabState(i) == 3, loaded[i] == 0) << i;
     }
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(5).FileName), QLatin1String(kSamples[0]));
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(7).FileName), QLatin1String(kSamples[1]));
     EXPECT_EQ(ws.SelState.CurWave[0], 0);
-    EXPECT_EQ(ctx.State.TabState(0), 0);
+    EXPECT_EQ(tabs.TabState(0), 0);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(0)));
 }
 
@@ -307,7 +307,7 @@ TEST_F(TraceSlotsTest, ClearingAllTracesRegistersTheDisplaySlotsAgainAndKeepsThe
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tracestore::Registered(i)->Rec, &ws.WaveRec(i)) << i;
         EXPECT_EQ(Loaded(i), 0) << i;
-        EXPECT_EQ(ctx.State.TabState(i), 3) << i;
+        EXPECT_EQ(tabs.TabState(i), 3) << i;
         EXPECT_EQ(Tab(i)->Caption(), QString::number(i + 1)) << i;
     }
     EXPECT_EQ(tracestore::Registered(200)->Rec, &ws.CurWaveRec());
@@ -322,7 +322,7 @@ TEST_F(TraceSlotsTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy)
     platform::MsgBoxScript boxes;
     // Disable tab 0 through the popup, then make slot 1 current.
     PopupItem(0, "DisableTab");
-    EXPECT_EQ(ctx.State.TabState(0), 2);
+    EXPECT_EQ(tabs.TabState(0), 2);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 0);
     model::StoreCurrentTrace(ws, 0);
     model::LoadCurrentTrace(ws, 1);
@@ -347,7 +347,7 @@ TEST_F(TraceSlotsTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy)
     closing.CloseWave(2);
     EXPECT_EQ(ws.SelState.WaveCount, 3);
     EXPECT_EQ(Loaded(2), 0);
-    EXPECT_EQ(ctx.State.TabState(2), 3);
+    EXPECT_EQ(tabs.TabState(2), 3);
     EXPECT_EQ(ws.SelState.DiffWaveNo1, -1);
     EXPECT_EQ(ws.SelState.DiffWaveNo2, -1);
     EXPECT_EQ(ws.SelState.CurWave[0], 1);
@@ -363,12 +363,12 @@ TEST_F(TraceSlotsTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy)
     EXPECT_EQ(ws.SelState.CurWave[0], 3);
     EXPECT_EQ(ws.SelState.MeasStateNo, 3);
     EXPECT_TRUE(IsCopyOf(ws.CurWaveRec(), ws.WaveRec(3)));
-    EXPECT_EQ(ctx.State.TabState(3), 0);
-    EXPECT_EQ(ctx.State.TabState(0), 2);
+    EXPECT_EQ(tabs.TabState(3), 0);
+    EXPECT_EQ(tabs.TabState(0), 2);
 
     // Enable comes back without a read.
     PopupItem(0, "DisableTab");
-    EXPECT_EQ(ctx.State.TabState(0), 1);
+    EXPECT_EQ(tabs.TabState(0), 1);
     EXPECT_EQ(ws.WaveRec(0).DispOn, 1);
 
     // Closing the last traces empties the window.
@@ -376,7 +376,7 @@ TEST_F(TraceSlotsTest, ClosingTracesChoosesTheNextCurrentAndKeepsTheWorkingCopy)
     closing.CloseWave(0);
     closing.CloseWave(3);
     EXPECT_EQ(ws.SelState.WaveCount, 0);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(ctx.State.TabState(i), 3) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(tabs.TabState(i), 3) << i;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("QL518300C"));
     for (const platform::ShownMsgBox& b : boxes.Shown()) EXPECT_EQ(b.Text, QStringLiteral("Waveform Clear?"));
 }
@@ -387,7 +387,7 @@ TEST_F(TraceSlotsTest, TabLooksAndColours) {
     tabs.SSTabWave_State(1, 1);
     tabs.SSTabWave_State(3, 0);
     tabs.SSTabWave_State(1, 0);
-    EXPECT_EQ(ctx.State.TabState(3), 1);
+    EXPECT_EQ(tabs.TabState(3), 1);
     EXPECT_EQ(Tab(3)->BevelOuter(), platform::Panel3D::BevelRaised);
     EXPECT_EQ(Tab(3)->ForeColor(), colour[3]);
     EXPECT_EQ(Tab(3)->BackColor(), platform::Panel3D::ButtonFaceColor());
@@ -413,13 +413,13 @@ TEST_F(TraceSlotsTest, TabLooksAndColours) {
     EXPECT_FALSE(Tab(3)->font().strikeOut());
     EXPECT_FALSE(Tab(3)->font().underline());
     EXPECT_EQ(Tab(3)->BackColor(), colour[3]);
-    EXPECT_EQ(ctx.State.TabState(1), 1);
+    EXPECT_EQ(tabs.TabState(1), 1);
 
     // Empty on the selected tab: grey on button face, nobody promoted.
     tabs.SSTabWave_State(3, 3);
     EXPECT_EQ(Tab(3)->ForeColor(), 0x808080u);
     EXPECT_EQ(Tab(3)->BackColor(), platform::Panel3D::ButtonFaceColor());
-    EXPECT_EQ(ctx.State.TabState(1), 1);
+    EXPECT_EQ(tabs.TabState(1), 1);
 }
 
 }  // namespace

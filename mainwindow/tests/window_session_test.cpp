@@ -97,7 +97,7 @@ protected:
         links->OnShowMarkerDlg = [this] { return real->ShowMarkerDlg(); };
         links->OnShiftDlg = [this] { return real->ShiftDlg(); };
         const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
-        ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+        ASSERT_EQ(form->Opening().FileOpen(QDir(sample).canonicalPath(), 0), 0);
         form->Traces().WaveDisplay();
     }
     platform::FlexGrid& Table() { return *form->Parts().Trace->EventGrids().EventTbl; }
@@ -159,7 +159,7 @@ TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
 // stored and searched with.
 TEST_F(DialogCommandsTest, AReturnLossThresholdAboveTheRangeShowsAsStoredAndSixtyTypedIsStored) {
     const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-resaved.sor");
-    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 1), 0);
+    ASSERT_EQ(form->Opening().FileOpen(QDir(sample).canonicalPath(), 1), 0);
     ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 1;
     model::LoadCurrentTrace(ws, 1);
     form->Traces().WaveDisplay();
@@ -204,7 +204,8 @@ TEST_F(DialogCommandsTest, UnsetThresholdsStayAsTheyWereAfterANewIndex) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample ? c.sample : "synthetic");
         if (c.sample) {
-            ASSERT_EQ(form->FileOpen(QDir(testing_mainwindow::SamplePath(c.sample)).canonicalPath(), c.slot), 0);
+            ASSERT_EQ(form->Opening().FileOpen(QDir(testing_mainwindow::SamplePath(c.sample)).canonicalPath(), c.slot),
+                      0);
         } else {
             AddSearchedTrace(c.slot, fibre);
             model::TraceRecord& r = ws.WaveRec(c.slot);
@@ -288,7 +289,7 @@ protected:
         data = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(data));
         const QString sample = testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor");
-        ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+        ASSERT_EQ(form->Opening().FileOpen(QDir(sample).canonicalPath(), 0), 0);
         form->Traces().WaveDisplay();
     }
     // Answers the next dialog: `user` gets it, then its OK button is pressed.
@@ -334,7 +335,7 @@ TEST_F(HeaderCommandsTest, TitleAndOperatorSurviveSavingAndOpeningAgain) {
     tracedialogs::SetDialogRunner({});
     ASSERT_TRUE(QFile::exists(data + QStringLiteral("edited.sor")));
 
-    ASSERT_EQ(form->FileOpen(data + QStringLiteral("edited.sor"), 1), 0);
+    ASSERT_EQ(form->Opening().FileOpen(data + QStringLiteral("edited.sor"), 1), 0);
     const model::TraceRecord& back = ws.WaveRec(1);
     EXPECT_EQ(model::ByteToStr(back.Title, 33), QStringLiteral("R&D span 7"));
     EXPECT_EQ(model::ByteToStr(back.Operator, 60), QStringLiteral("Ada Lovelace"));
@@ -464,7 +465,7 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     if (sample.empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
     ws.Units.DistUnit = 0;  // km
     model::SetUnitFormat(ws);
-    ASSERT_EQ(form->FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(QDir(QString::fromStdString(sample.string())).canonicalPath(), 0), 0);
     form->ViewButtons().FullViewCommand();
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
@@ -482,7 +483,7 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
 TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     ws.Units.DistUnit = 1;  // m
-    ASSERT_EQ(form->FileOpen(QDir(sample).canonicalPath(), 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(QDir(sample).canonicalPath(), 0), 0);
     form->Parts().Trace->MakeEventList();
     view::EventOrderState& ev = view::Probe(*form->Parts().Trace).View().Events;
     ASSERT_GE(ev.EventDispRange[1], 4);
@@ -547,8 +548,8 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
 // event marks over them.
 TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     const QString sample = QDir(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor")).canonicalPath();
-    ASSERT_EQ(form->FileOpen(sample, 1), 0);
-    ASSERT_EQ(form->FileOpen(sample, 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(sample, 1), 0);
+    ASSERT_EQ(form->Opening().FileOpen(sample, 0), 0);
     ws.SelState.CurWave[0] = 0;
     form->Parts().Trace->MakeEventList();
     form->Parts().Trace->DrawWave();
@@ -569,7 +570,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
 
     form->Tabs().SSTabWave_MouseDown(1, Qt::RightButton);
     form->Menus().RunMenuRoutine(QStringLiteral("DisableTab"));
-    ASSERT_EQ(form->Parts().State.TabState(1), 2);
+    ASSERT_EQ(form->Tabs().TabState(1), 2);
     for (const QPoint& p : marks) EXPECT_EQ(wave.pixel(p.x() - 3, p.y() - 3), red) << p.x() << "," << p.y();
 }
 
@@ -657,7 +658,7 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     const int y = view::Probe(*form->Parts().Trace).Wave()->height() / 2;
     const int w = view::Probe(*form->Parts().Trace).Wave()->width();
     Press(view::Probe(*form->Parts().Trace).Wave(), QPoint(w / 3, y));
-    ASSERT_EQ(form->Parts().State.BusyFlag(0), -1);
+    ASSERT_EQ(form->Parts().State.MouseBusy(), -1);
     Move(view::Probe(*form->Parts().Trace).Wave(), QPoint(w / 3 + 7, y));
     const std::int32_t step = Cur().PointStep;
     ASSERT_GT(step, 0);
@@ -682,8 +683,8 @@ TEST_F(PointerTest, UserSession) {
     const QString sample = QStringLiteral(QL_SOURCE_DIR "/libs/tracefile/tests/data/otdrparser_example.sor");
     form->show();
     platform::MsgBoxScript boxes;
-    ASSERT_EQ(form->FileOpen(sample, 0), 0);
-    ASSERT_EQ(form->FileOpen(sample, 1), 0);
+    ASSERT_EQ(form->Opening().FileOpen(sample, 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(sample, 1), 0);
     ASSERT_EQ(ws.SelState.WaveCount, 2);
     QApplication::processEvents();
 
@@ -936,7 +937,7 @@ TEST_F(MeasurementTest, EventTableRightClickAndEnter) {
 // the file stores for that event.
 TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     const QString path = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
-    ASSERT_EQ(form->FileOpen(path, 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(path, 0), 0);
     ASSERT_GE(Cur().EventCount, 2);
     const model::EventEntry stored = Cur().Events[1];
 
@@ -1000,7 +1001,7 @@ TEST_F(MeasurementTest, MarkerStepLeavesTheOtherSideAsStored) {
         const QString name = QString::fromStdString(file.path().filename().string());
         if (!name.endsWith(QStringLiteral(".sor"), Qt::CaseInsensitive)) continue;
         SCOPED_TRACE(name.toStdString());
-        ASSERT_EQ(form->FileOpen(testing_mainwindow::SamplePath(name.toUtf8().constData()), 0), 0);
+        ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath(name.toUtf8().constData()), 0), 0);
         for (int e = 1; e <= Cur().EventCount; ++e) {
             EnterFromAutoZoom(e);
             const std::array<std::int32_t, 6> entered = view::MarkerPositions(Cur());
@@ -1040,7 +1041,7 @@ TEST_F(MeasurementTest, MarkerStepLeavesTheOtherSideAsStored) {
 // (the events at the front panel and at the zero offset); where it reads
 // a number, no marker stands before the zero offset.
 TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
-    ASSERT_EQ(form->FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
     // Searched anew, so that each event stores a marker set of its own.
     form->StepCmds().Menu_Execute();
     const mainwindow::MarkerResultPanel& panel = *form->Markers().Panel();
@@ -1256,7 +1257,7 @@ protected:
         return *form;
     }
     void Open(const QString& path, int slot) {
-        ASSERT_EQ(form->FileOpen(QDir(path).canonicalPath(), slot), 0) << path.toStdString();
+        ASSERT_EQ(form->Opening().FileOpen(QDir(path).canonicalPath(), slot), 0) << path.toStdString();
     }
 
     // Every menu item's and every panel's state, to compare two refreshes.
@@ -1315,10 +1316,10 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
 
     EXPECT_EQ(f.Tabs().TabPanels()[0]->Caption(), QStringLiteral("otdrpars"));
-    EXPECT_EQ(f.Parts().State.TabState(0), 0);
+    EXPECT_EQ(f.Tabs().TabState(0), 0);
     for (int i = 1; i < 8; ++i) {
         EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QString::number(i + 1));
-        EXPECT_EQ(f.Parts().State.TabState(i), 3);
+        EXPECT_EQ(f.Tabs().TabState(i), 3);
     }
 
     // The event table grows with the rows up to seven, then scrolls.
@@ -1327,14 +1328,14 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     const int vsb = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int frame = 2 * f.Parts().Trace->EventGrids().EventTbl->frameWidth();
     view::Probe(*f.Parts().Trace).View().Events.EventDispRange[1] = 6;
-    f.Traces().SetScreenLayout();
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->height(), 2 * glw + 7 * f.EventTblSize()[2] + 1 + frame);
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->width(), f.EventTblSize()[0] - vsb - 2 * glw + frame);
+    f.Panels().SetScreenLayout();
+    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->height(), 2 * glw + 7 * f.Panels().EventTblSize()[2] + 1 + frame);
+    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->width(), f.Panels().EventTblSize()[0] - vsb - 2 * glw + frame);
     EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
     view::Probe(*f.Parts().Trace).View().Events.EventDispRange[1] = 7;
-    f.Traces().SetScreenLayout();
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->height(), f.EventTblSize()[1] + frame);
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->width(), f.EventTblSize()[0] + frame);
+    f.Panels().SetScreenLayout();
+    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->height(), f.Panels().EventTblSize()[1] + frame);
+    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->width(), f.Panels().EventTblSize()[0] + frame);
     EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->Rows(), 8);
 }
 
@@ -1449,7 +1450,7 @@ TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
     };
     auto hold = std::make_shared<Hold>();
     f.Parts().Links.AutomationMenus = hold;
-    f.Traces().SetScreenLayout();
+    f.Panels().SetScreenLayout();
     for (QAction* a : f.Menus().Items().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // What the client brings back is the state of this refresh.
     EXPECT_TRUE(hold->Kept[0]);
@@ -1474,7 +1475,7 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(f.Tabs().TabPanels()[i]->Caption(), QLatin1String(captions[i])) << i;
         EXPECT_EQ(f.Tabs().TabPanels()[i]->isEnabled(), i < 5) << i;
-        EXPECT_EQ(f.Parts().State.TabState(i), i == 4 ? 0 : i < 5 ? 1 : 3) << i;
+        EXPECT_EQ(f.Tabs().TabState(i), i == 4 ? 0 : i < 5 ? 1 : 3) << i;
     }
     for (QAction* a :
          {f.Menus().Items().MenuFileItem[1], f.Menus().Items().MenuFileItem[6], f.Menus().Items().MenuFileItem[11],

@@ -1,9 +1,9 @@
-// The window state the window's parts share: each property tells of a
-// change of its value, and only of a change.
+// The window state the window's parts share: the mouse's busy word tells of
+// a change of its value, and only of a change; the busy guard marks the
+// window busy for its scope.
 #include <gtest/gtest.h>
 
-#include <QStringList>
-#include <functional>
+#include <QList>
 #include <stdexcept>
 
 #include "mainwindow/window_state.h"
@@ -12,61 +12,38 @@ namespace {
 
 using mainwindow::WindowState;
 
-TEST(WindowStateTest, EachPropertyAnnouncesAChangeOnce) {
+TEST(WindowStateTest, TheMouseBusyWordAnnouncesAChangeOnce) {
     WindowState s;
-    QStringList told;
-    auto tell = [&told](const char* name) {
-        return [&told, name](auto... values) {
-            QStringList parts{QString::fromLatin1(name)};
-            (parts << ... << QString::number(values));
-            told << parts.join(QLatin1Char(' '));
-        };
-    };
-    QObject::connect(&s, &WindowState::BusyFlagChanged, tell("busy"));
-    QObject::connect(&s, &WindowState::TabStateChanged, tell("tab"));
-
-    struct Case {
-        std::function<void()> set;
-        std::function<int()> get;
-        int value;
-        const char* told;
-    };
-    const Case cases[] = {
-        {[&] { s.SetBusyFlag(1, -1); }, [&] { return s.BusyFlag(1); }, -1, "busy 1 -1"},
-        {[&] { s.SetTabState(5, 3); }, [&] { return s.TabState(5); }, 3, "tab 5 3"},
-    };
-    for (const Case& c : cases) {
-        told.clear();
-        c.set();
-        EXPECT_EQ(c.get(), c.value) << c.told;
-        c.set();  // the same value again: no news
-        EXPECT_EQ(told, QStringList{QString::fromLatin1(c.told)});
-    }
-    EXPECT_EQ(s.TabStates()[5], 3);
+    QList<int> told;
+    QObject::connect(&s, &WindowState::MouseBusyChanged, [&](std::int16_t value) { told << value; });
+    s.SetMouseBusy(-1);
+    s.SetMouseBusy(-1);  // the same value again: no news
+    EXPECT_EQ(s.MouseBusy(), -1);
+    s.SetMouseBusy(0);
+    EXPECT_EQ(told, (QList<int>{-1, 0}));
 }
 
 // The busy guard marks the window busy for its scope and clears the mark on
 // every way out: the end of the scope, an early return, an exception.
 TEST(WindowStateTest, BusyGuardClearsOnEveryWayOut) {
     WindowState s;
-    QStringList told;
-    QObject::connect(&s, &WindowState::BusyFlagChanged,
-                     [&](int index, std::int16_t value) { told << QStringLiteral("%1 %2").arg(index).arg(value); });
+    QList<int> told;
+    QObject::connect(&s, &WindowState::MouseBusyChanged, [&](std::int16_t value) { told << value; });
     auto run = [&](int way) {
         const mainwindow::BusyGuard busy(s);
-        EXPECT_EQ(s.BusyFlag(1), -1);
+        EXPECT_TRUE(s.Busy());
         if (way == 1) return;
         if (way == 2) throw std::runtime_error("stopped");
     };
     for (int way = 0; way < 3; ++way) {
-        told.clear();
         try {
             run(way);
         } catch (const std::runtime_error&) {}
-        EXPECT_EQ(s.BusyFlag(1), 0) << way;
-        EXPECT_EQ(told, (QStringList{QStringLiteral("1 -1"), QStringLiteral("1 0")})) << way;
+        EXPECT_FALSE(s.Busy()) << way;
     }
-    EXPECT_EQ(s.BusyFlag(0), 0);
+    // The mouse's word is another matter.
+    EXPECT_EQ(s.MouseBusy(), 0);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ void HeaderPictures(mainwindow::MainForm& form, model::Workspace& ws, const QStr
     });
     form.Saving().Menu_Saveas();
     tracedialogs::SetDialogRunner({});
-    const int opened = form.FileOpen(saved, 1);
+    const int opened = form.Opening().FileOpen(saved, 1);
     const model::TraceRecord& back = ws.WaveRec(1);
     std::printf("saved %s, opened again: %d; title \"%s\", operator \"%s\"\n", qPrintable(saved), opened,
                 qPrintable(model::ByteToStr(back.Title, 33)), qPrintable(model::ByteToStr(back.Operator, 60)));
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     program.Start();
     mainwindow::MainForm* form = program.form.get();
     model::Workspace& ws = *program.ws;
-    if (form->FileOpen(trace, 0) != 0) {
+    if (form->Opening().FileOpen(trace, 0) != 0) {
         std::fprintf(stderr, "not opened: %s\n", qPrintable(trace));
         return 1;
     }

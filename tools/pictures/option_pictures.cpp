@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     platform::MsgBoxScript boxes;
     program.Start();
     mainwindow::MainForm* form = program.form.get();
-    if (form->FileOpen(trace, 0) != 0) {
+    if (form->Opening().FileOpen(trace, 0) != 0) {
         std::fprintf(stderr, "not opened: %s\n", qPrintable(trace));
         return 1;
     }

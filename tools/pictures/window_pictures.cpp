@@ -260,7 +260,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     };
     auto open = [&](const char* file, int slot) {
         const QString path = QDir(samples).absoluteFilePath(QLatin1String(file));
-        if (form->FileOpen(path, slot) != 0) {
+        if (form->Opening().FileOpen(path, slot) != 0) {
             std::fprintf(stderr, "not opened: %s\n", qPrintable(path));
             ok = false;
         }
@@ -431,7 +431,7 @@ bool DispersionPictures(const QString& out, const QString& samples, const char* 
         ok = SavePicture(*form, out, scene, lang) && ok;
     };
     const QString path = QDir(samples).absoluteFilePath(QStringLiteral("ql__dispersion.cdm"));
-    if (form->FileOpen(path, 0) != 0) {
+    if (form->Opening().FileOpen(path, 0) != 0) {
         std::fprintf(stderr, "not opened: %s\n", qPrintable(path));
         ok = false;
     } else {
