@@ -53,32 +53,32 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The analysis dialogs draw from the window's trace view and enter their
     // floating windows in the window's registry.
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(
-        ws, settings, look, form->Parts().Trace->Drawing(), form->Parts().FloatWins, *parts.FiberStore, form->Dialogs(),
-        form->Display(), form->Floating(), form->Analysis());
+        ws, settings, look, form->Context().Trace->Drawing(), form->Context().FloatWins, *parts.FiberStore,
+        form->Dialogs(), form->Display(), form->Floating(), form->Analysis());
     parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, form->Display(),
                                                                       form->Dialogs(), form->DispersionLayout(),
                                                                       form->DispersionView(), form->Picture());
-    form->Parts().Links.AnalysisDialogs = parts.AnalysisDialogs;
+    form->Context().Links.AnalysisDialogs = parts.AnalysisDialogs;
     // The multi-fibre panels are built with the first trace, not at start-up.
     parts.FileSets->BuildAtFirstUse(form->Late());
-    form->Parts().Links.FileSets = parts.FileSets;
+    form->Context().Links.FileSets = parts.FileSets;
     // The dispersion views' panels are built when first shown, not at start-up.
     parts.Dispersion->BuildAtFirstUse(form->Late());
-    form->Parts().Links.Dispersion = parts.Dispersion;
+    form->Context().Links.Dispersion = parts.Dispersion;
     // The wizard with its report job, over the window; the job's graphs
     // are drawn in the window's view geometry.
     auto wizard = std::make_shared<reportrun::ReportRunWizard>(
         ws, settings, report::WizardWindow{form.get(), &look, &mainwindow::PrintCommands::ProgramPrinter},
-        form->Parts().Trace->Drawing().Scales);
+        form->Context().Trace->Drawing().Scales);
     parts.Report = wizard;
-    form->Parts().Links.Report = parts.Report;
+    form->Context().Links.Report = parts.Report;
     // The output side draws its pictures and pages from the window's trace
     // view; the page's Result block prints the multi-fibre set.
     parts.Output = std::make_shared<print::PrintOutput>(
-        ws, settings, look, form->Parts().Trace->Drawing(), form->Picture(), form->Dialogs(), form->Display(),
+        ws, settings, look, form->Context().Trace->Drawing(), form->Picture(), form->Dialogs(), form->Display(),
         form->TraceOutput(), parts.Dispersion.get(), &parts.FileSets->Fibers(),
         std::make_shared<ReportPrinterKeeper>(wizard));
-    form->Parts().Links.Output = parts.Output;
+    form->Context().Links.Output = parts.Output;
     // The options and batch runs: the window's roles, the multi-fibre set
     // (the options dialog re-searches it, the fibre print run walks it) and
     // the output side (the save check, the text options, the printing).
@@ -88,7 +88,7 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
         batch::BatchWindow{form->Display(), form->Dialogs(), form->FiberView(), form->TraceOutput(), form->Analysis(),
                            form->Picture()},
         *parts.BatchFibers, *parts.Output, parts.Output.get());
-    form->Parts().Links.Batch = parts.Batch;
+    form->Context().Links.Batch = parts.Batch;
     // The workbook reports over the wizard's report state and job: the
     // wizard's checks and start-up clean-up, the job's workbook outputs.
     parts.Excel = std::make_shared<excel::ExcelOutput>(ws, wizard->State, wizard->Job);
@@ -97,12 +97,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // report job and its graphs (in the window's view) ----
     parts.Automation = std::make_shared<automation::AutomationService>(ws, form->Automation(), *wizard);
     // The window reads the client's hold on the top menus through its link.
-    form->Parts().Links.AutomationMenus =
+    form->Context().Links.AutomationMenus =
         std::shared_ptr<mainwindow::MenuHold>(parts.Automation, &parts.Automation->Class());
     // ---- end of the automation interface ----
 
     // The menus' routines that run a subsystem's command through its link.
-    mainwindow::RegisterLinkRoutines(form->Menus(), form->Parts());
+    mainwindow::RegisterLinkRoutines(form->Menus(), form->Context());
 
     // The floating windows follow the window's refreshes; the subsystems
     // outlive the window.

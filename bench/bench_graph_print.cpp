@@ -49,7 +49,7 @@ static void BM_TracePageWaveformPictureToPdf(benchmark::State& state) {
     engine.Prn = prn.get();
     if (!engine.StartJob()) state.SkipWithError("no PDF printer");
     print::GraphPrintEnv env{engine, out.Context(), out.Canvas, out.CD};
-    view::WaveView& v = p.program.form->Parts().Trace->Drawing();
+    view::WaveView& v = p.program.form->Context().Trace->Drawing();
     for (auto _ : state) {
         out.Canvas.Load(v);
         prn->CurrentY = 3000;
@@ -65,7 +65,7 @@ static void BM_DispersionGraphPictureWithCaptions(benchmark::State& state) {
     Program p("ql__dispersion.cdm");
     p.program.form->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
     print::PrintOutput& out = *p.program.parts->Output;
-    view::WaveView& v = p.program.form->Parts().Trace->Drawing();
+    view::WaveView& v = p.program.form->Context().Trace->Drawing();
     for (auto _ : state) {
         print::ComposeCDGraph(out.Context(), out.Canvas, out.CD, 2);
         benchmark::DoNotOptimize(v.ClipPic.Image.constBits());

@@ -51,7 +51,7 @@ struct Program {
         model::CopyWaveInfo(ws->CurWaveRec(), ws->WaveRec(0));
         ws->Cur().Data16 = ws->Wave(0).Data16;
         model::SetUnitFormat(*ws);
-        form->Parts().Trace->FullView();
+        form->Context().Trace->FullView();
         settings.IniData.CopyScaleLabel = -1;
         settings.IniData.GraphMarker[1] = settings.IniData.GraphXMarker[1] = -1;
     }
@@ -69,7 +69,7 @@ Program& TheProgram() {
 static void BM_ClipWaveEightRowsWithCaptions(benchmark::State& state) {
     Program& p = TheProgram();
     print::PictureOutput& out = *p.parts.Output;
-    view::WaveView& v = p.form->Parts().Trace->Drawing();
+    view::WaveView& v = p.form->Context().Trace->Drawing();
     for (auto _ : state) {
         out.Canvas.Load(v);
         out.Canvas.Tag = QStringLiteral("Clip");

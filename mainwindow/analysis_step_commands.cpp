@@ -1,9 +1,9 @@
 #include "mainwindow/analysis_step_commands.h"
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/menu_bar_state.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "model/workspace.h"
 #include "view/core/view_scale.h"
 #include "view/trace_view.h"

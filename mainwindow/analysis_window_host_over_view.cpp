@@ -9,7 +9,7 @@
 #include <QMainWindow>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "mainwindow/window_context.h"
 #include "platform/widgets/flex_grid.h"
 #include "view/trace_view.h"

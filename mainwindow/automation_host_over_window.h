@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/analysis_window_host.h"
 #include "mainwindow/core/automation_host.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 
 namespace mainwindow {
 

@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
 #include "model/workspace.h"

@@ -2,7 +2,7 @@
 
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "model/workspace.h"
 #include "view/trace_view.h"
 

@@ -3,7 +3,7 @@
 // display conditions, unzip and the dispersion result table.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

@@ -4,7 +4,7 @@
 // a chosen folder and name is the trace files' routine.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/dialog_host.h"
 
 namespace mainwindow {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <array>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/dispersion_layout_host.h"
 #include "mainwindow/window_picture_over_controls.h"
 #include "mainwindow/wave_mouse.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/dispersion_view_host.h"
 
 namespace mainwindow {

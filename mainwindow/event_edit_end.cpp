@@ -6,12 +6,12 @@
 #include "view/trace_view.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 
 namespace mainwindow {
 

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "model/workspace.h"
 
 namespace mainwindow {

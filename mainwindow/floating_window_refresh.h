@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 
 namespace mainwindow {
 

@@ -9,11 +9,11 @@
 #include "view/trace_view.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "platform/widgets/picture_box.h"
 
 namespace mainwindow {

@@ -4,21 +4,21 @@
 #include <QString>
 #include <utility>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/links.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
 
 namespace mainwindow {
 
-void RegisterLinkRoutines(MenuRoutineTable& menus, WindowContext& parts) {
-    MainLinks& links = parts.Links;
+void RegisterLinkRoutines(MenuRoutineTable& menus, WindowContext& ctx) {
+    MainLinks& links = ctx.Links;
     const auto add = [&menus](const QString& name, auto routine) {
         menus.RegisterMenuRoutine(name, std::move(routine));
     };
-    add(QStringLiteral("OptionDlg"), [&parts] { Modal(parts, [&parts] { parts.Links.Batch->OptionDlg(); }); });
-    add(QStringLiteral("ClipWindow(MainForm,1)"), [&parts] { parts.Links.Output->ClipWindow(&parts.Window, 1); });
-    add(QStringLiteral("ClipWindow(MainForm,0)"), [&parts] { parts.Links.Output->ClipWindow(&parts.Window, 0); });
+    add(QStringLiteral("OptionDlg"), [&ctx] { Modal(ctx, [&ctx] { ctx.Links.Batch->OptionDlg(); }); });
+    add(QStringLiteral("ClipWindow(MainForm,1)"), [&ctx] { ctx.Links.Output->ClipWindow(&ctx.Window, 1); });
+    add(QStringLiteral("ClipWindow(MainForm,0)"), [&ctx] { ctx.Links.Output->ClipWindow(&ctx.Window, 0); });
     add(QStringLiteral("ClipPartOfWindow"), [&links] { links.Output->ClipPartOfWindow(); });
     // Graphic Output's graph items; Copy > Waveform only reaches kind 0
     // through ClipWave.

@@ -10,7 +10,7 @@ class MenuRoutineTable;
 struct WindowContext;
 
 // Enters the routines in `menus`. Each routine reads its link from the
-// window's parts when it runs, so a link handed over later is the one used.
-void RegisterLinkRoutines(MenuRoutineTable& menus, WindowContext& parts);
+// window's ctx when it runs, so a link handed over later is the one used.
+void RegisterLinkRoutines(MenuRoutineTable& menus, WindowContext& ctx);
 
 }  // namespace mainwindow

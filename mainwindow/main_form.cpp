@@ -65,46 +65,46 @@ constexpr int kDesignHeight = 7215;
 MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::WindowLook& look, MainLinks links,
                    QWidget* parent)
     : QMainWindow(parent),
-      parts_(*this, ws, settings, look, std::move(links)),
-      menus_(parts_),
-      floating_(parts_),
-      late_(parts_),
-      markerResults_(parts_),
-      panels_(parts_, menus_.State(), markerResults_),
-      tabs_(parts_, menus_.State()),
-      traces_(parts_, panels_, tabs_),
-      closing_(parts_, traces_, floating_),
-      measEngine_(parts_, traces_, panels_, floating_),
-      viewControls_(parts_, menus_.State()),
-      eventTable_(parts_, measEngine_, markerResults_),
+      ctx_(*this, ws, settings, look, std::move(links)),
+      menus_(ctx_),
+      floating_(ctx_),
+      late_(ctx_),
+      markerResults_(ctx_),
+      panels_(ctx_, menus_.State(), markerResults_),
+      tabs_(ctx_, menus_.State()),
+      traces_(ctx_, panels_, tabs_),
+      closing_(ctx_, traces_, floating_),
+      measEngine_(ctx_, traces_, panels_, floating_),
+      viewControls_(ctx_, menus_.State()),
+      eventTable_(ctx_, measEngine_, markerResults_),
       display_(traces_, panels_, menus_.State(), measEngine_, viewControls_),
-      measCommands_(parts_, display_, panels_, floating_),
-      modeSwitch_(parts_, display_, panels_, tabs_),
-      opening_(parts_, traces_, tabs_),
-      saving_(parts_),
-      windowCommands_(parts_, *this, menus_.State(), traces_),
-      dialogCommands_(parts_, panels_, floating_, menus_.State()),
-      traceDialogs_(parts_, traces_, measEngine_, panels_),
-      floatingCommands_(parts_, floating_),
-      stepCommands_(parts_, measEngine_, traces_, menus_.State()),
-      editSteps_(parts_, measEngine_, traces_, menus_.State()),
-      printCommands_(parts_),
-      analysis_(parts_, *this),
+      measCommands_(ctx_, display_, panels_, floating_),
+      modeSwitch_(ctx_, display_, panels_, tabs_),
+      opening_(ctx_, traces_, tabs_),
+      saving_(ctx_),
+      windowCommands_(ctx_, *this, menus_.State(), traces_),
+      dialogCommands_(ctx_, panels_, floating_, menus_.State()),
+      traceDialogs_(ctx_, traces_, measEngine_, panels_),
+      floatingCommands_(ctx_, floating_),
+      stepCommands_(ctx_, measEngine_, traces_, menus_.State()),
+      editSteps_(ctx_, measEngine_, traces_, menus_.State()),
+      printCommands_(ctx_),
+      analysis_(ctx_, *this),
       automationRoutines_(*this, analysis_, menus_.State()),
-      automation_(parts_, automationRoutines_, opening_, menus_.ItemSwitches()),
-      batchCommands_(parts_, menus_.State(), automation_),
-      markerDrag_(parts_, measEngine_, markerResults_),
-      zeroCursor_(parts_, panels_),
-      wavePopup_(parts_, viewControls_, traceDialogs_),
-      mouse_(parts_, markerDrag_, zeroCursor_, wavePopup_),
-      labels_(parts_, measCommands_, traceDialogs_, menus_.State()),
-      dialogHost_(parts_, saving_),
-      floatingHost_(parts_),
+      automation_(ctx_, automationRoutines_, opening_, menus_.ItemSwitches()),
+      batchCommands_(ctx_, menus_.State(), automation_),
+      markerDrag_(ctx_, measEngine_, markerResults_),
+      zeroCursor_(ctx_, panels_),
+      wavePopup_(ctx_, viewControls_, traceDialogs_),
+      mouse_(ctx_, markerDrag_, zeroCursor_, wavePopup_),
+      labels_(ctx_, measCommands_, traceDialogs_, menus_.State()),
+      dialogHost_(ctx_, saving_),
+      floatingHost_(ctx_),
       traceOutput_(batchCommands_, saving_),
-      picture_(parts_, late_),
+      picture_(ctx_, late_),
       fiberViewRoutines_(traces_, panels_, measCommands_),
       dispersionRoutines_(picture_, mouse_),
-      dispersionView_(parts_, wavePopup_, viewControls_, opening_) {
+      dispersionView_(ctx_, wavePopup_, viewControls_, opening_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -120,7 +120,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     connect(&traces_, &TraceRefresh::TraceShown, &floating_, &FloatingWindowRefresh::FollowCurrentTrace);
     connect(&panels_, &WindowPanels::WaveWindowsRedraw, &floating_, &FloatingWindowRefresh::RefreshWaveWindows);
     connect(&floating_, &FloatingWindowRefresh::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
-    connect(&parts_.State, &WindowState::FullWaveRedrawRequested, this, &MainForm::FullWaveRedrawRequested);
+    connect(&ctx_.State, &WindowState::FullWaveRedrawRequested, this, &MainForm::FullWaveRedrawRequested);
     connect(&floating_, &FloatingWindowRefresh::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
     connect(&floating_, &FloatingWindowRefresh::EventWinRefresh, this, &MainForm::EventWinRefresh);
     connect(&floating_, &FloatingWindowRefresh::LMinfoRefresh, this, &MainForm::LMinfoRefresh);
@@ -154,10 +154,9 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     connect(&menuState, &MenuBarState::ConditionPointerSet, &panels_, &WindowPanels::SetConditionPointer);
     connect(&menuState, &MenuBarState::MarkerFramePlaced, this,
             [this] { bars_->PlaceMarkerFrame(multiFiberHost_.Results->pos()); });
-    multiFiber_ =
-        std::make_unique<MultiFiberViewOverTrace>(parts_, fiberViewRoutines_, *panels_.Parameters()->Files100);
+    multiFiber_ = std::make_unique<MultiFiberViewOverTrace>(ctx_, fiberViewRoutines_, *panels_.Parameters()->Files100);
     dispersionLayout_ = std::make_unique<DispersionLayoutHostOverWindow>(
-        parts_, dispersionRoutines_, menus_.ItemSwitches(),
+        ctx_, dispersionRoutines_, menus_.ItemSwitches(),
         DispersionLayoutControls{bars_->MarkerMoves()->FrmMarker, multiFiberHost_.Results, dispersionHost_.FileName,
                                  panels_.Parameters()->IorLabels()});
     menus_.BuildMenus();
@@ -228,43 +227,43 @@ void MainForm::Initialize() {
 void MainForm::PlacePanels() {
     if (panelsPlaced_) return;
     panelsPlaced_ = true;
-    parts_.Links.FileSets->PlacePanels(multiFiberHost_);
-    parts_.Links.Dispersion->PlacePanels(dispersionHost_);
+    ctx_.Links.FileSets->PlacePanels(multiFiberHost_);
+    ctx_.Links.Dispersion->PlacePanels(dispersionHost_);
     // The user's pick in the fibre list goes to the file sets; a pick made
     // by code carries a Tag.
     QComboBox* files = panels_.Parameters()->Files100;
     connect(files, &QComboBox::activated, this, [this, files](int index) {
-        if (files->property("Tag").toString().isEmpty()) parts_.Links.FileSets->Files100Click(index);
+        if (files->property("Tag").toString().isEmpty()) ctx_.Links.FileSets->Files100Click(index);
     });
 }
 
-void MainForm::SetBuildDate() { parts_.Flags.BuildDate = BuildDateText(); }
+void MainForm::SetBuildDate() { ctx_.Flags.BuildDate = BuildDateText(); }
 
 void MainForm::Load() {
-    model::SettingsBlock& ini = parts_.Settings.IniData;
+    model::SettingsBlock& ini = ctx_.Settings.IniData;
     SetBuildDate();
     SetHeightTwips(StartupFormHeight(HeightTwips()));
-    const BusyGuard busy(parts_.State);
+    const BusyGuard busy(ctx_.State);
     model::StrToByte(QString(), ini.TLossName);
 
     QString error;
-    if (!ReadSettings(parts_.Settings, parts_.Ws, &error))
+    if (!ReadSettings(ctx_.Settings, ctx_.Ws, &error))
         platform::MsgBox(error, platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
     const LanguageChoice lang = ChooseLanguage(model::ByteToStr(ini.Language));
-    parts_.Ws.LangOffset = lang.LangOffset;
-    ui::UseQtTranslations(parts_.Ws.LangOffset);
-    parts_.Flags.MidDot[0] = lang.MidDot;
+    ctx_.Ws.LangOffset = lang.LangOffset;
+    ui::UseQtTranslations(ctx_.Ws.LangOffset);
+    ctx_.Flags.MidDot[0] = lang.MidDot;
     CheckOptionDefault(ini);
     // A stored size whose windows do not fit the screen gives way to the
     // next smaller one for this run; the stored size stays for a larger
     // screen.
-    const int windowSize = FittingWindowSize(ini.WindowSize, parts_.Look.AvailableArea());
-    parts_.Look.SetCommonFont(parts_.Ws.LangOffset, windowSize);
+    const int windowSize = FittingWindowSize(ini.WindowSize, ctx_.Look.AvailableArea());
+    ctx_.Look.SetCommonFont(ctx_.Ws.LangOffset, windowSize);
     SetControlFonts();
     batchCommands_.SetBatchTextChosen(false);
 
     if (!instance_) instance_ = std::make_unique<InstanceLock>();
-    if (instance_->TryAcquire()) parts_.Links.Report->DeleteOldWorkFolders(true);
+    if (instance_->TryAcquire()) ctx_.Links.Report->DeleteOldWorkFolders(true);
 
     menus_.SetCaptions();
     const int checked = CheckedSizeItem(windowSize);
@@ -274,10 +273,10 @@ void MainForm::Load() {
     expandFix_ = 0;
     markerDrag_.DropPendingMeasurement();
     PlaceWindow();
-    parts_.State.SetMouseBusy(0);
+    ctx_.State.SetMouseBusy(0);
 
-    parts_.Look.SetSizeMode(windowSize);
-    parts_.Look.SetFormSize(*this, false);
+    ctx_.Look.SetSizeMode(windowSize);
+    ctx_.Look.SetFormSize(*this, false);
     late_.ControlsScaled();
     // One fixed form in each size: it neither shrinks nor grows.
     setFixedSize(size());
@@ -286,22 +285,22 @@ void MainForm::Load() {
     FitWave();
     SetColors();
     eventSortFlag_ = 0;
-    parts_.Trace->SetWaveBackColor(parts_.Ws.Colors.PicColor[0]);
+    ctx_.Trace->SetWaveBackColor(ctx_.Ws.Colors.PicColor[0]);
     helpFilePath_ = HelpPageUrl(0);
-    for (ui::FloatingWindowEntry& e : parts_.FloatWins.Entries) e.ShownFlag = 0;
-    parts_.Ws.SelState.DispMode[0] = 0;
+    for (ui::FloatingWindowEntry& e : ctx_.FloatWins.Entries) e.ShownFlag = 0;
+    ctx_.Ws.SelState.DispMode[0] = 0;
 
     traces_.AllWaveClear(1);
-    model::SetUnitFormat(parts_.Ws);
+    model::SetUnitFormat(ctx_.Ws);
     panels_.DispParameter();
-    parts_.Trace->DispScale();
-    parts_.Trace->ClearGraph(view::TargetScreen);
-    parts_.Trace->RepaintWave();
+    ctx_.Trace->DispScale();
+    ctx_.Trace->ClearGraph(view::TargetScreen);
+    ctx_.Trace->RepaintWave();
     traces_.SetCaption();
     panels_.InitGridLayout();
     panels_.SetScreenLayout();
     titleFlag_ = 0;
-    parts_.Links.Dispersion->Load();
+    ctx_.Links.Dispersion->Load();
 }
 
 // The two optional pointer pictures named in the settings; a picture that
@@ -315,9 +314,9 @@ void MainForm::LoadMouseIcons() {
         icon = QCursor(picture);
         for (QLabel* l : controls) l->setCursor(icon);
     };
-    const model::SettingsBlock& ini = parts_.Settings.IniData;
+    const model::SettingsBlock& ini = ctx_.Settings.IniData;
     apply(ini.TitleIcon, sizeof ini.TitleIcon, titleMouseIcon_, panels_.Parameters()->TitleLine());
-    apply(ini.CondIcon, sizeof ini.CondIcon, parts_.Flags.CondMouseIcon, panels_.Parameters()->IorLabels());
+    apply(ini.CondIcon, sizeof ini.CondIcon, ctx_.Flags.CondMouseIcon, panels_.Parameters()->IorLabels());
 }
 
 void MainForm::PlaceWindow() {
@@ -325,17 +324,17 @@ void MainForm::PlaceWindow() {
     for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->geometry());
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize screen = primary ? primary->geometry().size() : QSize();
-    move(StartupFormPosition(parts_.Settings.IniData.MainFormLeft, parts_.Settings.IniData.MainFormTop, screen,
+    move(StartupFormPosition(ctx_.Settings.IniData.MainFormLeft, ctx_.Settings.IniData.MainFormTop, screen,
                              frameGeometry().width(), screens));
 }
 
 void MainForm::CorrectGridRows() {
-    const double fy = parts_.Look.SizeFactorY;
-    for (platform::FlexGrid* g : {parts_.Trace->EventGrids().EventTbl, parts_.Trace->EventGrids().EventZoom,
-                                  parts_.Trace->EventGrids().ZoomResult}) {
+    const double fy = ctx_.Look.SizeFactorY;
+    for (platform::FlexGrid* g :
+         {ctx_.Trace->EventGrids().EventTbl, ctx_.Trace->EventGrids().EventZoom, ctx_.Trace->EventGrids().ZoomResult}) {
         for (int r = 0; r < g->Rows(); ++r) {
-            g->SetRowHeight(r, g == parts_.Trace->EventGrids().EventTbl
-                                   ? EventTblRowHeight(g->RowHeight(r), parts_.Look.SizeMode, fy, parts_.Ws.LangOffset)
+            g->SetRowHeight(r, g == ctx_.Trace->EventGrids().EventTbl
+                                   ? EventTblRowHeight(g->RowHeight(r), ctx_.Look.SizeMode, fy, ctx_.Ws.LangOffset)
                                    : ScaledRowHeight(g->RowHeight(r), fy));
         }
     }
@@ -354,32 +353,32 @@ void MainForm::FitLabels() {
     for (QWidget* p : panels) ui::FitLabelRows(*p);
     // Labels that stand alone on the form and on the trace view.
     ui::FitLabelLine(*form_, {panels_.Parameters()->SmpTitleLabel[18]});
-    parts_.Trace->FitLabels();
-    parts_.Links.FileSets->FitLabels();
+    ctx_.Trace->FitLabels();
+    ctx_.Links.FileSets->FitLabels();
 }
 
-void MainForm::FitWave() { parts_.Trace->SetWaveSize(FitWavePicture(parts_.Trace->WaveSize())); }
+void MainForm::FitWave() { ctx_.Trace->SetWaveSize(FitWavePicture(ctx_.Trace->WaveSize())); }
 
-void MainForm::SetColors() { ui::InitColorTable(parts_.Ws.Colors, *this); }
+void MainForm::SetColors() { ui::InitColorTable(ctx_.Ws.Colors, *this); }
 
 void MainForm::Activate() {
     if (titleFlag_ == 0) {
-        auto* about = new AboutBox(parts_, true);
+        auto* about = new AboutBox(ctx_, true);
         about->show();
         titleFlag_ = 1;
         about->repaint();
     }
     if (minimizedFlag_ == -1) return;
-    if (menus_.ActiveFrontFlag() == -1) ui::ChildWinTopMost(parts_.FloatWins);
-    if (parts_.FloatWins[ui::kEventWin].ShownFlag == 1 && parts_.Links.AnalysisDialogs->EventWinClickPending()) {
+    if (menus_.ActiveFrontFlag() == -1) ui::ChildWinTopMost(ctx_.FloatWins);
+    if (ctx_.FloatWins[ui::kEventWin].ShownFlag == 1 && ctx_.Links.AnalysisDialogs->EventWinClickPending()) {
         eventTable_.EventTbl_Click();
-        parts_.Links.AnalysisDialogs->ClearEventWinClick();
+        ctx_.Links.AnalysisDialogs->ClearEventWinClick();
     }
 }
 
 void MainForm::ShowAboutBox() {
-    const ui::TopMostPause pause(parts_.FloatWins);
-    QPointer<AboutBox> about = new AboutBox(parts_, titleFlag_ == 0);
+    const ui::TopMostPause pause(ctx_.FloatWins);
+    QPointer<AboutBox> about = new AboutBox(ctx_, titleFlag_ == 0);
     about->exec();
     if (about) delete about;
 }
@@ -388,7 +387,7 @@ bool MainForm::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::WindowActivate: Activate(); break;
     case QEvent::FocusIn:
-        ui::ChildWinTopMost(parts_.FloatWins);  // the window itself receives the focus
+        ui::ChildWinTopMost(ctx_.FloatWins);  // the window itself receives the focus
         break;
     default: break;
     }
@@ -398,7 +397,7 @@ bool MainForm::event(QEvent* e) {
 bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == form_) {
         if (e->type() == QEvent::MouseButtonPress) {
-            ui::ChildWinTopMost(parts_.FloatWins);  // a click on the window's free area
+            ui::ChildWinTopMost(ctx_.FloatWins);  // a click on the window's free area
         } else if (e->type() == QEvent::MouseMove) {
             const auto* m = static_cast<QMouseEvent*>(e);
             FormMouseMove(m->buttons(), m->modifiers());
@@ -408,8 +407,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool MainForm::QueryUnload() {
-    const int LangOffset = parts_.Ws.LangOffset;
-    const int answer = Modal(parts_, [&] {
+    const int LangOffset = ctx_.Ws.LangOffset;
+    const int answer = Modal(ctx_, [&] {
         return platform::MsgBox(platform::LoadResString(LangOffset + 8006), platform::MsgButtons::YesNo,
                                 platform::MsgIcon::Warning, QString(), this);
     });
@@ -435,11 +434,11 @@ void MainForm::Unload() {
     floating_.ChildWinUnloadAll();
     if (windowState() == Qt::WindowNoState) {
         const QPoint pos = frameGeometry().topLeft();
-        parts_.Settings.IniData.MainFormLeft = static_cast<std::int32_t>(platform::PixelsToTwips(pos.x()));
-        parts_.Settings.IniData.MainFormTop = static_cast<std::int32_t>(platform::PixelsToTwips(pos.y()));
+        ctx_.Settings.IniData.MainFormLeft = static_cast<std::int32_t>(platform::PixelsToTwips(pos.x()));
+        ctx_.Settings.IniData.MainFormTop = static_cast<std::int32_t>(platform::PixelsToTwips(pos.y()));
     }
-    if (!WriteIniData(parts_.Settings, parts_.Ws)) {
-        platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 9500) + QLatin1Char('\n') + SettingsFilePath(),
+    if (!WriteIniData(ctx_.Settings, ctx_.Ws)) {
+        platform::MsgBox(platform::LoadResString(ctx_.Ws.LangOffset + 9500) + QLatin1Char('\n') + SettingsFilePath(),
                          platform::MsgButtons::OK, platform::MsgIcon::Warning, QString(), this);
     }
     CloseHelp();
@@ -449,7 +448,7 @@ void MainForm::Unload() {
         w->close();
     }
     close();
-    parts_.Links.Automation->RaiseEvents(kEventExit, 0);
+    ctx_.Links.Automation->RaiseEvents(kEventExit, 0);
     QCoreApplication::quit();
 }
 
@@ -463,7 +462,7 @@ void MainForm::changeEvent(QEvent* e) {
 void MainForm::Resize() {
     if (isMinimized() && childWinHidden_ == 0) {
         for (int i = 0; i < 4; ++i) {
-            ui::FloatingWindowEntry& entry = parts_.FloatWins[i];
+            ui::FloatingWindowEntry& entry = ctx_.FloatWins[i];
             if (entry.ShownFlag == 1) {
                 childWinWasShown_[i] = -1;
                 if (entry.Window) entry.Window->hide();
@@ -475,7 +474,7 @@ void MainForm::Resize() {
         minimizedFlag_ = -1;
     } else if (childWinHidden_ == -1) {
         for (int i = 0; i < 4; ++i) {
-            if (childWinWasShown_[i] == -1) ui::WindowTopMost(parts_.FloatWins[i].Window);
+            if (childWinWasShown_[i] == -1) ui::WindowTopMost(ctx_.FloatWins[i].Window);
         }
         childWinHidden_ = 0;
         minimizedFlag_ = 0;
@@ -483,9 +482,9 @@ void MainForm::Resize() {
 }
 
 void MainForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !parts_.Trace->ReadoutVisible()) return;
-    const int LangOffset = parts_.Ws.LangOffset;
-    parts_.Trace->ShowReadout(platform::LoadResString(LangOffset + 4326));
+    if (buttons != Qt::NoButton || modifiers != Qt::NoModifier || !ctx_.Trace->ReadoutVisible()) return;
+    const int LangOffset = ctx_.Ws.LangOffset;
+    ctx_.Trace->ShowReadout(platform::LoadResString(LangOffset + 4326));
 }
 
 }  // namespace mainwindow

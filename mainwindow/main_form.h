@@ -58,7 +58,7 @@
 #include "mainwindow/late_panel_hosts.h"
 #include "mainwindow/trace_display_set.h"
 #include "mainwindow/trace_refresh.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "mainwindow/window_panels.h"
 #include "mainwindow/window_context.h"
 
@@ -93,10 +93,9 @@ class MarkerResultPanel;
 using platform::PictureBox;
 
 // The window builds the context every topic shares (window_context.h: the
-// trace view, the links, the flags, the state), its topics and its
-// controllers over it, each given the context, the roles it calls
-// (controller_roles.h, window_display.h) and the widgets it drives, never the
-// window; it holds them and hands them out. Each panel, the tabs and the menu
+// trace view, the links, the flags, the state) and its topics over it, each
+// given the context, the roles it calls (topic_roles.h, refresh_roles.h) and
+// the widgets it drives, never the window; it holds them and hands them out. Each panel, the tabs and the menu
 // items belong to the topic that drives them; the window keeps the hosts of
 // the subsystems' panels.
 // The refreshes are the topics' (the traces shown, the panels, the floating
@@ -124,8 +123,8 @@ public:
     void Unload() override;
 
     // The context every topic shares (window_context.h), and the topics.
-    WindowContext& Parts() { return parts_; }
-    const WindowContext& Parts() const { return parts_; }
+    WindowContext& Context() { return ctx_; }
+    const WindowContext& Context() const { return ctx_; }
     TraceOpening& Opening() { return opening_; }
     TraceSaving& Saving() { return saving_; }
     TraceClosing& Closing() { return closing_; }
@@ -245,7 +244,7 @@ private:
 
     // The context first: the topics are built over it. Each member is built
     // before the members given it.
-    WindowContext parts_;
+    WindowContext ctx_;
     // The single-instance lock; the default one when not set before Load.
     std::unique_ptr<InstanceLock> instance_;
     // The menus: their items, tree, captions, states and router; built
@@ -260,7 +259,7 @@ private:
     WindowPanels panels_;
     TraceTabs tabs_;
     TraceRefresh traces_;
-    // ---- The controllers: the window's work beyond its controls, each with
+    // ---- The topics of the window's work beyond its controls, each with
     // the state only it uses ----
     // Closing the traces of the slots.
     TraceClosing closing_;
@@ -299,7 +298,7 @@ private:
     WaveMouse mouse_;
     ResultLabels labels_;
     std::unique_ptr<PositionBars> bars_;
-    // The roles the hosts play over the window's context, the controllers'
+    // The roles the hosts play over the window's context, the topics'
     // roles and the window's routines. The hosts of the fibre list and of
     // the dispersion layouts are built with the controls they drive.
     DialogHostOverWindow dialogHost_;

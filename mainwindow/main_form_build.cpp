@@ -74,7 +74,7 @@ void MainForm::BuildControls() {
     // bars drive it with the view's bars.
     MarkerMovePanel* markerMoves = new MarkerMovePanel(form, this);
     BuildTraceView(form);
-    bars_ = std::make_unique<PositionBars>(parts_, measEngine_, *markerMoves);
+    bars_ = std::make_unique<PositionBars>(ctx_, measEngine_, *markerMoves);
     markerResults_.BuildPanel(form, this);
     BuildMultiFiberPanels(form);
     BuildDispersionPanels(form);
@@ -127,35 +127,35 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
     const MarkerResultPanel& r = *markerResults_.Panel();
-    QPushButton* const Cmdrst = parts_.Trace->ScaleFrame().Cmdrst;
-    const std::array<QLabel*, 2>& ZoomCmtLabel = parts_.Trace->EventGrids().ZoomCmtLabel;
-    std::vector<QWidget*> keep = parts_.Trace->OwnFontControls();
+    QPushButton* const Cmdrst = ctx_.Trace->ScaleFrame().Cmdrst;
+    const std::array<QLabel*, 2>& ZoomCmtLabel = ctx_.Trace->EventGrids().ZoomCmtLabel;
+    std::vector<QWidget*> keep = ctx_.Trace->OwnFontControls();
     keep.insert(keep.end(), {r.MakPosTitle[0], r.MakPosTitle2[0], r.TRLResultTitle[1], r.LossResultTitle[2],
                              r.LossResultTitle[6], r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst});
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());
 
-    for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(parts_.Look.DlgFont);
+    for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(ctx_.Look.DlgFont);
     late_.ControlFontsSet();
 
     for (std::size_t i = 0; i < keep.size(); ++i) keep[i]->setFont(kept[i]);
     QFont rst = Cmdrst->font();
-    rst.setFamily(parts_.Look.ListFont.family());
+    rst.setFamily(ctx_.Look.ListFont.family());
     Cmdrst->setFont(rst);
-    parts_.Links.Dispersion->SetControlFonts(parts_.Look);
+    ctx_.Links.Dispersion->SetControlFonts(ctx_.Look);
 
     // The menu bar takes the language's face; it and the menus keep the
     // system's menu size at Small and grow with the window size.
-    QFont menuFont = parts_.Look.GrownForWindowSize(QApplication::font(menuBar()));
-    menuFont.setFamily(parts_.Look.DlgFont.family());
+    QFont menuFont = ctx_.Look.GrownForWindowSize(QApplication::font(menuBar()));
+    menuFont.setFamily(ctx_.Look.DlgFont.family());
     menuBar()->setFont(menuFont);
-    for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(parts_.Look.GrownForWindowSize(QApplication::font(menu)));
+    for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(ctx_.Look.GrownForWindowSize(QApplication::font(menu)));
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{panels_.Parameters()->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
-        w->setFont(parts_.Look.ListFont);
-    parts_.Links.FileSets->SetControlFonts(parts_.Look);
-    setFont(parts_.Look.ListFont);
+        w->setFont(ctx_.Look.ListFont);
+    ctx_.Links.FileSets->SetControlFonts(ctx_.Look);
+    setFont(ctx_.Look.ListFont);
 }
 
 namespace {
@@ -177,43 +177,42 @@ private:
 // view: the level scale then stays as it was, and the user is told why.
 class ScaleErrorBox : public view::ScaleErrorReport {
 public:
-    explicit ScaleErrorBox(WindowContext& parts) : parts_(parts) {}
+    explicit ScaleErrorBox(WindowContext& ctx) : ctx_(ctx) {}
     void ScaleError() override {
-        Modal(parts_, [this] {
-            return platform::MsgBox(platform::LoadResString(parts_.Ws.LangOffset + 8003), platform::MsgButtons::OK,
-                                    platform::MsgIcon::None, QString(), &parts_.Window);
+        Modal(ctx_, [this] {
+            return platform::MsgBox(platform::LoadResString(ctx_.Ws.LangOffset + 8003), platform::MsgButtons::OK,
+                                    platform::MsgIcon::None, QString(), &ctx_.Window);
         });
     }
 
 private:
-    WindowContext& parts_;
+    WindowContext& ctx_;
 };
 
 }  // namespace
 
 void MainForm::BuildTraceView(QWidget* form) {
-    diffWaveRequest_ = std::make_unique<LinkedDiffWaveRequest>(parts_.Links);
-    const view::TraceViewBindings bindings{
-        parts_.Ws,      parts_.Settings.IniData, parts_.Look, parts_.Settings.CursorMode,
-        eventSortFlag_, *diffWaveRequest_,       menus_,      *this};
-    parts_.SetTraceView(new view::TraceView(bindings, form, this));
-    scaleErrors_ = std::make_unique<ScaleErrorBox>(parts_);
-    parts_.Trace->SetScaleErrors(scaleErrors_.get());
+    diffWaveRequest_ = std::make_unique<LinkedDiffWaveRequest>(ctx_.Links);
+    const view::TraceViewBindings bindings{ctx_.Ws,        ctx_.Settings.IniData, ctx_.Look, ctx_.Settings.CursorMode,
+                                           eventSortFlag_, *diffWaveRequest_,     menus_,    *this};
+    ctx_.SetTraceView(new view::TraceView(bindings, form, this));
+    scaleErrors_ = std::make_unique<ScaleErrorBox>(ctx_);
+    ctx_.Trace->SetScaleErrors(scaleErrors_.get());
     ConnectTraceView();
 }
 
 void MainForm::ConnectTraceView() {
     using view::TraceView;
     // The floating windows and the fibre-end view follow the window's signals.
-    connect(parts_.Trace, &TraceView::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
-    connect(parts_.Trace, &TraceView::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
-    connect(parts_.Trace, &TraceView::FullWaveDispReg, this, &MainForm::FullWaveDispReg);
-    connect(parts_.Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
-    connect(parts_.Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
-    connect(parts_.Trace, &TraceView::PriorNextStateChanged, this, [this] { panels_.SetPriorNextState(); });
-    connect(parts_.Trace, &TraceView::MarkerPositionChanged, this, [this] { markerResults_.DispMarkerPosition(); });
-    connect(parts_.Trace, &TraceView::EventCommentChanged, this, [this] { panels_.DispEventComment(); });
-    connect(parts_.Trace, &TraceView::ButtonTabStopChanged, this, [this] { panels_.SetButtonTabStop(); });
+    connect(ctx_.Trace, &TraceView::FullWaveRefresh, this, &MainForm::FullWaveRefresh);
+    connect(ctx_.Trace, &TraceView::DiffWaveRefresh, this, &MainForm::DiffWaveRefresh);
+    connect(ctx_.Trace, &TraceView::FullWaveDispReg, this, &MainForm::FullWaveDispReg);
+    connect(ctx_.Trace, &TraceView::DrawFiberEndMarkers, this, &MainForm::DrawFiberEndMarkers);
+    connect(ctx_.Trace, &TraceView::EventWinRefresh, this, &MainForm::EventWinRefresh);
+    connect(ctx_.Trace, &TraceView::PriorNextStateChanged, this, [this] { panels_.SetPriorNextState(); });
+    connect(ctx_.Trace, &TraceView::MarkerPositionChanged, this, [this] { markerResults_.DispMarkerPosition(); });
+    connect(ctx_.Trace, &TraceView::EventCommentChanged, this, [this] { panels_.DispEventComment(); });
+    connect(ctx_.Trace, &TraceView::ButtonTabStopChanged, this, [this] { panels_.SetButtonTabStop(); });
 }
 
 }  // namespace mainwindow

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/menu_table.h"
 
 class QAction;

@@ -10,7 +10,7 @@
 
 #include "model/workspace.h"
 #include "view/trace_view.h"
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/window_context.h"
 

@@ -15,7 +15,7 @@
 #include "mainwindow/marker_result_panel.h"
 #include "mainwindow/marker_results.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "view/event_table_env.h"
 #include "view/trace_view.h"
 #include "platform/widgets/colors.h"

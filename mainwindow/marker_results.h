@@ -1,8 +1,8 @@
 // The marker results of the main window.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/topic_roles.h"
+#include "mainwindow/refresh_roles.h"
 
 class QObject;
 class QWidget;

@@ -17,7 +17,7 @@
 #include "mainwindow/measurement_engine.h"
 #include "mainwindow/floating_window_refresh.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "view/trace_view.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/wait_cursor.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/event_edit_end.h"
 #include "mainwindow/horizontal_offset_end.h"
 

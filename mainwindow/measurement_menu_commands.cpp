@@ -12,7 +12,7 @@
 #include "mainwindow/measurement_menu_commands.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "view/trace_view.h"
 
 namespace mainwindow {

@@ -1,7 +1,7 @@
 // The measurement commands of the main window's menus.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

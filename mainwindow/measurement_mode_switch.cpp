@@ -13,7 +13,7 @@
 #include "mainwindow/measurement_mode_switch.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 
 namespace mainwindow {
 

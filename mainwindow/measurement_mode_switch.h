@@ -1,7 +1,7 @@
 // The measurement mode switch of the main window.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/menu_table.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/menu_bar_state.h"

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/difference.h"
 
 namespace mainwindow {

@@ -7,9 +7,9 @@
 
 #include <QString>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/multi_fiber_view.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 
 class QComboBox;
 

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <cstdint>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

@@ -4,7 +4,7 @@
 #include <QPrinter>
 #include <utility>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"

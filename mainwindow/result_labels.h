@@ -4,7 +4,7 @@
 // and the loss method's option buttons.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 class QTabWidget;
 

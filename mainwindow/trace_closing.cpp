@@ -7,7 +7,7 @@
 #include "model/workspace.h"
 #include "slots/slot_ops.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/trace_closing.h"
 #include "platform/widgets/msg_box.h"

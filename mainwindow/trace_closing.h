@@ -2,7 +2,7 @@
 // popup's Close.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

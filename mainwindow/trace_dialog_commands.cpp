@@ -4,7 +4,7 @@
 #include "libs/analysis/combine.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "mainwindow/window_panels.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"

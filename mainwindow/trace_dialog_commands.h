@@ -2,7 +2,7 @@
 // title, the view's shift and the fibre end.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

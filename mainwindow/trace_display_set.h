@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/trace_display.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "mainwindow/window_panels.h"
 
 namespace mainwindow {

@@ -26,7 +26,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_file_rules.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "view/trace_view.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/trace_opening.h"

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 
-#include "mainwindow/controller_roles.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/topic_roles.h"
+#include "mainwindow/refresh_roles.h"
 
 namespace mainwindow {
 

@@ -4,7 +4,7 @@
 // files' routines.
 #pragma once
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/trace_output_host.h"
 
 namespace mainwindow {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

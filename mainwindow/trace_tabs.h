@@ -9,8 +9,8 @@
 #include <Qt>
 #include <array>
 
-#include "mainwindow/controller_roles.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/topic_roles.h"
+#include "mainwindow/refresh_roles.h"
 
 class QFrame;
 

@@ -3,7 +3,7 @@
 
 #include <Qt>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

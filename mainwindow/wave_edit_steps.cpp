@@ -3,12 +3,12 @@
 #include <QMainWindow>
 
 #include "libs/analysis/analysis.h"
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/menu_bar_state.h"
 #include "mainwindow/modal_steps.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "model/workspace.h"
 #include "view/core/view_scale.h"
 #include "view/trace_view.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 
 namespace mainwindow {
 

@@ -6,12 +6,12 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/startup_rules.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "model/workspace.h"
 #include "platform/ini_file.h"
 #include "platform/process.h"

@@ -17,7 +17,7 @@
 #include "ui/window_look.h"
 #include "view/trace_view.h"
 #include "mainwindow/auto_result_panel.h"
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/display_rules.h"
 #include "mainwindow/core/result_texts.h"
 #include "mainwindow/core/settings.h"

@@ -14,7 +14,7 @@
 #include <QObject>
 
 #include "mainwindow/core/grid_layout.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 
 class QWidget;
 

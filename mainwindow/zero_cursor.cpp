@@ -9,7 +9,7 @@
 #include "view/trace_view.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/window_context.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 
 namespace mainwindow {
 

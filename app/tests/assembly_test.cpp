@@ -22,7 +22,7 @@ TEST(Assembly, EveryLinkIsSetAndTheSubsystemsAreTheirOwn) {
     app::Subsystems parts;
     std::unique_ptr<mainwindow::MainForm> form = app::MakeMainWindow(ws, settings, look, parts);
 
-    const mainwindow::MainLinks& links = form->Parts().Links;
+    const mainwindow::MainLinks& links = form->Context().Links;
     EXPECT_TRUE(links.FileSets);
     EXPECT_TRUE(links.AnalysisDialogs);
     EXPECT_TRUE(links.Dispersion);

@@ -127,7 +127,7 @@ namespace {
 TEST_F(BatchRunProgramTest, ScreenDisplayTakesTheRecordsViewAndItsOwnRange) {
     OpenSample();
     model::TraceRecord& cur = ws->CurWaveRec();
-    view::ScaleStateBlock& s = view::Probe(*form->Parts().Trace).View().Scales.ScaleState;
+    view::ScaleStateBlock& s = view::Probe(*form->Context().Trace).View().Scales.ScaleState;
     const std::int32_t width = s.DistWidth;
     cur.ViewStart += width / 4;
     cur.VOffset += 500;
@@ -219,7 +219,7 @@ protected:
     // Each fibre's out-of-limit codes as the Out of Limit list reads them.
     std::vector<QString> Verdicts() {
         std::array<QString, 200> codes;
-        filesets::MakeErrorList(*ws, settings->IniData, form->Parts().Trace->Events(), codes);
+        filesets::MakeErrorList(*ws, settings->IniData, form->Context().Trace->Events(), codes);
         return {codes.begin(), codes.begin() + ws->FiberNum};
     }
 };

@@ -35,11 +35,11 @@ namespace {
 class DifferenceWindowTest : public testing_app::ProgramTest {
 protected:
     dialogs::DiffWave* Window() {
-        return qobject_cast<dialogs::DiffWave*>(form->Parts().FloatWins[ui::kDiffWave].Window.data());
+        return qobject_cast<dialogs::DiffWave*>(form->Context().FloatWins[ui::kDiffWave].Window.data());
     }
     // Pixels of the difference trace's colour in the window's picture.
     int TracePixels() const {
-        const QImage& img = view::Probe(*form->Parts().Trace).View().DiffWave.Image;
+        const QImage& img = view::Probe(*form->Context().Trace).View().DiffWave.Image;
         const QRgb trace = 0xFF00FFFF;  // PicColor(1)
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
@@ -72,7 +72,7 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
     script.Answer(platform::MsgOK);
     form->Closing().CloseWave(1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 0);
-    EXPECT_EQ(form->Parts().FloatWins[ui::kDiffWave].ShownFlag, 0);
+    EXPECT_EQ(form->Context().FloatWins[ui::kDiffWave].ShownFlag, 0);
 }
 
 TEST_F(DifferenceWindowTest, ThreeTracesAskForThePairAndTheModeDialogCombinesTheChosenOne) {

@@ -141,7 +141,7 @@ TEST_F(DispersionGroupFileTest, TheGroupOpenedIntoOneSlotIsDrawnOverTheWholeFibr
     ASSERT_EQ(ws->SelState.WaveCount, 1);
     EXPECT_EQ(ws->SelState.DispMode[1], 0);
     const model::TraceRecord& r = ws->CurWaveRec();
-    const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
+    const view::ScaleStateBlock& s = form->Context().Trace->ScaleState();
     EXPECT_LE(s.DispLeft, r.ZeroOffset);
     EXPECT_GE(s.DispRight, r.Markers[0]);
     EXPECT_TRUE(view::ViewShowsTrace(*ws, s, 0));

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(DispersionViewsTest, TheSampleOpensWithItsFourFibresInView) {
-    const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
+    const view::ScaleStateBlock& s = form->Context().Trace->ScaleState();
     for (int slot = 0; slot < dispersion::kSetMembers; ++slot) EXPECT_TRUE(view::ViewShowsTrace(*ws, s, slot)) << slot;
 }
 
@@ -40,7 +40,7 @@ TEST_F(DispersionViewsTest, TheGraphViewLeavesNoPieceOfTheTracePicture) {
     // shows outside the graph's own picture.
     const QRgb marked = qRgb(255, 0, 255);
     const auto piecesOutsideTheGraph = [&] {
-        view::Probe(*form->Parts().Trace).View().Wave.Image.fill(marked);
+        view::Probe(*form->Context().Trace).View().Wave.Image.fill(marked);
         wave->repaint();
         const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect area(wave->mapTo(form.get(), QPoint(0, 0)), wave->size());

@@ -14,7 +14,7 @@ TEST_F(ProgramTest, ATraceWithoutAStoredViewOpensWithItsFarEndInView) {
         SCOPED_TRACE(name);
         Open(name, 0);
         const model::TraceRecord& cur = ws->CurWaveRec();
-        const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
+        const view::ScaleStateBlock& s = form->Context().Trace->ScaleState();
         ASSERT_NE(cur.FiberEndPos, model::kNoValue);
         EXPECT_LE(s.DispLeft, cur.StartPos);
         EXPECT_GE(s.DispRight, cur.EndPos);

@@ -79,12 +79,12 @@ public:
 class FloatingWindowsTest : public testing_app::ProgramTest {
 protected:
     dialogs::FullWave* Full() {
-        return qobject_cast<dialogs::FullWave*>(form->Parts().FloatWins[ui::kFullWave].Window.data());
+        return qobject_cast<dialogs::FullWave*>(form->Context().FloatWins[ui::kFullWave].Window.data());
     }
     // Pixels of the overview that are not its grey background: the grid's
     // dots and the trace.
     int DrawnPixels() const {
-        const QImage& img = view::Probe(*form->Parts().Trace).View().FullWave.Image;
+        const QImage& img = view::Probe(*form->Context().Trace).View().FullWave.Image;
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != 0xFFC0C0C0;
@@ -95,7 +95,7 @@ protected:
 TEST_F(FloatingWindowsTest, UnloadAllClosesNothingWhenNoneIsOpen) {
     QStringList log;
     StandIn diff(QStringLiteral("diff"), log, nullptr);
-    form->Parts().FloatWins[ui::kDiffWave] = {&diff, 0};
+    form->Context().FloatWins[ui::kDiffWave] = {&diff, 0};
     form->FloatingWindows().ChildWinUnloadAll();
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(settings->IniData.FullWaveWidth, 0);
@@ -118,15 +118,15 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement
     for (QWidget* w : {static_cast<QWidget*>(&diff), static_cast<QWidget*>(&event), static_cast<QWidget*>(&landmark),
                        static_cast<QWidget*>(&pair)})
         w->show();
-    form->Parts().FloatWins[ui::kDiffWave] = {&diff, 1};
-    form->Parts().FloatWins[ui::kEventWin] = {&event, 1};
-    form->Parts().FloatWins[ui::kLMinfo] = {&landmark, 1};
+    form->Context().FloatWins[ui::kDiffWave] = {&diff, 1};
+    form->Context().FloatWins[ui::kEventWin] = {&event, 1};
+    form->Context().FloatWins[ui::kLMinfo] = {&landmark, 1};
     parts->AnalysisDialogs->SelWave = &pair;
     parts->AnalysisDialogs->Flags.SelWaveOpen = 1;
 
     form->FloatingWindows().ChildWinUnloadAll();
     EXPECT_EQ(log, (QStringList{"full", "diff", "event", "landmark", "pair"}));
-    for (const ui::FloatingWindowEntry& e : form->Parts().FloatWins.Entries) EXPECT_EQ(e.ShownFlag, 0);
+    for (const ui::FloatingWindowEntry& e : form->Context().FloatWins.Entries) EXPECT_EQ(e.ShownFlag, 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.SelWaveOpen, 0);
     EXPECT_EQ(ini.FullWaveLeft, 120 * 15);
     EXPECT_EQ(ini.FullWaveHeight, 380 * 15);
@@ -170,17 +170,17 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     // The difference window open too: a closed one clears its request.
     form->FloatingCmds().Menu_DiffWave();
     ASSERT_EQ(parts->AnalysisDialogs->Flags.DiffWaveOpen, 1);
-    QImage& img = view::Probe(*form->Parts().Trace).View().FullWave.Image;
+    QImage& img = view::Probe(*form->Context().Trace).View().FullWave.Image;
     img.fill(Qt::white);
-    form->Parts().State.RequestFullWaveRedraw();
+    form->Context().State.RequestFullWaveRedraw();
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
-    form->Parts().State.SetMouseBusy(1);
+    form->Context().State.SetMouseBusy(1);
     form->Traces().RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
-    form->Parts().State.SetMouseBusy(0);
+    form->Context().State.SetMouseBusy(0);
     form->Traces().RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);
@@ -188,7 +188,7 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
 }
 
 TEST_F(FloatingWindowsTest, EveryRefreshClearsTheRequestAlsoWithTheWindowClosed) {
-    form->Parts().State.RequestFullWaveRedraw();
+    form->Context().State.RequestFullWaveRedraw();
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 1);
     emit form->FullWaveRefresh();
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);
@@ -198,11 +198,11 @@ TEST_F(FloatingWindowsTest, TheOverviewRedrawsTheWholeTraceAfterTheWindowAsksFor
     OpenSample();
     form->FloatingCmds().Menu_FullWave();
     ASSERT_NE(Full(), nullptr);
-    QImage& img = view::Probe(*form->Parts().Trace).View().FullWave.Image;
+    QImage& img = view::Probe(*form->Context().Trace).View().FullWave.Image;
     img.fill(Qt::white);
     form->Traces().RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // not asked: untouched white
-    form->Parts().State.RequestFullWaveRedraw();
+    form->Context().State.RequestFullWaveRedraw();
     form->Traces().RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
 }
@@ -230,7 +230,7 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     mouse(QEvent::MouseMove, to);
     mouse(QEvent::MouseButtonRelease, to);
     EXPECT_GT(ws->CurWaveRec().ViewStart, start);
-    EXPECT_EQ(form->Parts().Trace->ScaleState().DispLeft, ws->CurWaveRec().ViewStart);
+    EXPECT_EQ(form->Context().Trace->ScaleState().DispLeft, ws->CurWaveRec().ViewStart);
     // The main view's redraw moved the rectangle along.
     EXPECT_GT(w->DispReg->x(), zoomed.x());
     EXPECT_EQ(w->DispReg->width(), zoomed.width());
@@ -242,9 +242,9 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     dialogs::FullWave* w = Full();
     ASSERT_NE(w, nullptr);
     QWidget closed;
-    form->Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, view::Probe(*form->Parts().Trace).View(),
-                                               form->Parts().FloatWins, *parts->FiberStore, form->Dialogs(),
+    form->Context().FloatWins[ui::kDiffWave] = {&closed, 0};
+    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, view::Probe(*form->Context().Trace).View(),
+                                               form->Context().FloatWins, *parts->FiberStore, form->Dialogs(),
                                                form->Display(), form->Floating(), form->Analysis());
     bool checked = false;
     probe->OnGenPara = [&] {
@@ -252,14 +252,14 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
         EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(w->isVisible());
     };
-    form->Parts().Links.AnalysisDialogs = probe;
+    form->Context().Links.AnalysisDialogs = probe;
     form->DialogCmds().Menu_Header();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(closed.isVisible());
     EXPECT_FALSE(closed.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    form->Parts().Links.AnalysisDialogs = parts->AnalysisDialogs;
+    form->Context().Links.AnalysisDialogs = parts->AnalysisDialogs;
 }
 
 // A fresh settings file (no stored places) with the main window at the
@@ -296,7 +296,7 @@ TEST_F(FloatingWindowsTest, WithoutAStoredPlaceEachWindowOpensOffTheMainWindowsM
         form->FloatingCmds().Menu_EventInfo();
         form->FloatingCmds().Menu_LandmarkInfo();
         for (int i = 0; i < 4; ++i) {
-            const QWidget* w = form->Parts().FloatWins[i].Window.data();
+            const QWidget* w = form->Context().FloatWins[i].Window.data();
             ASSERT_NE(w, nullptr) << names[i];
             ASSERT_TRUE(w->isVisible()) << names[i];
             const QRect frame = w->frameGeometry();

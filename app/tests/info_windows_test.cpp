@@ -45,10 +45,10 @@ protected:
         }
     }
     dialogs::EventWin* EventWin() {
-        return qobject_cast<dialogs::EventWin*>(form->Parts().FloatWins[ui::kEventWin].Window.data());
+        return qobject_cast<dialogs::EventWin*>(form->Context().FloatWins[ui::kEventWin].Window.data());
     }
     dialogs::LMinfo* Landmarks() {
-        return qobject_cast<dialogs::LMinfo*>(form->Parts().FloatWins[ui::kLMinfo].Window.data());
+        return qobject_cast<dialogs::LMinfo*>(form->Context().FloatWins[ui::kLMinfo].Window.data());
     }
     static void ClickRow(platform::FlexGrid& g, int r) {
         const QPoint at = g.visualRect(g.model()->index(r - 1, 1)).center();
@@ -66,12 +66,12 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
     form->FloatingCmds().Menu_EventInfo();
     dialogs::EventWin* w = EventWin();
     ASSERT_NE(w, nullptr);
-    const view::EventOrderState& ev = form->Parts().Trace->Events();
+    const view::EventOrderState& ev = form->Context().Trace->Events();
     const int shown = ev.EventDispRange[1];
     ASSERT_GE(shown, 4);
     platform::FlexGrid& g = *w->EventInfo;
     EXPECT_EQ(g.Rows(), shown + 1);
-    platform::FlexGrid& table = *form->Parts().Trace->EventGrids().EventTbl;
+    platform::FlexGrid& table = *form->Context().Trace->EventGrids().EventTbl;
     for (int i = 1; i <= shown; ++i) EXPECT_EQ(g.TextMatrix(i, 0), table.TextMatrix(i, 0));
 
     ClickRow(g, 4);
@@ -95,7 +95,7 @@ TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThe
     form->FloatingCmds().Menu_LandmarkInfo();
     dialogs::LMinfo* w = Landmarks();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(form->Parts().FloatWins[ui::kLMinfo].ShownFlag, 1);
+    EXPECT_EQ(form->Context().FloatWins[ui::kLMinfo].ShownFlag, 1);
     EXPECT_EQ(w->NoInfo.size(), 3u);
     EXPECT_EQ(w->Comment[2]->text(), QStringLiteral("Comment :landmark 3"));
     // Each landmark stands at its event.
@@ -106,7 +106,7 @@ TEST_F(InfoWindowsTest, LandmarkWindowListsTheTracesLandmarksAndClosesWithoutThe
     EXPECT_EQ(Landmarks(), w);
     GiveLandmarks(0);
     form->Traces().WaveDisplay();
-    EXPECT_EQ(form->Parts().FloatWins[ui::kLMinfo].ShownFlag, 0);
+    EXPECT_EQ(form->Context().FloatWins[ui::kLMinfo].ShownFlag, 0);
 }
 
 TEST_F(InfoWindowsTest, BothWindowsComeBackAtTheirPlacesAfterARestart) {

@@ -60,9 +60,9 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
             mainwindow::MainForm form(ws, state, look);
             form.SetInstanceLock(
                 std::make_unique<mainwindow::InstanceLock>(program.config.filePath(QStringLiteral("lock2"))));
-            form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(ws, state, look, form.Display(),
-                                                                                    form.Dialogs(), form.FiberView());
-            form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
+            form.Context().Links.FileSets = std::make_shared<filesets::FileSetPanels>(ws, state, look, form.Display(),
+                                                                                      form.Dialogs(), form.FiberView());
+            form.Context().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
                 ws, state.IniData, form.Display(), form.Dialogs(), form.DispersionLayout(), form.DispersionView(),
                 form.Picture());
             form.Initialize();

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(OptionMenuTest, OkChangesTheSettingsTheShutDownWrites) {
     OpenSample();
-    platform::FlexGrid& table = *form->Parts().Trace->EventGrids().EventTbl;
+    platform::FlexGrid& table = *form->Context().Trace->EventGrids().EventTbl;
     const QString firstTLoss = table.TextMatrix(2, 6);
     ChooseOption([](batch::OptionDlg& d) {
         d.OptionTab->setCurrentIndex(4);

@@ -96,10 +96,10 @@ public:
 
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
-    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, view::Probe(*form->Parts().Trace).View(),
+    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, view::Probe(*form->Context().Trace).View(),
                                            form->Picture(), form->Dialogs(), form->Display());
-    form->Parts().Links.Output = spy;
-    ui::FloatingWindowEntry& e = form->Parts().FloatWins[ui::kFullWave];
+    form->Context().Links.Output = spy;
+    ui::FloatingWindowEntry& e = form->Context().FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);
     form->Menus().RunMenuRoutine(QStringLiteral("ClipWindow(Float0,0)"));
     EXPECT_EQ(spy->Copies, 1);

@@ -89,7 +89,7 @@ TEST_F(PdfPrint, APublicTraceWithCommentsAndLandmarks) {
     OpenSample();
     // The comment and landmark as the event and landmark dialogs leave them
     // in the trace and its slot.
-    const int e = form->Parts().Trace->Events().EventDispOrder[0];  // the event of row 1
+    const int e = form->Context().Trace->Events().EventDispOrder[0];  // the event of row 1
     for (model::TraceRecord* rec : {&ws->WaveRec(0), &ws->CurWaveRec()}) {
         ASSERT_GE(rec->EventCount, 2);
         model::StrToByte(QStringLiteral("splice tray 4"), rec->Events[e].Comment);
@@ -104,7 +104,7 @@ TEST_F(PdfPrint, APublicTraceWithCommentsAndLandmarks) {
     settings->IniData.PrintLandmark = 1;
     const QString text = PrintToPdf("trace.pdf");
     ASSERT_FALSE(text.isEmpty());
-    const platform::FlexGrid& grid = *form->Parts().Trace->EventGrids().EventTbl;
+    const platform::FlexGrid& grid = *form->Context().Trace->EventGrids().EventTbl;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int r = 1; r <= cur.EventCount; ++r) {
         QStringList cells;
@@ -172,7 +172,7 @@ TEST_F(MultiFiberPrint, EventTableViewPrintsTheLimitsAndTheFibresOutside) {
     // position and splice loss as the window's table gives them.
     const QStringList errors = LinesWith(text, "Splice Loss").filter(QRegularExpression("^fibre"));
     ASSERT_EQ(errors.size(), 2) << text.toStdString();
-    const view::EventOrderState& ev = form->Parts().Trace->Events();
+    const view::EventOrderState& ev = form->Context().Trace->Events();
     int row = 0;
     while (row < ev.EventDispRange[1] && ev.EventDispOrder[static_cast<std::size_t>(row)] != 1) ++row;
     for (const int i : {4, 13}) {

@@ -29,7 +29,7 @@ using testing_app::ProgramTest;
 
 TEST_F(ProgramTest, OpeningTheReportWizardLoadsTheReportSettings) {
     ASSERT_TRUE(parts->Report);
-    EXPECT_EQ(static_cast<void*>(form->Parts().Links.Report.get()), static_cast<void*>(parts->Report.get()));
+    EXPECT_EQ(static_cast<void*>(form->Context().Links.Report.get()), static_cast<void*>(parts->Report.get()));
     const QString ini = model::ByteToStr(settings->IniData.IniPath);
     ASSERT_FALSE(ini.isEmpty());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));

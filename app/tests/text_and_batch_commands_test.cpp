@@ -57,7 +57,7 @@ TEST_F(TextAndBatchTest, SaveAsTextWritesTheEventsTheWindowShows) {
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"File Name\",")));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("sid5432__M200_Sample_005_S13.sor\"")));
     // One row per event of the window's table, positions as it shows them.
-    const platform::FlexGrid& table = *form->Parts().Trace->EventGrids().EventTbl;
+    const platform::FlexGrid& table = *form->Context().Trace->EventGrids().EventTbl;
     const int count =
         lines.indexOf(QStringLiteral("<Event No.>,<Position(km)>,<Splice Loss(dB)>,<Return Loss(dB)>,"
                                      "<dB/km>,<Total Loss(dB)>,<Event Comment>"));
@@ -74,7 +74,7 @@ TEST_F(TextAndBatchTest, CopyEventTableGivesSixCellsAPerLineOfTheTable) {
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(form->Menus().Items().MenuCopyItem[1]->isEnabled());
     form->Menus().Items().MenuCopyItem[1]->trigger();
-    const platform::FlexGrid& table = *form->Parts().Trace->EventGrids().EventTbl;
+    const platform::FlexGrid& table = *form->Context().Trace->EventGrids().EventTbl;
     QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.takeLast(), QString());
     ASSERT_EQ(lines.size(), table.Rows());

@@ -209,7 +209,7 @@ TEST_P(FormTextFitTest, EveryEventNumberShowsWholeWithItsMark) {
     for (int k = 1; k <= 11; ++k) spec.events.push_back({0.9 * k, 0.3, 0.0});
     ASSERT_EQ(testsupport::WriteSyntheticFile(spec, dir.path(), QStringLiteral("twelve.sor")), 0);
     ASSERT_EQ(form->Opening().FileOpen(dir.filePath(QStringLiteral("twelve.sor")), 0), 0);
-    platform::FlexGrid& grid = *form->Parts().Trace->EventGrids().EventTbl;
+    platform::FlexGrid& grid = *form->Context().Trace->EventGrids().EventTbl;
     auto tableWidth = [&grid] {
         int w = 0;
         for (int c = 0; c < grid.Cols(); ++c) w += grid.columnWidth(c);

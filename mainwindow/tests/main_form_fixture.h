@@ -38,12 +38,13 @@ namespace testing_mainwindow {
 // Gives a main window the subsystems' panel links and the menus' link
 // routines as the program does (app/assembly.cpp).
 inline void InstallPanelLinks(mainwindow::MainForm& form) {
-    form.Parts().Links.FileSets = std::make_shared<filesets::FileSetPanels>(
-        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, form.Display(), form.Dialogs(), form.FiberView());
-    form.Parts().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
-        form.Parts().Ws, form.Parts().Settings.IniData, form.Display(), form.Dialogs(), form.DispersionLayout(),
+    form.Context().Links.FileSets =
+        std::make_shared<filesets::FileSetPanels>(form.Context().Ws, form.Context().Settings, form.Context().Look,
+                                                  form.Display(), form.Dialogs(), form.FiberView());
+    form.Context().Links.Dispersion = std::make_shared<dispersion::DispersionPanels>(
+        form.Context().Ws, form.Context().Settings.IniData, form.Display(), form.Dialogs(), form.DispersionLayout(),
         form.DispersionView(), form.Picture());
-    mainwindow::RegisterLinkRoutines(form.Menus(), form.Parts());
+    mainwindow::RegisterLinkRoutines(form.Menus(), form.Context());
 }
 
 // The analysis dialogs' fibre store where no file set is there: nothing kept.
@@ -55,8 +56,8 @@ struct NoFiberStore : dialogs::FiberStore {
 inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow::MainForm& form,
                                                                      dialogs::FiberStore& fibers) {
     return std::make_shared<dialogs::AnalysisDialogs>(
-        form.Parts().Ws, form.Parts().Settings, form.Parts().Look, view::Probe(*form.Parts().Trace).View(),
-        form.Parts().FloatWins, fibers, form.Dialogs(), form.Display(), form.Floating(), form.Analysis());
+        form.Context().Ws, form.Context().Settings, form.Context().Look, view::Probe(*form.Context().Trace).View(),
+        form.Context().FloatWins, fibers, form.Dialogs(), form.Display(), form.Floating(), form.Analysis());
 }
 
 // A private temporary folder that holds the configuration folder and the
@@ -88,7 +89,7 @@ protected:
         mainwindow::MainLinks ml;
         links->InstallInto(ml, links);
         form = std::make_unique<mainwindow::MainForm>(ws, st, look, ml);
-        mainwindow::RegisterLinkRoutines(form->Menus(), form->Parts());
+        mainwindow::RegisterLinkRoutines(form->Menus(), form->Context());
         links->EventTypeDialog = MakeAnalysisDialogs(*form, noFibers);
         form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         links->FileSetPanels = std::make_shared<filesets::FileSetPanels>(ws, st, look, form->Display(), form->Dialogs(),

@@ -166,7 +166,7 @@ TEST_F(MainFormTest, EnglishFileMenuCaptionsAndShortcuts) {
     EXPECT_EQ(Control(f, "LblCDGraphCaptionH")->text(), QStringLiteral("Wavelength[nm]"));
     EXPECT_EQ(f.Menus().Items().MenuMeasItem[12]->text(), QStringLiteral("&LSA/2PA     "));
     EXPECT_EQ(f.Menus().Items().MenuMeasItem[15]->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
-    EXPECT_EQ(f.Parts().Trace->ScaleFrame().FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
+    EXPECT_EQ(f.Context().Trace->ScaleFrame().FrmScaleShift->title(), QStringLiteral("Scale && Shift"));
     EXPECT_EQ(f.Markers().Panel()->TabManualResult->tabText(1), QStringLiteral("Loss && Total Return Loss"));
 }
 
@@ -185,12 +185,12 @@ TEST_F(MainFormTest, JapaneseCaptionsComeFromTheJapaneseTexts) {
     testing_mainwindow::InstallPanelLinks(f);
     f.Initialize();
     EXPECT_EQ(ws2.LangOffset, 10000);
-    EXPECT_EQ(f.Parts().Flags.MidDot[0], QChar(0xFF65));
+    EXPECT_EQ(f.Context().Flags.MidDot[0], QChar(0xFF65));
     EXPECT_EQ(f.Menus().Items().MenuTopItem[0]->text(), LoadResString(10000 + 1001));
     EXPECT_EQ(f.Menus().Items().MenuFileItem[0]->text(), LoadResString(10000 + 1002));
     EXPECT_EQ(f.Menus().Items().MenuFileItem[14]->text(), LoadResString(10000 + 1019));
     EXPECT_EQ(f.Menus().Items().MenuFileGraphItem[0]->text(), LoadResString(10000 + 1012) + QStringLiteral("..."));
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPosLabel()->text(), LoadResString(10000 + 4325));
+    EXPECT_EQ(view::Probe(*f.Context().Trace).NowPosLabel()->text(), LoadResString(10000 + 4325));
     EXPECT_EQ(f.Markers().Panel()->TabManualResult->tabText(0), LoadResString(10000 + 4444));
     EXPECT_EQ(f.Markers().Panel()->CmdExecute->text(), LoadResString(10000 + 4423));
     EXPECT_NE(f.Menus().Items().MenuFileItem[0]->text(), LoadResString(20000 + 1002));
@@ -305,8 +305,8 @@ TEST_F(MainFormTest, LoadRepairsOptionsAndChecksTheStoredSize) {
     MainForm& f = Start("TLossName=\"   \"\nAdjustWidth=0\nWindowSize=1\n");
     EXPECT_EQ(model::ByteToStr(st.IniData.TLossName), QStringLiteral("T.Loss(dB)"));
     EXPECT_EQ(st.IniData.AdjustWidth, 8);
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->TextMatrix(0, 6), QStringLiteral("T.Loss(dB)"));
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventZoom->TextMatrix(0, 4), QStringLiteral("T.Loss(dB)"));
     EXPECT_FALSE(f.Menus().Items().MenuSizeItem[0]->isChecked());
     EXPECT_TRUE(f.Menus().Items().MenuSizeItem[1]->isChecked());
     EXPECT_FALSE(f.Menus().Items().MenuSizeItem[2]->isChecked());
@@ -337,10 +337,10 @@ TEST_F(MainFormTest, WavePictureKeepsFiveToTwoInEverySize) {
         MainForm f(w, s, l);
         f.SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         f.Initialize();
-        const QSize wave = view::Probe(*f.Parts().Trace).Wave()->size();
+        const QSize wave = view::Probe(*f.Context().Trace).Wave()->size();
         EXPECT_EQ((wave.width() - 1) * 2, (wave.height() - 1) * 5) << size;
-        EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.size(), wave) << size;
-        EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave2.Image.size(), wave) << size;
+        EXPECT_EQ(view::Probe(*f.Context().Trace).View().Wave.Image.size(), wave) << size;
+        EXPECT_EQ(view::Probe(*f.Context().Trace).View().Wave2.Image.size(), wave) << size;
         if (l.SizeMode == 0) {
             EXPECT_EQ(wave, QSize(501, 201));
         }
@@ -376,12 +376,12 @@ TEST_F(MainFormTest, TheWindowIsOneFixedFormOfItsSizeWithoutMaximise) {
 TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
     MainForm& f = Make();
     std::vector<std::pair<bool, bool>> cleanups;  // warning flag, the window busy meanwhile
-    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.Parts().State.Busy()); };
+    links->OnDeleteOldWorkFolders = [&](bool warn) { cleanups.emplace_back(warn, f.Context().State.Busy()); };
     f.Initialize();
     ASSERT_EQ(cleanups.size(), 1u);
     EXPECT_TRUE(cleanups[0].first);
     EXPECT_TRUE(cleanups[0].second);  // inside the load step
-    EXPECT_FALSE(f.Parts().State.Busy());
+    EXPECT_FALSE(f.Context().State.Busy());
     EXPECT_EQ(f.TitleFlag(), 0);
     EXPECT_TRUE(f.Measurement().RedrawsWaveFirst());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QL518300C"));
@@ -397,15 +397,15 @@ TEST_F(MainFormTest, StartUpLeavesAnEmptyViewAndRegistersTheDispersionData) {
         EXPECT_EQ(f.Tabs().TabPanels()[i]->ForeColor(), 0x808080u);
     }
     // No trace: the result panels are hidden, the empty grid is drawn.
-    EXPECT_TRUE(f.Parts().Trace->EventGrids().EventTbl->isHidden());
+    EXPECT_TRUE(f.Context().Trace->EventGrids().EventTbl->isHidden());
     EXPECT_TRUE(f.Panels().AutoResults()->AutoResult->isHidden());
-    EXPECT_TRUE(view::Probe(*f.Parts().Trace).NowPos()->isHidden());
+    EXPECT_TRUE(view::Probe(*f.Context().Trace).NowPos()->isHidden());
     EXPECT_FALSE(f.Panels().Parameters()->FrmParameter->isHidden());
     EXPECT_FALSE(f.Menus().Items().MenuTopItem[2]->isEnabled());
     EXPECT_TRUE(f.Menus().Items().MenuFileItem[0]->isEnabled());
     EXPECT_EQ(f.HelpContextID(), 1);
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.pixelColor(0, 0), QColor(Qt::black));  // a grid dot
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).View().Wave.Image.pixelColor(5, 5),
+    EXPECT_EQ(view::Probe(*f.Context().Trace).View().Wave.Image.pixelColor(0, 0), QColor(Qt::black));  // a grid dot
+    EXPECT_EQ(view::Probe(*f.Context().Trace).View().Wave.Image.pixelColor(5, 5),
               QColor(0xC0, 0xC0, 0xC0));  // the background
     EXPECT_GT(f.Panels().EventTblSize()[0], 0);
 
@@ -465,8 +465,8 @@ TEST_F(MainFormTest, StartUpLoadsNoImagePluginAndPluginFormatsStillRead) {
 // one.
 TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     MainForm& f = Start();
-    f.Parts().Flags.CondMouseIcon = QCursor(Qt::WhatsThisCursor);
-    view::Probe(*f.Parts().Trace).Wave()->setCursor(Qt::CrossCursor);
+    f.Context().Flags.CondMouseIcon = QCursor(Qt::WhatsThisCursor);
+    view::Probe(*f.Context().Trace).Wave()->setCursor(Qt::CrossCursor);
     auto top = [&](const char* name) { return f.Picture().ControlRect(QString::fromLatin1(name)).top(); };
     auto left = [&](const char* name) { return f.Picture().ControlRect(QString::fromLatin1(name)).left(); };
 
@@ -476,7 +476,7 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
     EXPECT_EQ(f.Picture().ControlRect(QStringLiteral("LblWdmFileName")).topLeft(),
               QPoint(title.right() + 1, title.top()));
     for (QLabel* l : f.Panels().Parameters()->IorLabels()) EXPECT_EQ(l->cursor().shape(), Qt::WhatsThisCursor);
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).Wave()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(view::Probe(*f.Context().Trace).Wave()->cursor().shape(), Qt::CrossCursor);
 
     // In the graph view the line goes right under the reference wavelength's
     // row, clear of its selector.
@@ -492,7 +492,7 @@ TEST_F(MainFormTest, DispersionLayoutsPlaceTheFileNameLineAndSetThePointers) {
                              .ControlRect(QString::fromLatin1(selector))
                              .intersects(f.Picture().ControlRect(QString::fromLatin1(line))))
                 << selector << " " << line;
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).Wave()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(view::Probe(*f.Context().Trace).Wave()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(f.Picture().ControlRect(QStringLiteral("NoSuchControl")).isNull());
 }
 
@@ -508,7 +508,7 @@ TEST_F(MainFormTest, PictureCaptionsAndPlacesReadTheControlALookupFinds) {
     auto* shallow = new QLabel(QStringLiteral("shallow"), &f);
     shallow->setObjectName(QStringLiteral("TwiceNamed"));
     shallow->setProperty("Tag", QStringLiteral("7"));
-    f.Parts().Trace->EventGrids().EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
+    f.Context().Trace->EventGrids().EventTbl->SetTextMatrix(1, 2, QStringLiteral("0.25"));
 
     const std::unique_ptr<mainwindow::WindowCaptions> captions = f.Picture().Captions();
     EXPECT_EQ(captions->Caption(QStringLiteral("TwiceNamed")), QStringLiteral("shallow"));
@@ -554,7 +554,7 @@ TEST_F(MainFormTest, SplashOnFirstActivationOnlyClosesItselfAfterThreeSeconds) {
     EXPECT_TRUE(splash->CmdOK->isHidden());
     EXPECT_FALSE(splash->AboutLabel[4]->isHidden());
     EXPECT_FALSE(splash->AboutLabel[5]->isHidden());
-    EXPECT_EQ(splash->AboutLabel[1]->text(), f.Parts().Flags.BuildDate);
+    EXPECT_EQ(splash->AboutLabel[1]->text(), f.Context().Flags.BuildDate);
     EXPECT_EQ(splash->TitleTimer->interval(), 3000);
     EXPECT_TRUE(splash->TitleTimer->isActive());
     EXPECT_EQ(f.TitleFlag(), 1);
@@ -600,7 +600,7 @@ TEST_F(MainFormTest, AboutShowsOkAndTheAboutTopic) {
 TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
     MainForm& f = Start();
     auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
-    f.Parts().Links.Automation = client;
+    f.Context().Links.Automation = client;
     f.show();
     platform::MsgBoxScript script;
     script.Answer(platform::MsgNo).Answer(platform::MsgNo);
@@ -618,21 +618,21 @@ TEST_F(MainFormTest, NoToQuitKeepsTheWindowAndWritesNothing) {
 TEST_F(MainFormTest, YesStoresFloatingPlacementsThenWritesAndRaisesExit) {
     MainForm& f = Start();
     auto client = std::make_shared<mainwindow::RecordingAutomationEvents>();
-    f.Parts().Links.Automation = client;
+    f.Context().Links.Automation = client;
     f.show();
     f.move(90, 60);
     PlacedWindow full(&st.IniData.FullWaveLeft);
     PlacedWindow closed(&st.IniData.DiffWaveLeft);
     full.show();
-    f.Parts().FloatWins[ui::kFullWave] = {&full, 1};
-    f.Parts().FloatWins[ui::kDiffWave] = {&closed, 0};
+    f.Context().FloatWins[ui::kFullWave] = {&full, 1};
+    f.Context().FloatWins[ui::kDiffWave] = {&closed, 0};
 
     platform::MsgBoxScript script;
     script.Answer(platform::MsgYes);
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(full.isVisible());
-    EXPECT_EQ(f.Parts().FloatWins[ui::kFullWave].ShownFlag, 0);
+    EXPECT_EQ(f.Context().FloatWins[ui::kFullWave].ShownFlag, 0);
 
     const QByteArray text = IniText();
     EXPECT_TRUE(text.contains("FullWaveLeft=4321")) << text.toStdString();
@@ -681,9 +681,9 @@ TEST_F(MainFormTest, MinimiseHidesTheOpenFloatingWindowsAndRestoreBringsThemBack
     f.show();
     QWidget full, event, landmark;
     for (QWidget* w : {&full, &event}) w->show();
-    f.Parts().FloatWins[ui::kFullWave] = {&full, 1};
-    f.Parts().FloatWins[ui::kEventWin] = {&event, 1};
-    f.Parts().FloatWins[ui::kLMinfo] = {&landmark, 0};  // closed before the minimise
+    f.Context().FloatWins[ui::kFullWave] = {&full, 1};
+    f.Context().FloatWins[ui::kEventWin] = {&event, 1};
+    f.Context().FloatWins[ui::kLMinfo] = {&landmark, 0};  // closed before the minimise
 
     f.setWindowState(Qt::WindowMinimized);
     EXPECT_EQ(f.MinimizedFlag(), -1);
@@ -751,7 +751,7 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
     MainForm& f = Start();
     f.show();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(f.Parts().Trace->EventGrids().EventTbl, &press);
+    QApplication::sendEvent(f.Context().Trace->EventGrids().EventTbl, &press);
     ASSERT_NE(mainwindow::OpenHelpWindow(), nullptr);
     EXPECT_EQ(mainwindow::OpenHelpWindow()->Context(), 1);
     EXPECT_TRUE(mainwindow::OpenHelpWindow()->windowTitle().contains(QStringLiteral("main window")));
@@ -766,15 +766,15 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
 TEST_F(MainFormTest, MouseOverTheBareWindowShowsOutOfRange) {
     MainForm& f = Start();
     f.show();
-    view::Probe(*f.Parts().Trace).NowPos()->show();
-    view::Probe(*f.Parts().Trace).NowPos()->setText(QStringLiteral("1.234km"));
+    view::Probe(*f.Context().Trace).NowPos()->show();
+    view::Probe(*f.Context().Trace).NowPos()->setText(QStringLiteral("1.234km"));
     QWidget* client = f.centralWidget();
     QMouseEvent drag(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(client, &drag);
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPos()->text(), QStringLiteral("1.234km"));
+    EXPECT_EQ(view::Probe(*f.Context().Trace).NowPos()->text(), QStringLiteral("1.234km"));
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 400), QPointF(5, 400), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(client, &move);
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(view::Probe(*f.Context().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
 }
 
 TEST_F(MainFormTest, ClosingWhileMaximisedKeepsTheStoredPosition) {
@@ -795,7 +795,7 @@ TEST_F(MainFormTest, ActivationPutsFloatingWindowsOnTopOnlyOnceABatchHasRun) {
     f.show();
     QWidget full;
     full.show();
-    f.Parts().FloatWins[ui::kFullWave] = {&full, 1};
+    f.Context().FloatWins[ui::kFullWave] = {&full, 1};
     auto onTop = [&] { return full.windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
 
     f.Activate();

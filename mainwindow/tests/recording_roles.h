@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "view/view_requests.h"
-#include "mainwindow/controller_roles.h"
+#include "mainwindow/topic_roles.h"
 #include "mainwindow/core/trace_display.h"
 #include "mainwindow/trace_opening.h"
-#include "mainwindow/window_display.h"
+#include "mainwindow/refresh_roles.h"
 #include "mainwindow/window_panels.h"
 
 namespace testing_mainwindow {

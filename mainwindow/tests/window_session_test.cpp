@@ -100,7 +100,7 @@ protected:
         ASSERT_EQ(form->Opening().FileOpen(QDir(sample).canonicalPath(), 0), 0);
         form->Traces().WaveDisplay();
     }
-    platform::FlexGrid& Table() { return *form->Parts().Trace->EventGrids().EventTbl; }
+    platform::FlexGrid& Table() { return *form->Context().Trace->EventGrids().EventTbl; }
     // Answers the next dialog: `user` gets it, then its OK button is pressed.
     void Answer(const std::function<void(QDialog&)>& user) {
         script.reset();  // the scripts stack: the old one goes first
@@ -137,7 +137,7 @@ TEST_F(DialogCommandsTest, UnitChangeReformatsTheEventTableAndTheEventWindow) {
     EXPECT_EQ(Table().TextMatrix(0, 1), QStringLiteral("Position(m)"));
     EXPECT_NEAR(Table().TextMatrix(2, 1).toDouble(), 395.3, 0.06);
     EXPECT_EQ(refreshed, 2);
-    EXPECT_EQ(view::Probe(*form->Parts().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(view::Probe(*form->Context().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
 }
 
 TEST_F(DialogCommandsTest, NewIndexMovesTheEventDistances) {
@@ -257,7 +257,7 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
     form->MeasCommands().Menu_MarkerPosition();
     EXPECT_NEAR(model::PosToDist(ws, 2, ws.CurWaveRec().Markers[0]), 2.5, 0.01);
 
-    const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
+    const view::ScaleStateBlock& s = form->Context().Trace->ScaleState();
     form->ViewButtons().CmdHin_Click();  // zoomed in, the view can be shifted
     ASSERT_NE(s.MinDistStart, s.MaxDistStart);
     Answer([](QDialog& d) { SetText(d, "HoriShift", "1"); });
@@ -381,18 +381,18 @@ protected:
         form->Traces().WaveDisplay();
     }
 
-    QString Label(int i) const { return form->Parts().Trace->ScaleFrame().ScaleLabel[i]->text(); }
+    QString Label(int i) const { return form->Context().Trace->ScaleFrame().ScaleLabel[i]->text(); }
 };
 
 TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->Parts().Trace->DispScale();
+    form->Context().Trace->DispScale();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Label(i), QString()) << i;
-    EXPECT_EQ(form->Parts().Trace->ScaleFrame().UnitLabel[0]->text(), "m/div");
-    EXPECT_EQ(form->Parts().Trace->ScaleFrame().UnitLabel[2]->text(), "m");
-    EXPECT_TRUE(view::Probe(*form->Parts().Trace).HBar()->isHidden());
-    EXPECT_TRUE(view::Probe(*form->Parts().Trace).VBarA()->isHidden());
+    EXPECT_EQ(form->Context().Trace->ScaleFrame().UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->Context().Trace->ScaleFrame().UnitLabel[2]->text(), "m");
+    EXPECT_TRUE(view::Probe(*form->Context().Trace).HBar()->isHidden());
+    EXPECT_TRUE(view::Probe(*form->Context().Trace).VBarA()->isHidden());
 
     LoadLine();
     model::TraceRecord& r = ws.CurWaveRec();
@@ -402,24 +402,24 @@ TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     r.VScale = 2500;
     r.VOffset = 14000;
     ws.MeasState[0].VOffset = 1500;
-    form->Parts().Trace->DispScale();
+    form->Context().Trace->DispScale();
     EXPECT_EQ(Label(0), "   250.00");
-    EXPECT_EQ(form->Parts().Trace->ScaleFrame().UnitLabel[0]->text(), "m/div");
+    EXPECT_EQ(form->Context().Trace->ScaleFrame().UnitLabel[0]->text(), "m/div");
     EXPECT_EQ(Label(2), "   400.00") << "the view start from the zero offset";
     EXPECT_EQ(Label(1), " 2.50");
     EXPECT_EQ(Label(3), "14.00");
     EXPECT_EQ(Label(4), " 1.50");
-    EXPECT_FALSE(view::Probe(*form->Parts().Trace).HBar()->isHidden());
-    EXPECT_FALSE(view::Probe(*form->Parts().Trace).VBarA()->isHidden());
+    EXPECT_FALSE(view::Probe(*form->Context().Trace).HBar()->isHidden());
+    EXPECT_FALSE(view::Probe(*form->Context().Trace).VBarA()->isHidden());
 
     ws.MeasState[0].Mode = model::StepHorizontalOffset;
-    form->Parts().Trace->DispScale();
+    form->Context().Trace->DispScale();
     EXPECT_EQ(Label(2), "   500.00") << "from position 0 in the Horizontal Offset state";
 }
 
 TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
     LoadLine();
-    view::ScaleStateBlock& s = view::Probe(*form->Parts().Trace).View().Scales.ScaleState;
+    view::ScaleStateBlock& s = view::Probe(*form->Context().Trace).View().Scales.ScaleState;
     struct Case {
         const char* name;
         std::int16_t distMax, distNo, levelNo;
@@ -434,26 +434,26 @@ TEST_F(MarkerOverlayTest, ScaleCommandsFollowTheSteps) {
         s.DistScaleMax = c.distMax;
         s.DistScaleNo = c.distNo;
         s.LevelScaleNo = c.levelNo;
-        form->Parts().Trace->SetScaleButtonState();
-        EXPECT_EQ(form->Parts().Trace->ScaleFrame().CmdHin->isEnabled(), c.hin) << c.name;
-        EXPECT_EQ(form->Parts().Trace->ScaleFrame().CmdHout->isEnabled(), c.hout) << c.name;
-        EXPECT_EQ(!form->Parts().Trace->ScaleFrame().HSpin->isHidden(), c.hout) << c.name;
-        EXPECT_EQ(form->Parts().Trace->ScaleFrame().CmdVin->isEnabled(), c.vin) << c.name;
-        EXPECT_EQ(form->Parts().Trace->ScaleFrame().CmdVout->isEnabled(), c.vout) << c.name;
+        form->Context().Trace->SetScaleButtonState();
+        EXPECT_EQ(form->Context().Trace->ScaleFrame().CmdHin->isEnabled(), c.hin) << c.name;
+        EXPECT_EQ(form->Context().Trace->ScaleFrame().CmdHout->isEnabled(), c.hout) << c.name;
+        EXPECT_EQ(!form->Context().Trace->ScaleFrame().HSpin->isHidden(), c.hout) << c.name;
+        EXPECT_EQ(form->Context().Trace->ScaleFrame().CmdVin->isEnabled(), c.vin) << c.name;
+        EXPECT_EQ(form->Context().Trace->ScaleFrame().CmdVout->isEnabled(), c.vout) << c.name;
         EXPECT_EQ(form->Menus().Items().MenuScaleItem[0]->isEnabled(), c.hin) << c.name;
         EXPECT_EQ(form->Menus().Items().MenuScaleItem[1]->isEnabled(), c.hout) << c.name;
         EXPECT_EQ(form->Menus().Items().MenuScaleItem[3]->isEnabled(), c.vin) << c.name;
         EXPECT_EQ(form->Menus().Items().MenuScaleItem[4]->isEnabled(), c.vout) << c.name;
-        EXPECT_FALSE(form->Parts().Trace->ScaleFrame().VSpinA->isHidden()) << c.name;
+        EXPECT_FALSE(form->Context().Trace->ScaleFrame().VSpinA->isHidden()) << c.name;
     }
 
     // Full View is offered until the view is the full view.
-    form->Parts().Trace->FullView();
-    form->Parts().Trace->SetScaleButtonState();
-    EXPECT_FALSE(form->Parts().Trace->ScaleFrame().CmdFullView->isEnabled());
+    form->Context().Trace->FullView();
+    form->Context().Trace->SetScaleButtonState();
+    EXPECT_FALSE(form->Context().Trace->ScaleFrame().CmdFullView->isEnabled());
     EXPECT_FALSE(form->Menus().Items().MenuScaleItem[6]->isEnabled());
-    form->Parts().Trace->HZoom(1);
-    EXPECT_TRUE(form->Parts().Trace->ScaleFrame().CmdFullView->isEnabled())
+    form->Context().Trace->HZoom(1);
+    EXPECT_TRUE(form->Context().Trace->ScaleFrame().CmdFullView->isEnabled())
         << "the zoom's redraw refreshes the buttons";
 }
 
@@ -470,9 +470,10 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
     std::int32_t x = 0, y = 0;
-    EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y), view::WavePointInside);
-    EXPECT_EQ(form->Parts().Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
-    EXPECT_TRUE(form->Parts().Trace->ScaleFrame().CmdHin->isEnabled());
+    EXPECT_EQ(form->Context().Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y),
+              view::WavePointInside);
+    EXPECT_EQ(form->Context().Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
+    EXPECT_TRUE(form->Context().Trace->ScaleFrame().CmdHin->isEnabled());
     const QString range = form->Panels().Parameters()->DistRange->text();  // "159.99687km(A)"
     EXPECT_NEAR(range.left(range.indexOf(QLatin1String("km"))).toDouble(), 160.0, 0.1) << range.toStdString();
 }
@@ -484,27 +485,27 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     const QString sample = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
     ws.Units.DistUnit = 1;  // m
     ASSERT_EQ(form->Opening().FileOpen(QDir(sample).canonicalPath(), 0), 0);
-    form->Parts().Trace->MakeEventList();
-    view::EventOrderState& ev = view::Probe(*form->Parts().Trace).View().Events;
+    form->Context().Trace->MakeEventList();
+    view::EventOrderState& ev = view::Probe(*form->Context().Trace).View().Events;
     ASSERT_GE(ev.EventDispRange[1], 4);
     model::TraceRecord& r = ws.CurWaveRec();
     r.CurEvent = 1;
 
-    form->Parts().Trace->HZoom(1);
-    form->Parts().Trace->HZoom(1);
-    view::SetHShift(ws, view::Probe(*form->Parts().Trace).View().Scales, 200.0);  // from 200 m on
-    form->Parts().Trace->DrawWave();
+    form->Context().Trace->HZoom(1);
+    form->Context().Trace->HZoom(1);
+    view::SetHShift(ws, view::Probe(*form->Context().Trace).View().Scales, 200.0);  // from 200 m on
+    form->Context().Trace->DrawWave();
     form->Traces().RefreshWave(0);
 
-    const QImage& wave = view::Probe(*form->Parts().Trace).View().Wave.Image;
-    const QImage& bar = view::Probe(*form->Parts().Trace).Overlay().HBarPic.Image;
+    const QImage& wave = view::Probe(*form->Context().Trace).View().Wave.Image;
+    const QImage& bar = view::Probe(*form->Context().Trace).Overlay().HBarPic.Image;
     const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
     int inside = 0, outside = 0;
     std::int16_t lo = 100, hi = -1;
     for (int i = 0; i < ev.EventDispRange[1]; ++i) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
         std::int32_t x = 0, y = 0;
-        if (form->Parts().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
+        if (form->Context().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
             ++inside;
             lo = std::min<std::int16_t>(lo, static_cast<std::int16_t>(e));
             hi = std::max<std::int16_t>(hi, static_cast<std::int16_t>(e));
@@ -519,25 +520,25 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     EXPECT_GT(outside, 0);
     EXPECT_EQ(ev.ViewEventRange, (std::array<std::int16_t, 2>{lo, hi}));
     // The current event (at the start) lies left of the view: no line.
-    EXPECT_TRUE(view::Probe(*form->Parts().Trace).MarkerLine()[0]->isHidden());
+    EXPECT_TRUE(view::Probe(*form->Context().Trace).MarkerLine()[0]->isHidden());
     // The drag image covers the view's place on the bar.
-    const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
-    EXPECT_NEAR(view::Probe(*form->Parts().Trace).HBarMove()->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
-    EXPECT_NEAR(view::Probe(*form->Parts().Trace).HBarMove()->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
+    const view::ScaleStateBlock& s = form->Context().Trace->ScaleState();
+    EXPECT_NEAR(view::Probe(*form->Context().Trace).HBarMove()->x(), s.DispLeft * 500.0 / s.DistFullScale, 1.0);
+    EXPECT_NEAR(view::Probe(*form->Context().Trace).HBarMove()->width(), s.DistWidth * 500.0 / s.DistFullScale, 1.0);
 
     // The marker measurement around the middle of the view.
     ws.CurMeasState().Mode = model::StepMarker;
     r.MarkerMode = 1;
-    form->Parts().Trace->SetDefaultMarker();
+    form->Context().Trace->SetDefaultMarker();
     form->Traces().RefreshWave(0);
     std::int32_t x = 0, y = 0;
-    ASSERT_EQ(form->Parts().Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
-    EXPECT_FALSE(view::Probe(*form->Parts().Trace).MarkerLine()[0]->isHidden());
-    EXPECT_EQ(view::Probe(*form->Parts().Trace).MarkerLine()[0]->geometry().left(), x);
-    EXPECT_EQ(form->Parts().Trace->Markers().CursorPos, r.Markers[0]);
+    ASSERT_EQ(form->Context().Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
+    EXPECT_FALSE(view::Probe(*form->Context().Trace).MarkerLine()[0]->isHidden());
+    EXPECT_EQ(view::Probe(*form->Context().Trace).MarkerLine()[0]->geometry().left(), x);
+    EXPECT_EQ(form->Context().Trace->Markers().CursorPos, r.Markers[0]);
     int glyphs = 0;
     for (int k = 0; k < 6; ++k)
-        if (form->Parts().Trace->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
+        if (form->Context().Trace->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
             ++glyphs;
             EXPECT_EQ(wave.pixel(x, y), red) << "marker " << k;
         }
@@ -551,18 +552,18 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     ASSERT_EQ(form->Opening().FileOpen(sample, 1), 0);
     ASSERT_EQ(form->Opening().FileOpen(sample, 0), 0);
     ws.SelState.CurWave[0] = 0;
-    form->Parts().Trace->MakeEventList();
-    form->Parts().Trace->DrawWave();
+    form->Context().Trace->MakeEventList();
+    form->Context().Trace->DrawWave();
     form->Traces().RefreshWave(0);
-    const view::EventOrderState& ev = form->Parts().Trace->Events();
+    const view::EventOrderState& ev = form->Context().Trace->Events();
     const model::TraceRecord& r = ws.CurWaveRec();
-    const QImage& wave = view::Probe(*form->Parts().Trace).View().Wave.Image;
+    const QImage& wave = view::Probe(*form->Context().Trace).View().Wave.Image;
     const QRgb red = platform::ColorFromBgr(ws.Colors.EventMarkColor).rgb();
     std::vector<QPoint> marks;
     for (int i = 0; i < ev.EventDispRange[1]; ++i) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
         std::int32_t x = 0, y = 0;
-        if (form->Parts().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
+        if (form->Context().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
             marks.emplace_back(x, y);
     }
     ASSERT_FALSE(marks.empty());
@@ -580,7 +581,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
 // message 8003 and leaves the level scale as it was.
 TEST_F(MarkerOverlayTest, AStoredLevelScaleWithNoStepIsTold) {
     LoadLine();
-    view::ViewScales& scales = view::Probe(*form->Parts().Trace).View().Scales;
+    view::ViewScales& scales = view::Probe(*form->Context().Trace).View().Scales;
     const std::int16_t before = scales.ScaleState.LevelScaleNo;
     ws.CurWaveRec().VScale = 99000;
     platform::MsgBoxScript boxes;
@@ -632,9 +633,9 @@ protected:
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
     // The position under picture column x.
     std::int32_t PosAt(int x) {
-        const view::ScaleStateBlock& s = form->Parts().Trace->ScaleState();
+        const view::ScaleStateBlock& s = form->Context().Trace->ScaleState();
         return model::RoundToInt32(x * s.DotDist * view::kDisplayPointsAcross /
-                                       view::Probe(*form->Parts().Trace).Wave()->width() +
+                                       view::Probe(*form->Context().Trace).Wave()->width() +
                                    s.DispLeft);
     }
     // The six markers at picture columns, in the order X1, X2, "*", V, X3, X4.
@@ -654,22 +655,22 @@ TEST_F(PointerTest, ZeroCursorDragIsClampedAndPointStepRounded) {
     form->EditSteps().Menu_HorizontalOffset();
     ASSERT_EQ(Mode(), model::StepHorizontalOffset);
     EXPECT_EQ(form->Measurement().HorizontalOffset().SavedZeroOffset(), 1234);
-    form->Parts().Trace->SetWavePointer(Qt::CrossCursor);
-    const int y = view::Probe(*form->Parts().Trace).Wave()->height() / 2;
-    const int w = view::Probe(*form->Parts().Trace).Wave()->width();
-    Press(view::Probe(*form->Parts().Trace).Wave(), QPoint(w / 3, y));
-    ASSERT_EQ(form->Parts().State.MouseBusy(), -1);
-    Move(view::Probe(*form->Parts().Trace).Wave(), QPoint(w / 3 + 7, y));
+    form->Context().Trace->SetWavePointer(Qt::CrossCursor);
+    const int y = view::Probe(*form->Context().Trace).Wave()->height() / 2;
+    const int w = view::Probe(*form->Context().Trace).Wave()->width();
+    Press(view::Probe(*form->Context().Trace).Wave(), QPoint(w / 3, y));
+    ASSERT_EQ(form->Context().State.MouseBusy(), -1);
+    Move(view::Probe(*form->Context().Trace).Wave(), QPoint(w / 3 + 7, y));
     const std::int32_t step = Cur().PointStep;
     ASSERT_GT(step, 0);
     EXPECT_EQ(Cur().ZeroOffset % step, 0);
     // Past the right edge the pointer counts as the last column, and never
     // beyond the acquisition range.
-    Move(view::Probe(*form->Parts().Trace).Wave(), QPoint(w + 500, y));
+    Move(view::Probe(*form->Context().Trace).Wave(), QPoint(w + 500, y));
     EXPECT_LE(Cur().ZeroOffset, Cur().AcqRange);
     EXPECT_EQ(Cur().ZeroOffset % step, 0);
     const std::int32_t kept = Cur().ZeroOffset;
-    Release(view::Probe(*form->Parts().Trace).Wave(), QPoint(w + 500, y));  // outside: stays where the move put it
+    Release(view::Probe(*form->Context().Trace).Wave(), QPoint(w + 500, y));  // outside: stays where the move put it
     EXPECT_EQ(Cur().ZeroOffset, kept);
     // Return brings the zero offset back.
     form->Measurement().Menu_Return();
@@ -694,21 +695,21 @@ TEST_F(PointerTest, UserSession) {
     Cur().CurMarker = 0;
     PlaceMarkers(100, 140, 180, 240, 280, 320);  // as typed in the marker dialog
     const std::int32_t star = Cur().Markers[0];
-    const int x = view::Probe(*form->Parts().Trace).MarkerLine()[0]->x();
-    const int y = view::Probe(*form->Parts().Trace).Wave()->height() - 2;
-    Press(view::Probe(*form->Parts().Trace).Wave(), QPoint(x, y));
-    Move(view::Probe(*form->Parts().Trace).Wave(), QPoint(x + 20, y));
-    Move(view::Probe(*form->Parts().Trace).Wave(), QPoint(x + 20, y));  // the pointer rests: results appear
-    Release(view::Probe(*form->Parts().Trace).Wave(), QPoint(x + 20, y));
+    const int x = view::Probe(*form->Context().Trace).MarkerLine()[0]->x();
+    const int y = view::Probe(*form->Context().Trace).Wave()->height() - 2;
+    Press(view::Probe(*form->Context().Trace).Wave(), QPoint(x, y));
+    Move(view::Probe(*form->Context().Trace).Wave(), QPoint(x + 20, y));
+    Move(view::Probe(*form->Context().Trace).Wave(), QPoint(x + 20, y));  // the pointer rests: results appear
+    Release(view::Probe(*form->Context().Trace).Wave(), QPoint(x + 20, y));
     EXPECT_GT(Cur().Markers[0], star);
     EXPECT_EQ(form->Drag().MeasurementPending(), false);
-    EXPECT_NE(view::Probe(*form->Parts().Trace).NowPos()->text(), QString());
+    EXPECT_NE(view::Probe(*form->Context().Trace).NowPos()->text(), QString());
 
     const std::int32_t hscale = Cur().HScale;
-    form->Parts().Trace->ScaleFrame().CmdHin->click();
+    form->Context().Trace->ScaleFrame().CmdHin->click();
     EXPECT_LT(Cur().HScale, hscale);
     const std::int32_t start = Cur().ViewStart;
-    QWidget* thumb = view::Probe(*form->Parts().Trace).HBarMove();
+    QWidget* thumb = view::Probe(*form->Context().Trace).HBarMove();
     Press(thumb, QPoint(2, 2));
     Move(thumb, QPoint(2 + 60, 2));
     Release(thumb, QPoint(2 + 60, 2));
@@ -793,17 +794,17 @@ TEST_F(MeasurementTest, MarkerOutOfRangeMeasuresNothingAndMasksTheLabels) {
     Show(0);
     Mode() = model::StepMarker;
     Cur().MarkerMode = 1;
-    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->Events().EventDispOrder[1] + 1);
-    form->Parts().Trace->SetMarkerAroundEvent();
+    Cur().CurEvent = static_cast<std::int16_t>(form->Context().Trace->Events().EventDispOrder[1] + 1);
+    form->Context().Trace->SetMarkerAroundEvent();
     Cur().Markers[4] = Cur().SmpEnd + 1000;
     Cur().SpliceResult.SpliceLoss = 4242;
     form->Measurement().Exec_Measurement();
     EXPECT_EQ(Cur().SpliceResult.SpliceLoss, 4242) << "no measurement call";
-    if (form->Parts().Trace->Events().MarkerOutFlag[0] == 1) form->Panels().DispResult(0);
+    if (form->Context().Trace->Events().MarkerOutFlag[0] == 1) form->Panels().DispResult(0);
     for (QLabel* l : form->Markers().Panel()->SpliceResultData) EXPECT_EQ(l->text(), ws.Units.NoValueText);
 
     // Back in range the measurement runs.
-    form->Parts().Trace->SetMarkerAroundEvent();
+    form->Context().Trace->SetMarkerAroundEvent();
     form->Measurement().Exec_Measurement();
     EXPECT_NE(Cur().SpliceResult.SpliceLoss, 4242);
 }
@@ -858,7 +859,7 @@ TEST_F(MeasurementTest, MultiFiberLossRowsFollowAUnitChange) {
 TEST_F(MeasurementTest, NextAndPriorInTheTablesAndAutoZoom) {
     LoadSlot(0, Fiber());
     Show(0);
-    const view::EventOrderState& ev = form->Parts().Trace->Events();
+    const view::EventOrderState& ev = form->Context().Trace->Events();
     ASSERT_GE(ev.EventDispRange[1], 3);
     Cur().CurEvent = static_cast<std::int16_t>(ev.EventDispOrder[0] + 1);
     form->EventTable().Menu_NextEventMarker();
@@ -882,7 +883,7 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
     spec.events = {{8.0, 0.5, 0.0}};
     LoadSlot(0, spec);
     Show(0);
-    form->Parts().Trace->FullView();
+    form->Context().Trace->FullView();
     const std::int32_t end = Cur().FiberEndPos;
     ASSERT_NE(end, kNoValue);
     ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
@@ -917,12 +918,12 @@ TEST_F(MeasurementTest, AnEventAddedAtACoarseViewIsMeasuredOnTheFibre) {
 TEST_F(MeasurementTest, EventTableRightClickAndEnter) {
     LoadSlot(0, Fiber());
     Show(0);
-    const view::EventOrderState& ev = form->Parts().Trace->Events();
+    const view::EventOrderState& ev = form->Context().Trace->Events();
     const std::int16_t before = Cur().CurEvent;
     const int row = ev.EventDispNo[static_cast<std::size_t>(ev.EventDispOrder[1])];
-    form->Parts().Trace->EventGrids().EventTbl->SetRow(row);
-    emit form->Parts().Trace->EventGrids().EventTbl->MouseDown(Qt::RightButton, {}, {});
-    form->Parts().Trace->EventGrids().EventTbl->Click();
+    form->Context().Trace->EventGrids().EventTbl->SetRow(row);
+    emit form->Context().Trace->EventGrids().EventTbl->MouseDown(Qt::RightButton, {}, {});
+    form->Context().Trace->EventGrids().EventTbl->Click();
     form->ViewButtons().EventTbl_MouseUp(Qt::RightButton);
     EXPECT_EQ(Cur().CurEvent, before) << "a right click keeps the current event";
     ASSERT_EQ(popups.size(), 1u);
@@ -942,15 +943,15 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     const model::EventEntry stored = Cur().Events[1];
 
     // The second row of the event table.
-    const int row = form->Parts().Trace->Events().EventDispNo[1];
+    const int row = form->Context().Trace->Events().EventDispNo[1];
     ASSERT_GT(row, 0);
-    form->Parts().Trace->EventGrids().EventTbl->SetRow(row);
-    form->Parts().Trace->EventGrids().EventTbl->Click();
+    form->Context().Trace->EventGrids().EventTbl->SetRow(row);
+    form->Context().Trace->EventGrids().EventTbl->Click();
     ASSERT_EQ(Cur().CurEvent, 2);
     // Zoomed in about the event, so that the markers fit between the
     // launch and the event.
-    const view::ScaleStateBlock& scale = form->Parts().Trace->ScaleState();
-    for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Parts().Trace->ScaleFrame().CmdHin->click();
+    const view::ScaleStateBlock& scale = form->Context().Trace->ScaleState();
+    for (int i = 0; i < 12 && scale.SnapDist > 400.0; ++i) form->Context().Trace->ScaleFrame().CmdHin->click();
 
     form->MeasCommands().Menu_SpliceReturnLoss();
     ASSERT_EQ(Mode(), model::StepMarker);
@@ -958,7 +959,7 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     // before the next event (the file stores no marker set of its own).
     auto place = [&](std::int16_t marker, double position) {
         Cur().CurMarker = marker;
-        form->Parts().Trace->MoveMarker(position);
+        form->Context().Trace->MoveMarker(position);
         form->Measurement().Exec_Measurement();
     };
     place(1, 17000);
@@ -969,7 +970,7 @@ TEST_F(MeasurementTest, PublicTraceMeasuredAsAUserWould) {
     Cur().CurMarker = 0;
     const std::int32_t star = Cur().Markers[0];
     for (int step : {1, -1}) {
-        form->Parts().Trace->MoveMarker(Cur().Markers[0] + step * form->Parts().Trace->SnapDistance());
+        form->Context().Trace->MoveMarker(Cur().Markers[0] + step * form->Context().Trace->SnapDistance());
         form->Measurement().ExecMeasurementKeepingWave();
     }
     EXPECT_EQ(Cur().Markers[0], star);
@@ -1005,7 +1006,7 @@ TEST_F(MeasurementTest, MarkerStepLeavesTheOtherSideAsStored) {
         for (int e = 1; e <= Cur().EventCount; ++e) {
             EnterFromAutoZoom(e);
             const std::array<std::int32_t, 6> entered = view::MarkerPositions(Cur());
-            const double step = form->Parts().Trace->SnapDistance();
+            const double step = form->Context().Trace->SnapDistance();
             // Marker, direction, and the farthest marker on the other side.
             const struct {
                 std::int16_t marker;
@@ -1017,14 +1018,14 @@ TEST_F(MeasurementTest, MarkerStepLeavesTheOtherSideAsStored) {
                 // and ordered.
                 std::copy(entered.begin(), entered.end(), Cur().Markers);
                 Cur().CurMarker = st.marker;
-                form->Parts().Trace->NormalizeMarker();
+                form->Context().Trace->NormalizeMarker();
                 const std::array<std::int32_t, 6> snapped = view::MarkerPositions(Cur());
                 // A set folded onto one place moves as a whole at any move.
                 const auto apart = snapped[static_cast<std::size_t>(st.other)] - snapped[st.marker];
                 if (std::abs(apart) <= 6 * step) continue;
                 std::copy(entered.begin(), entered.end(), Cur().Markers);
                 const bool moved =
-                    form->Parts().Trace->MoveMarker(entered[static_cast<std::size_t>(st.marker)] + st.dir * step);
+                    form->Context().Trace->MoveMarker(entered[static_cast<std::size_t>(st.marker)] + st.dir * step);
                 form->Measurement().ExecMeasurementKeepingWave();
                 EXPECT_EQ(Cur().Markers[st.other], (moved ? snapped : entered)[static_cast<std::size_t>(st.other)])
                     << "event " << e << ", marker " << st.other << " after a step of marker " << st.marker;
@@ -1053,7 +1054,7 @@ TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
 
         Mode() = model::StepEventTable;
         Cur().MarkerMode = 0;
-        form->Parts().Trace->FullView();
+        form->Context().Trace->FullView();
         ASSERT_GT(Cur().HScale, 9000) << "a coarse view";
         Cur().CurEvent = static_cast<std::int16_t>(e);
         form->MeasCommands().Menu_SpliceReturnLoss();
@@ -1080,7 +1081,7 @@ TEST_F(MeasurementTest, EventAddedAtACoarseViewReadsTheFibreThere) {
     spec.events = {{2.0, 0.5, 0.0}, {4.0, 0.3, 0.0}, {7.0, 0.4, 0.0}, {9.0, 0.3, 0.0}};
     LoadSlot(0, spec);
     Show(0);
-    form->Parts().Trace->FullView();
+    form->Context().Trace->FullView();
     ASSERT_GT(Cur().HScale, testsupport::KmToPosition(1.0, spec.ior)) << "a coarse view";
     MakeCurrentNear(testsupport::KmToPosition(4.0, spec.ior));
     if (HasFatalFailure()) return;
@@ -1093,7 +1094,7 @@ TEST_F(MeasurementTest, EventAddedAtACoarseViewReadsTheFibreThere) {
     form->EditSteps().Menu_EditEvents();
     ASSERT_EQ(Mode(), model::StepEditEvents);
     Cur().CurMarker = 0;
-    form->Parts().Trace->MoveMarker(testsupport::KmToPosition(5.5, spec.ior));
+    form->Context().Trace->MoveMarker(testsupport::KmToPosition(5.5, spec.ior));
     form->Measurement().Exec_Measurement();
     EXPECT_NEAR(Cur().SpliceResult.SpliceLoss, 0, 50) << "the reading, 0.001 dB";
 
@@ -1106,7 +1107,7 @@ TEST_F(MeasurementTest, EventAddedAtACoarseViewReadsTheFibreThere) {
 TEST_F(MeasurementTest, SwitchingBetweenTheMarkerMeasurements) {
     LoadSlot(0, Fiber());
     Show(0);
-    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->Events().EventDispOrder[1] + 1);
+    Cur().CurEvent = static_cast<std::int16_t>(form->Context().Trace->Events().EventDispOrder[1] + 1);
     form->MeasCommands().Menu_SpliceReturnLoss();
     EXPECT_EQ(Mode(), model::StepMarker);
     EXPECT_EQ(Cur().MarkerMode, 1);
@@ -1137,7 +1138,7 @@ TEST_F(MeasurementTest, AResultTabClickEntersItsMeasurement) {
     LoadSlot(0, Fiber());
     Show(0);
     form->show();
-    Cur().CurEvent = static_cast<std::int16_t>(form->Parts().Trace->Events().EventDispOrder[1] + 1);
+    Cur().CurEvent = static_cast<std::int16_t>(form->Context().Trace->Events().EventDispOrder[1] + 1);
     for (int item : {7, 8}) form->Menus().Items().MenuMeasItem[static_cast<std::size_t>(item)]->setEnabled(true);
     QTabWidget* tabs = form->Markers().Panel()->TabManualResult;
     tabs->setCurrentIndex(1);  // not the user's: no command
@@ -1179,7 +1180,7 @@ TEST_F(MeasurementTest, ATraceTabClickShowsItsTrace) {
     form->Tabs().SSTabWave_State(1, 1);
     Show(0);
     form->show();
-    const view::EventOrderState& ev = form->Parts().Trace->Events();
+    const view::EventOrderState& ev = form->Context().Trace->Events();
     const QLabel* ior = form->Panels().Parameters()->Iorlabel;
     const std::int16_t shownBefore = ev.EventDispRange[1];
     const QString iorBefore = ior->text();
@@ -1190,7 +1191,7 @@ TEST_F(MeasurementTest, ATraceTabClickShowsItsTrace) {
     EXPECT_NE(ior->text(), iorBefore);
     EXPECT_TRUE(ior->text().contains(QStringLiteral("1.46"))) << ior->text().toStdString();
     EXPECT_NE(ev.EventDispRange[1], shownBefore);
-    EXPECT_EQ(form->Parts().Trace->EventGrids().EventTbl->Rows() - 1, ev.EventDispRange[1]);
+    EXPECT_EQ(form->Context().Trace->EventGrids().EventTbl->Rows() - 1, ev.EventDispRange[1]);
 }
 
 TEST_F(MeasurementTest, EnteringBothEndsBuildsTheCombinedTrace) {
@@ -1306,14 +1307,14 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
     EXPECT_TRUE(f.Bars().MarkerMoves()->FrmMarker->isHidden());
     EXPECT_TRUE(f.Markers().Panel()->TabManualResult->isHidden());
     EXPECT_FALSE(f.Panels().AutoResults()->AutoResult->isHidden());
-    EXPECT_FALSE(view::Probe(*f.Parts().Trace).PosMarker()->isHidden());
+    EXPECT_FALSE(view::Probe(*f.Context().Trace).PosMarker()->isHidden());
 
-    const int shown = f.Parts().Trace->EventRange();
+    const int shown = f.Context().Trace->EventRange();
     ASSERT_GT(shown, 0);
-    EXPECT_FALSE(f.Parts().Trace->EventGrids().EventTbl->isHidden());
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->Rows(), shown + 1);
+    EXPECT_FALSE(f.Context().Trace->EventGrids().EventTbl->isHidden());
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->Rows(), shown + 1);
     EXPECT_EQ(f.Panels().AutoResults()->AutoResultData[0]->text(), mainwindow::EventCountText(shown, 20000));
-    EXPECT_EQ(view::Probe(*f.Parts().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
+    EXPECT_EQ(view::Probe(*f.Context().Trace).NowPos()->text(), QStringLiteral("Out of Range"));
 
     EXPECT_EQ(f.Tabs().TabPanels()[0]->Caption(), QStringLiteral("otdrpars"));
     EXPECT_EQ(f.Tabs().TabState(0), 0);
@@ -1324,19 +1325,20 @@ TEST_F(DisplayStateTest, OneTraceShowsItsViewMenusTabsAndTable) {
 
     // The event table grows with the rows up to seven, then scrolls.
     // The table's own frame comes on top of the grid.
-    const int glw = f.Parts().Trace->EventGrids().EventTbl->GridLineWidth();
+    const int glw = f.Context().Trace->EventGrids().EventTbl->GridLineWidth();
     const int vsb = f.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int frame = 2 * f.Parts().Trace->EventGrids().EventTbl->frameWidth();
-    view::Probe(*f.Parts().Trace).View().Events.EventDispRange[1] = 6;
+    const int frame = 2 * f.Context().Trace->EventGrids().EventTbl->frameWidth();
+    view::Probe(*f.Context().Trace).View().Events.EventDispRange[1] = 6;
     f.Panels().SetScreenLayout();
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->height(), 2 * glw + 7 * f.Panels().EventTblSize()[2] + 1 + frame);
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->width(), f.Panels().EventTblSize()[0] - vsb - 2 * glw + frame);
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
-    view::Probe(*f.Parts().Trace).View().Events.EventDispRange[1] = 7;
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->height(),
+              2 * glw + 7 * f.Panels().EventTblSize()[2] + 1 + frame);
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->width(), f.Panels().EventTblSize()[0] - vsb - 2 * glw + frame);
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->verticalScrollBar()->maximum(), 0);  // every row shows
+    view::Probe(*f.Context().Trace).View().Events.EventDispRange[1] = 7;
     f.Panels().SetScreenLayout();
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->height(), f.Panels().EventTblSize()[1] + frame);
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->width(), f.Panels().EventTblSize()[0] + frame);
-    EXPECT_EQ(f.Parts().Trace->EventGrids().EventTbl->Rows(), 8);
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->height(), f.Panels().EventTblSize()[1] + frame);
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->width(), f.Panels().EventTblSize()[0] + frame);
+    EXPECT_EQ(f.Context().Trace->EventGrids().EventTbl->Rows(), 8);
 }
 
 TEST_F(DisplayStateTest, TwoOverlappingTracesMakeTheirDifferenceOnce) {
@@ -1449,7 +1451,7 @@ TEST_F(DisplayStateTest, MenusStayDisabledWhileTheAutomationClientHoldsThem) {
         std::array<bool, 10> Kept{};
     };
     auto hold = std::make_shared<Hold>();
-    f.Parts().Links.AutomationMenus = hold;
+    f.Context().Links.AutomationMenus = hold;
     f.Panels().SetScreenLayout();
     for (QAction* a : f.Menus().Items().MenuTopItem) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // What the client brings back is the state of this refresh.
@@ -1483,8 +1485,8 @@ TEST_F(DisplayStateTest, BothEndsTabsAndTheirMenus) {
           f.Menus().Items().MenuParaItem[6], f.Menus().Items().MenuMeasItem[26], f.Menus().Items().MenuWinItem[3]})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.Menus().Items().MenuParaItem[1]->isEnabled());
-    EXPECT_FALSE(f.Parts().Trace->ScaleFrame().ScaleTitleLabel[5]->isHidden());
-    EXPECT_TRUE(f.Parts().Trace->ScaleFrame().ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
+    EXPECT_FALSE(f.Context().Trace->ScaleFrame().ScaleTitleLabel[5]->isHidden());
+    EXPECT_TRUE(f.Context().Trace->ScaleFrame().ScaleTitleLabel[4]->isHidden());  // the short SCALE & SHIFT frame
 }
 
 }  // namespace display_state
@@ -1696,7 +1698,7 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     form->ViewButtons().CmdFullView_Click();
     const int cur = ws.SelState.CurWave[0];
     const std::int32_t before = ws.CurWaveRec().Markers[0];
-    QWidget* line = view::Probe(*form->Parts().Trace).MarkerLine()[static_cast<std::size_t>(cur)];
+    QWidget* line = view::Probe(*form->Context().Trace).MarkerLine()[static_cast<std::size_t>(cur)];
     ASSERT_FALSE(line->isHidden());
     const int x = line->x();
 
@@ -1708,7 +1710,7 @@ TEST_F(OpenSaveTest, FiberEndSpinMovesTheCurrentMembersLineAndDistance) {
     auto* distance = form->findChild<QLabel*>(QStringLiteral("LblFiberEnd(%1)").arg(cur));
     ASSERT_NE(distance, nullptr);
     EXPECT_EQ(distance->text(), dispersion::FiberEndText(ws.Units, r.Markers[0], r.ZeroOffset, r.IOR));
-    EXPECT_EQ(form->Parts().Trace->Markers().CursorPos, r.Markers[0]);
+    EXPECT_EQ(form->Context().Trace->Markers().CursorPos, r.Markers[0]);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

@@ -79,7 +79,7 @@ protected:
         form = std::make_unique<mainwindow::MainForm>(ws, st, look);
         form->SetInstanceLock(std::make_unique<mainwindow::InstanceLock>(dir.filePath(QStringLiteral("lock"))));
         testing_mainwindow::InstallPanelLinks(*form);
-        panels = std::static_pointer_cast<filesets::FileSetPanels>(form->Parts().Links.FileSets);
+        panels = std::static_pointer_cast<filesets::FileSetPanels>(form->Context().Links.FileSets);
         form->Initialize();
 
         // The measurement-mode dialog chose the multi-fibre mode.
@@ -98,7 +98,7 @@ protected:
         // What the multi-fibre open does after the window's OK.
         panels->OpenFiles100(source);
         ASSERT_EQ(ws.FiberNum, kFibers);
-        form->Parts().Links.FileSets->ReSearchAllFiber();
+        form->Context().Links.FileSets->ReSearchAllFiber();
         form->Traces().WaveDisplay();
     }
 
@@ -108,7 +108,7 @@ protected:
     model::TraceRecord& Fiber(int i) { return ws.FiberWaveRec(i); }
     // The event table row (1-based) of event index k.
     int RowOf(int k) {
-        const view::EventOrderState& ev = form->Parts().Trace->Events();
+        const view::EventOrderState& ev = form->Context().Trace->Events();
         for (int r = 0; r < ev.EventDispRange[1]; ++r)
             if (ev.EventDispOrder[static_cast<std::size_t>(r)] == k) return r + 1;
         return -1;
@@ -130,7 +130,7 @@ TEST_F(MultiFiberWindow, EventListShowsTheLargestSpliceLossAsMaximum) {
     }
     EXPECT_EQ(at, kLossy);
     EXPECT_GT(largest, Fiber(0).Events[1].SpliceLoss + 400);
-    const platform::FlexGrid& grid = *form->Parts().Trace->EventGrids().EventTbl;
+    const platform::FlexGrid& grid = *form->Context().Trace->EventGrids().EventTbl;
     EXPECT_EQ(grid.TextMatrix(row, 3), model::FormatDb(ws.Units, largest));
     EXPECT_EQ(form->Panels().Parameters()->Files100->count(), kFibers);
     EXPECT_EQ(form->Panels().Parameters()->Files100->currentText(), QStringLiteral("fibre01.sor"));
@@ -161,7 +161,7 @@ TEST_F(MultiFiberWindow, FileOpenReadsTheFilesChosenInTheManyFileWindow) {
     // the window shows fibre 0.
     EXPECT_EQ(ws.WaveRec(1).Events[1].SpliceLoss, Fiber(2).Events[1].SpliceLoss);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), names[0]);
-    EXPECT_GT(form->Parts().Trace->EventRange(), 0);
+    EXPECT_GT(form->Context().Trace->EventRange(), 0);
 }
 
 TEST_F(MultiFiberWindow, SwitchingMakesTheFibreCurrentInTheListAndTheWorkingRecord) {
@@ -205,7 +205,7 @@ TEST_F(MultiFiberWindow, AUserPickInTheFibreListMakesThatFibreCurrent) {
     QComboBox* list = form->Panels().Parameters()->Files100;
     list->setCurrentIndex(3);
     int fullRedraws = 0;
-    QObject::connect(&form->Parts().State, &mainwindow::WindowState::FullWaveRedrawRequested, [&] { ++fullRedraws; });
+    QObject::connect(&form->Context().State, &mainwindow::WindowState::FullWaveRedrawRequested, [&] { ++fullRedraws; });
     emit list->activated(3);
     EXPECT_EQ(panels->Fibers().CurFiber, 3);
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), QStringLiteral("fibre04.sor"));
@@ -248,7 +248,7 @@ TEST_F(MultiFiberWindow, SplicesOverTheirLimitAreListedAndAClickShowsFibreAndEve
     panel.ShowResult->click();
     EXPECT_EQ(panels->Fibers().CurFiber, kLossy);
     EXPECT_EQ(ws.CurWaveRec().CurEvent, 2);
-    EXPECT_EQ(form->Parts().Trace->EventGrids().EventTbl->Row(), row);
+    EXPECT_EQ(form->Context().Trace->EventGrids().EventTbl->Row(), row);
     EXPECT_TRUE(panel.OptItem[0]->isChecked());
 }
 
@@ -314,7 +314,7 @@ protected:
         MultiFiberWindow::SetUp();
         if (HasFatalFailure()) return;
         store.sets = panels.get();
-        form->Parts().Links.AnalysisDialogs = testing_mainwindow::MakeAnalysisDialogs(*form, store);
+        form->Context().Links.AnalysisDialogs = testing_mainwindow::MakeAnalysisDialogs(*form, store);
         // Both splice limits on, so the Limit column judges every row.
         st.IniData.LimitOn = 1 | 2;
         st.IniData.Limit100[0] = 0;
@@ -366,7 +366,7 @@ protected:
 
     // The list's rows, their cells joined.
     std::vector<std::string> Rows() {
-        const platform::FlexGrid& grid = *form->Parts().Trace->EventGrids().EventTbl;
+        const platform::FlexGrid& grid = *form->Context().Trace->EventGrids().EventTbl;
         std::vector<std::string> rows;
         for (int r = 1; r < grid.Rows(); ++r) {
             QStringList cells;
@@ -407,7 +407,7 @@ TEST_F(FiberEventEdits, MaxMinAndLimitFollowEveryEdit) {
         {"move the last splice", analysis::kEditMove, 6.5, 7.2, 1},
         {"change the first to reflective", analysis::kEditChangeKind, 2.0, 0.0, 0},
     };
-    platform::FlexGrid& grid = *form->Parts().Trace->EventGrids().EventTbl;
+    platform::FlexGrid& grid = *form->Context().Trace->EventGrids().EventTbl;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         const int events = ws.CurWaveRec().EventCount;
@@ -454,7 +454,7 @@ protected:
 
 TEST_P(FiberListNumbers, EveryNumberShowsWhole) {
     ASSERT_EQ(ws.LangOffset, QByteArray(std::get<1>(GetParam())) == "JA" ? 10000 : 20000);
-    const platform::FlexGrid& grid = *form->Parts().Trace->EventGrids().EventTbl;
+    const platform::FlexGrid& grid = *form->Context().Trace->EventGrids().EventTbl;
     ASSERT_GE(grid.Rows(), 5);
     ASSERT_TRUE(grid.TextMatrix(grid.Rows() - 1, 0).startsWith(QLatin1Char('?'))) << "the widest mark";
     for (int r = 1; r < grid.Rows(); ++r)

@@ -62,7 +62,7 @@ void SetText(QDialog& d, const char* box, const char* text) {
 }
 
 void PrintEvents(const char* when, mainwindow::MainForm& form) {
-    const platform::FlexGrid& t = *form.Parts().Trace->EventGrids().EventTbl;
+    const platform::FlexGrid& t = *form.Context().Trace->EventGrids().EventTbl;
     std::printf("%s: %s", when, qPrintable(t.TextMatrix(0, 1)));
     for (int r = 1; r < t.Rows(); ++r) std::printf(" | %s", qPrintable(t.TextMatrix(r, 1).trimmed()));
     std::printf("\n");

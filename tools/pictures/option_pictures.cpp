@@ -34,7 +34,7 @@ void SaveWidget(QWidget& w, const QString& name) {
 }
 
 void PrintTLoss(const char* when, mainwindow::MainForm& form) {
-    const platform::FlexGrid& t = *form.Parts().Trace->EventGrids().EventTbl;
+    const platform::FlexGrid& t = *form.Context().Trace->EventGrids().EventTbl;
     std::printf("%s: %s |", when, qPrintable(t.TextMatrix(0, 6)));
     for (int r = 1; r < t.Rows() && r <= 6; ++r) std::printf(" %s", qPrintable(t.TextMatrix(r, 6)));
     std::printf("\n");

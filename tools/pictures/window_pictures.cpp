@@ -120,8 +120,8 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
     form.Traces().WaveDisplay();
     form.FloatingCmds().Menu_EventInfo();
     form.FloatingCmds().Menu_LandmarkInfo();
-    auto* events = qobject_cast<dialogs::EventWin*>(form.Parts().FloatWins[ui::kEventWin].Window.data());
-    auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.Parts().FloatWins[ui::kLMinfo].Window.data());
+    auto* events = qobject_cast<dialogs::EventWin*>(form.Context().FloatWins[ui::kEventWin].Window.data());
+    auto* landmarks = qobject_cast<dialogs::LMinfo*>(form.Context().FloatWins[ui::kLMinfo].Window.data());
     if (!events || !landmarks) {
         std::fprintf(stderr, "no event or landmark window\n");
         ok = false;
@@ -157,7 +157,7 @@ void InfoWindows(mainwindow::MainForm& form, model::Workspace& ws, const QString
         r->LandmarkCount = 25;
     }
     form.Traces().WaveDisplay();
-    landmarks = qobject_cast<dialogs::LMinfo*>(form.Parts().FloatWins[ui::kLMinfo].Window.data());
+    landmarks = qobject_cast<dialogs::LMinfo*>(form.Context().FloatWins[ui::kLMinfo].Window.data());
     if (!landmarks) {
         ok = false;
         return;
@@ -272,7 +272,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     // The full waveform window beside it: as opened, after two zooms of the
     // main view, and after its rectangle was dragged towards the fibre end.
     form->FloatingCmds().Menu_FullWave();
-    auto* full = qobject_cast<dialogs::FullWave*>(form->Parts().FloatWins[ui::kFullWave].Window.data());
+    auto* full = qobject_cast<dialogs::FullWave*>(form->Context().FloatWins[ui::kFullWave].Window.data());
     if (full) {
         auto saveFull = [&](const char* scene) {
             save(scene);
@@ -290,7 +290,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         };
         // The rectangle's centre onto the fibre end (the last event), a little lower.
         const model::TraceRecord& cur = ws.CurWaveRec();
-        const double axis = 10.0 * form->Parts().Trace->ScaleState().DistScaleTbl[0];
+        const double axis = 10.0 * form->Context().Trace->ScaleState().DistScaleTbl[0];
         const double end = cur.EventCount > 0 && axis > 0 ? cur.Events[cur.EventCount - 1].Position[0] / axis : 0.5;
         const QPoint from = full->ViewWindow->geometry().center();
         const QPoint to(static_cast<int>(end * full->Wave->width()), from.y() + full->Wave->height() / 20);
@@ -318,7 +318,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     if (parts.AnalysisDialogs->Flags.DiffWaveRedraw == 1 && d.Rec.PointCount > 0) {
         const auto* first = d.Data32.data();
         const auto [lo, hi] = std::minmax_element(first, first + d.Rec.PointCount);
-        view::WaveView& v = form->Parts().Trace->Drawing();
+        view::WaveView& v = form->Context().Trace->Drawing();
         v.DiffWave.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
         v.DiffWave.BackColor = Qt::black;
         v.DiffWave.Cls();
@@ -340,7 +340,9 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
         QApplication::processEvents();
         if (w) ok = SavePicture(*w, out, QLatin1String(scene), lang) && ok;
     };
-    auto diff = [&] { return qobject_cast<dialogs::DiffWave*>(form->Parts().FloatWins[ui::kDiffWave].Window.data()); };
+    auto diff = [&] {
+        return qobject_cast<dialogs::DiffWave*>(form->Context().FloatWins[ui::kDiffWave].Window.data());
+    };
     if (pick) {
         pick->ChkWave[0]->click();
         pick->ChkWave[1]->click();
@@ -400,7 +402,7 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     form->Menus().State().SetMenuState();
     parts.FileSets->OpenFiles100(source);
     if (ws.FiberNum == 20) {
-        form->Parts().Links.FileSets->ReSearchAllFiber();
+        form->Context().Links.FileSets->ReSearchAllFiber();
         form->Traces().WaveDisplay();
         save("multi_fibre");
         parts.FileSets->SetCurrentFiber(5);

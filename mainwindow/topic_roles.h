@@ -1,6 +1,5 @@
-// What the window's controllers and role parts ask of one another: each
-// controller implements its role, and the window hands each part the roles
-// it calls.
+// What the window's topics ask of one another: each topic implements its
+// role, and the window hands each topic the roles it calls.
 #pragma once
 
 #include <QString>
