@@ -38,6 +38,22 @@ std::int32_t SearchAt(RegisteredTrace& t, const ThresholdSet& set) {
     return r.TotalLoss;
 }
 
+// A generated fibre behind `panel`, ending in a reflection of `endReflDb`.
+sweep::SynthCase Fibre(sweep::Panel panel, double fibreKm, int pulseNs, double endReflDb, double marginDb,
+                       unsigned seed) {
+    sweep::SynthCase c;
+    c.panel = panel;
+    c.fibreKm = fibreKm;
+    c.pulseNs = pulseNs;
+    c.endReflDb = endReflDb;
+    c.marginDb = marginDb;
+    c.seed = seed;
+    return c;
+}
+
+// The fibre a pulse of `pulseNs` spans, in km.
+double PulseSpanKm(int pulseNs) { return pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3; }
+
 // A 10 km fibre behind a front panel, with a 0.485 dB connector at 1 km
 // and two small splices: at every threshold set the total holds their
 // losses, listed or not.
@@ -84,13 +100,7 @@ TEST(TotalLoss, UnlistedReflectionsKeepTheirLossInTheTotal) {
     const Setup setups[] = {{sweep::Panel::None, 20.0}, {sweep::Panel::Weak, 20.0}, {sweep::Panel::Weak, 8.0}};
     for (const Setup& setup : setups) {
         for (const unsigned seed : {1u, 2u}) {
-            sweep::SynthCase c;
-            c.panel = setup.panel;
-            c.fibreKm = 1.5;
-            c.pulseNs = 100;
-            c.endReflDb = -45.0;
-            c.marginDb = setup.marginDb;
-            c.seed = seed;
+            sweep::SynthCase c = Fibre(setup.panel, 1.5, 100, -45.0, setup.marginDb, seed);
             c.events = {{0.3, 0.3, -45.0}, {0.6, 0.5, -30.0}, {0.9, 0.1, -55.0}, {1.2, 0.8, -40.0}};
             const double truth = 0.2 * c.fibreKm + 0.3 + 0.5 + 0.1 + 0.8;
             for (const ThresholdSet& set : kUserSets) {
@@ -121,14 +131,9 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
     const ThresholdSet set{500, 40000, 3000};
     for (const Row& row : rows) {
         for (const unsigned seed : {1u, 2u}) {
-            sweep::SynthCase c;
-            c.panel = sweep::Panel::Weak;
-            c.fibreKm = row.pulseNs >= 1000 ? 40.0 : 10.0;
-            c.pulseNs = row.pulseNs;
-            c.endReflDb = -14.0;
-            c.marginDb = 15.0;
-            c.seed = seed;
-            const double pulseKm = row.pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3;
+            sweep::SynthCase c =
+                Fibre(sweep::Panel::Weak, row.pulseNs >= 1000 ? 40.0 : 10.0, row.pulseNs, -14.0, 15.0, seed);
+            const double pulseKm = PulseSpanKm(row.pulseNs);
             c.events = {{row.pulses * pulseKm, row.loss, row.reflDb}};
             const double truth = 0.2 * c.fibreKm + row.loss;
             SCOPED_TRACE(testing::Message()
@@ -165,14 +170,8 @@ TEST(TotalLoss, AStepAtThePanelsFallStaysInTheTotal) {
                         {sweep::Panel::Clipped, 1000, 5.0, {1000, 45000, 3000}}};
     for (const Row& row : rows) {
         for (const unsigned seed : {1u, 2u}) {
-            sweep::SynthCase c;
-            c.panel = row.panel;
-            c.fibreKm = row.pulseNs >= 1000 ? 40.0 : 10.0;
-            c.pulseNs = row.pulseNs;
-            c.endReflDb = -14.0;
-            c.marginDb = 15.0;
-            c.seed = seed;
-            const double pulseKm = row.pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3;
+            sweep::SynthCase c = Fibre(row.panel, row.pulseNs >= 1000 ? 40.0 : 10.0, row.pulseNs, -14.0, 15.0, seed);
+            const double pulseKm = PulseSpanKm(row.pulseNs);
             c.events = {{row.pulses * pulseKm, 0.5, 0.0}};
             const double truth = 0.2 * c.fibreKm + 0.5;
             SCOPED_TRACE(testing::Message() << (row.panel == sweep::Panel::Weak ? "weak" : "clipped") << " panel, "
@@ -210,14 +209,9 @@ TEST(TotalLoss, AnUnlistedEventCloseToAListedOneKeepsItsLossApart) {
         {100, weak, strong, 2.0, {1000, 45000, 3000}}};
     for (const Row& row : rows) {
         for (const unsigned seed : {1u, 2u}) {
-            sweep::SynthCase c;
-            c.panel = sweep::Panel::Weak;
-            c.fibreKm = row.pulseNs >= 1000 ? 10.0 : 2.0;
-            c.pulseNs = row.pulseNs;
-            c.endReflDb = -45.0;
-            c.marginDb = 15.0;
-            c.seed = seed;
-            const double pulseKm = row.pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3;
+            sweep::SynthCase c =
+                Fibre(sweep::Panel::Weak, row.pulseNs >= 1000 ? 10.0 : 2.0, row.pulseNs, -45.0, 15.0, seed);
+            const double pulseKm = PulseSpanKm(row.pulseNs);
             c.events = {row.first, row.second};
             c.events[0].km = 0.5 * c.fibreKm;
             c.events[1].km = c.events[0].km + row.pulses * pulseKm;
