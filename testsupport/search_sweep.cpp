@@ -371,21 +371,30 @@ CaseResult RunSynth(const SynthCase& c) {
 // ---- The cases ----
 
 namespace {
-
 constexpr double kIor = 1.4677;
+}  // namespace
 
-// Adds a case to `out`; the caller sets what else it has.
-SynthCase& Make(std::vector<SynthCase>& out, std::string id, std::string cls, Panel panel, double km, int pulseNs,
-                double endReflDb, double marginDb, unsigned seed) {
-    SynthCase& c = out.emplace_back();
-    c.id = std::move(id);
-    c.cls = std::move(cls);
+SynthCase FibreCase(Panel panel, double km, int pulseNs, double endReflDb, double marginDb, unsigned seed) {
+    SynthCase c;
     c.panel = panel;
     c.fibreKm = km;
     c.pulseNs = pulseNs;
     c.endReflDb = endReflDb;
     c.marginDb = marginDb;
     c.seed = seed;
+    return c;
+}
+
+double CasePulseKm(int pulseNs) { return PulseKmOf(pulseNs, kIor); }
+
+namespace {
+
+// Adds a case to `out`; the caller sets what else it has.
+SynthCase& Make(std::vector<SynthCase>& out, std::string id, std::string cls, Panel panel, double km, int pulseNs,
+                double endReflDb, double marginDb, unsigned seed) {
+    SynthCase& c = out.emplace_back(FibreCase(panel, km, pulseNs, endReflDb, marginDb, seed));
+    c.id = std::move(id);
+    c.cls = std::move(cls);
     return c;
 }
 

@@ -49,6 +49,13 @@ struct SynthCase {
     double mustFindPulses = 1.4;  // events nearer the front panel's reflection need not be found
 };
 
+// A case of a `km` fibre behind `panel`, measured with `pulseNs`, ending in
+// a reflection of `endReflDb`; the caller sets what else it has.
+SynthCase FibreCase(Panel panel, double km, int pulseNs, double endReflDb, double marginDb, unsigned seed);
+
+// The fibre a pulse of `pulseNs` spans, in km, in the cases' fibre.
+double CasePulseKm(int pulseNs);
+
 // Every synthetic case, by family (the families run as separate tests).
 std::vector<std::string> Families();
 std::vector<SynthCase> Cases(const std::string& family);

@@ -38,22 +38,6 @@ std::int32_t SearchAt(RegisteredTrace& t, const ThresholdSet& set) {
     return r.TotalLoss;
 }
 
-// A generated fibre behind `panel`, ending in a reflection of `endReflDb`.
-sweep::SynthCase Fibre(sweep::Panel panel, double fibreKm, int pulseNs, double endReflDb, double marginDb,
-                       unsigned seed) {
-    sweep::SynthCase c;
-    c.panel = panel;
-    c.fibreKm = fibreKm;
-    c.pulseNs = pulseNs;
-    c.endReflDb = endReflDb;
-    c.marginDb = marginDb;
-    c.seed = seed;
-    return c;
-}
-
-// The fibre a pulse of `pulseNs` spans, in km.
-double PulseSpanKm(int pulseNs) { return pulseNs * 1e-9 * 299792458.0 / 1.4677 / 2.0 * 1e-3; }
-
 // A 10 km fibre behind a front panel, with a 0.485 dB connector at 1 km
 // and two small splices: at every threshold set the total holds their
 // losses, listed or not.
@@ -100,7 +84,7 @@ TEST(TotalLoss, UnlistedReflectionsKeepTheirLossInTheTotal) {
     const Setup setups[] = {{sweep::Panel::None, 20.0}, {sweep::Panel::Weak, 20.0}, {sweep::Panel::Weak, 8.0}};
     for (const Setup& setup : setups) {
         for (const unsigned seed : {1u, 2u}) {
-            sweep::SynthCase c = Fibre(setup.panel, 1.5, 100, -45.0, setup.marginDb, seed);
+            sweep::SynthCase c = sweep::FibreCase(setup.panel, 1.5, 100, -45.0, setup.marginDb, seed);
             c.events = {{0.3, 0.3, -45.0}, {0.6, 0.5, -30.0}, {0.9, 0.1, -55.0}, {1.2, 0.8, -40.0}};
             const double truth = 0.2 * c.fibreKm + 0.3 + 0.5 + 0.1 + 0.8;
             for (const ThresholdSet& set : kUserSets) {
@@ -132,8 +116,8 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
     for (const Row& row : rows) {
         for (const unsigned seed : {1u, 2u}) {
             sweep::SynthCase c =
-                Fibre(sweep::Panel::Weak, row.pulseNs >= 1000 ? 40.0 : 10.0, row.pulseNs, -14.0, 15.0, seed);
-            const double pulseKm = PulseSpanKm(row.pulseNs);
+                sweep::FibreCase(sweep::Panel::Weak, row.pulseNs >= 1000 ? 40.0 : 10.0, row.pulseNs, -14.0, 15.0, seed);
+            const double pulseKm = sweep::CasePulseKm(row.pulseNs);
             c.events = {{row.pulses * pulseKm, row.loss, row.reflDb}};
             const double truth = 0.2 * c.fibreKm + row.loss;
             SCOPED_TRACE(testing::Message()
@@ -170,8 +154,9 @@ TEST(TotalLoss, AStepAtThePanelsFallStaysInTheTotal) {
                         {sweep::Panel::Clipped, 1000, 5.0, {1000, 45000, 3000}}};
     for (const Row& row : rows) {
         for (const unsigned seed : {1u, 2u}) {
-            sweep::SynthCase c = Fibre(row.panel, row.pulseNs >= 1000 ? 40.0 : 10.0, row.pulseNs, -14.0, 15.0, seed);
-            const double pulseKm = PulseSpanKm(row.pulseNs);
+            sweep::SynthCase c =
+                sweep::FibreCase(row.panel, row.pulseNs >= 1000 ? 40.0 : 10.0, row.pulseNs, -14.0, 15.0, seed);
+            const double pulseKm = sweep::CasePulseKm(row.pulseNs);
             c.events = {{row.pulses * pulseKm, 0.5, 0.0}};
             const double truth = 0.2 * c.fibreKm + 0.5;
             SCOPED_TRACE(testing::Message() << (row.panel == sweep::Panel::Weak ? "weak" : "clipped") << " panel, "
@@ -210,8 +195,8 @@ TEST(TotalLoss, AnUnlistedEventCloseToAListedOneKeepsItsLossApart) {
     for (const Row& row : rows) {
         for (const unsigned seed : {1u, 2u}) {
             sweep::SynthCase c =
-                Fibre(sweep::Panel::Weak, row.pulseNs >= 1000 ? 10.0 : 2.0, row.pulseNs, -45.0, 15.0, seed);
-            const double pulseKm = PulseSpanKm(row.pulseNs);
+                sweep::FibreCase(sweep::Panel::Weak, row.pulseNs >= 1000 ? 10.0 : 2.0, row.pulseNs, -45.0, 15.0, seed);
+            const double pulseKm = sweep::CasePulseKm(row.pulseNs);
             c.events = {row.first, row.second};
             c.events[0].km = 0.5 * c.fibreKm;
             c.events[1].km = c.events[0].km + row.pulses * pulseKm;
