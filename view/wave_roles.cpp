@@ -74,8 +74,7 @@ void WaveRoles::FiberEndSymbols() {
     for (int slot = 0; slot < 4; ++slot) {
         if (ws_.WaveRec(slot).DispOn != 1) continue;
         std::int32_t x = 0, y = 0;
-        if (PosToWavePointOf(ws_, v_.Scales.ScaleState, g, ws_.WaveRec(slot).Markers[0], x, y, slot) !=
-            WavePointInside)
+        if (PosToWavePointOf(ws_, v_.Scales.ScaleState, g, ws_.WaveRec(slot).Markers[0], x, y, slot) != WavePointInside)
             continue;
         if (slot == ws_.SelState.CurWave[0])
             DrawStarMark(ws_, v_, x, y);
