@@ -50,10 +50,11 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
                                                                form->FiberView());
     // A Delete or Change of an event reaches every fibre of the set.
     parts.FiberStore = std::make_shared<FileSetFiberStore>(*parts.FileSets);
-    // The analysis dialogs draw from the window's trace view and enter their
-    // floating windows in the window's registry.
+    // The analysis dialogs draw the floating windows' pictures from the
+    // window's trace view, move it, and enter their floating windows in the
+    // window's registry.
     parts.AnalysisDialogs = std::make_shared<dialogs::AnalysisDialogs>(
-        ws, settings, look, form->Context().Trace->Drawing(), form->Context().FloatWins, *parts.FiberStore,
+        ws, settings, look, form->Context().Trace->Windows(), form->Context().FloatWins, *parts.FiberStore,
         form->Dialogs(), form->Display(), form->Floating(), form->Analysis());
     parts.Dispersion = std::make_shared<dispersion::DispersionPanels>(ws, settings.IniData, form->Display(),
                                                                       form->Dialogs(), form->DispersionLayout(),
@@ -69,13 +70,13 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // are drawn in the window's view geometry.
     auto wizard = std::make_shared<reportrun::ReportRunWizard>(
         ws, settings, report::WizardWindow{form.get(), &look, &mainwindow::PrintCommands::ProgramPrinter},
-        form->Context().Trace->Drawing().Scales);
+        form->Context().Trace->GraphScales());
     parts.Report = wizard;
     form->Context().Links.Report = parts.Report;
-    // The output side draws its pictures and pages from the window's trace
-    // view; the page's Result block prints the multi-fibre set.
+    // The output side composes its pictures and pages on the window's trace
+    // view's copy picture; the page's Result block prints the multi-fibre set.
     parts.Output = std::make_shared<print::PrintOutput>(
-        ws, settings, look, form->Context().Trace->Drawing(), form->Picture(), form->Dialogs(), form->Display(),
+        ws, settings, look, form->Context().Trace->Copy(), form->Picture(), form->Dialogs(), form->Display(),
         form->TraceOutput(), parts.Dispersion.get(), &parts.FileSets->Fibers(),
         std::make_shared<ReportPrinterKeeper>(wizard));
     form->Context().Links.Output = parts.Output;

@@ -34,6 +34,7 @@
 #include "view/core/event_order.h"
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
+#include "view/wave_roles.h"
 
 namespace batch {
 
@@ -229,7 +230,7 @@ void BatchDialogs::PrintFibers(batch::BpDlg& w) {
     FiberRun run;
     run.Fibers = &fibers_;
     // The pages change the current fibre only; every fibre's samples stay.
-    const view::FixedFibers fixed(printing_->Context().View);
+    const std::unique_ptr<view::FixedFibers> fixed = printing_->Context().Copy.FixFibers();
     RunPrint(w, run, &batch::BatchPrintFibers);
 }
 

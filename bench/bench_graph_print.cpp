@@ -17,6 +17,7 @@
 #include "print/cd_graph_picture.h"
 #include "print/graph_print.h"
 #include "print/print_output.h"
+#include "view/wave_roles.h"
 #include "testsupport/sample_files.h"
 #include "bench/qt_bench_main.h"
 
@@ -49,12 +50,12 @@ static void BM_TracePageWaveformPictureToPdf(benchmark::State& state) {
     engine.Prn = prn.get();
     if (!engine.StartJob()) state.SkipWithError("no PDF printer");
     print::GraphPrintEnv env{engine, out.Context(), out.Canvas, out.CD};
-    view::WaveView& v = p.program.form->Context().Trace->Drawing();
+    view::CopyCanvas& copy = out.Context().Copy;
     for (auto _ : state) {
-        out.Canvas.Load(v);
+        out.Canvas.Load(copy);
         prn->CurrentY = 3000;
         print::PrintWavePicture(env);
-        out.Canvas.Unload(v);
+        out.Canvas.Unload(copy);
         prn->NewPage();
     }
     prn->EndDoc();
@@ -65,10 +66,10 @@ static void BM_DispersionGraphPictureWithCaptions(benchmark::State& state) {
     Program p("ql__dispersion.cdm");
     p.program.form->findChild<QPushButton*>(QStringLiteral("CmdCD(0)"))->click();
     print::PrintOutput& out = *p.program.parts->Output;
-    view::WaveView& v = p.program.form->Context().Trace->Drawing();
+    view::CopyCanvas& copy = out.Context().Copy;
     for (auto _ : state) {
         print::ComposeCDGraph(out.Context(), out.Canvas, out.CD, 2);
-        benchmark::DoNotOptimize(v.ClipPic.Image.constBits());
+        benchmark::DoNotOptimize(copy.CopyPicture().Image.constBits());
     }
 }
 BENCHMARK(BM_DispersionGraphPictureWithCaptions)->Unit(benchmark::kMillisecond);

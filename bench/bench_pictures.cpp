@@ -19,6 +19,7 @@
 #include "print/window_pictures.h"
 #include "testsupport/synthetic_trace.h"
 #include "view/core/view_scale.h"
+#include "view/wave_roles.h"
 #include "bench/qt_bench_main.h"
 
 namespace {
@@ -69,14 +70,14 @@ Program& TheProgram() {
 static void BM_ClipWaveEightRowsWithCaptions(benchmark::State& state) {
     Program& p = TheProgram();
     print::PictureOutput& out = *p.parts.Output;
-    view::WaveView& v = p.form->Context().Trace->Drawing();
+    view::CopyCanvas& copy = out.Context().Copy;
     for (auto _ : state) {
-        out.Canvas.Load(v);
+        out.Canvas.Load(copy);
         out.Canvas.Tag = QStringLiteral("Clip");
         print::ClipWave(out.Context(), out.Canvas);
-        benchmark::DoNotOptimize(v.ClipPic.Image.constBits());
+        benchmark::DoNotOptimize(copy.CopyPicture().Image.constBits());
     }
-    out.Canvas.Unload(v);
+    out.Canvas.Unload(copy);
 }
 BENCHMARK(BM_ClipWaveEightRowsWithCaptions)->Unit(benchmark::kMillisecond);
 

@@ -39,12 +39,12 @@
 #include "platform/widgets/msg_box.h"
 #include "ui/floating_windows.h"
 #include "view/core/view_scale.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace dialogs {
 
 AnalysisWindowContext AnalysisDialogs::Context() {
-    return {Flags, view_, settings_.IniData, floatWins_, host_, display_, floating_, analysis_, *this};
+    return {Flags, trace_, settings_.IniData, floatWins_, host_, display_, floating_, analysis_, *this};
 }
 
 void AnalysisDialogs::ShowSelectEventType(std::int16_t shownEvents, std::int16_t& selEventType) {
@@ -164,19 +164,19 @@ void AnalysisDialogs::FullWaveRefresh() { dialogs::FullWaveRefresh(Context()); }
 void AnalysisDialogs::FullWaveDispReg() { dialogs::FullWaveDispReg(Context()); }
 
 model::DlgResult AnalysisDialogs::ShowMeasDlg() {
-    const view::EventOrderState& ev = view_.Events;
+    const view::EventOrderState& ev = trace_.Geometry().Events();
     const MeasDlgView v{ev.EventDispRange[1], ev.MixDispCount, floating_.CursorPosition()};
     MeasDlg dlg(ws_, v, look_, host_.DialogParent());
     return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::ShowMarkerDlg() {
-    MarkerDlg dlg(ws_, view_.Scales.ScaleState.SnapDist, look_, host_.DialogParent());
+    MarkerDlg dlg(ws_, trace_.Geometry().SnapDistance(), look_, host_.DialogParent());
     return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::ShiftDlg() {
-    dialogs::ShiftDlg dlg(ws_, view_.Scales, look_, host_.DialogParent());
+    dialogs::ShiftDlg dlg(ws_, trace_, look_, host_.DialogParent());
     return ui::RunForAnswer(dlg);
 }
 
@@ -219,18 +219,18 @@ model::DlgResult AnalysisDialogs::InfoDlg() {
 
 void AnalysisDialogs::ChooseEventType() {
     host_.ChildWinNoTopMost();
-    ShowSelectEventType(view_.Events.EventDispRange[1], SelEventType);
+    ShowSelectEventType(trace_.Geometry().EventRange(), SelEventType);
     host_.ChildWinTopMost();
 }
 
 model::DlgResult AnalysisDialogs::EditDlg() {
-    dialogs::EditDlg dlg(ws_, view_.Events, SelEventType, *this, fibers_, look_, host_.DialogParent());
+    dialogs::EditDlg dlg(ws_, trace_.Geometry().Events(), SelEventType, *this, fibers_, look_, host_.DialogParent());
     return ui::RunForAnswer(dlg);
 }
 
 model::DlgResult AnalysisDialogs::EventDlg() {
     if (!HasCurrentEvent(ws_.CurWaveRec())) return model::DlgCancelled;
-    dialogs::EventDlg dlg(ws_, view_.Events, look_, host_.DialogParent());
+    dialogs::EventDlg dlg(ws_, trace_.Geometry().Events(), look_, host_.DialogParent());
     return ui::RunForAnswer(dlg);
 }
 

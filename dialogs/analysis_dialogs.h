@@ -33,13 +33,13 @@ public:
     // dialogs (analysis) ask of it. floatWins is the window's registry the
     // floating windows are entered in.
     AnalysisDialogs(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                    view::WaveView& view, ui::FloatingWindows& floatWins, FiberStore& fibers,
+                    view::WaveWindows& trace, ui::FloatingWindows& floatWins, FiberStore& fibers,
                     mainwindow::DialogHost& host, mainwindow::TraceDisplay& display,
                     mainwindow::FloatingWindowHost& floating, mainwindow::AnalysisWindowHost& analysis)
         : ws_(ws),
           settings_(settings),
           look_(look),
-          view_(view),
+          trace_(trace),
           floatWins_(floatWins),
           fibers_(fibers),
           host_(host),
@@ -134,7 +134,7 @@ private:
     model::Workspace& ws_;
     mainwindow::MainSettingsState& settings_;
     const ui::WindowLook& look_;
-    view::WaveView& view_;
+    view::WaveWindows& trace_;
     ui::FloatingWindows& floatWins_;
     // The multi-fibre set's store of the working record's state into fibre
     // k, which a Delete or Change runs for every fibre.

@@ -19,7 +19,7 @@ class TraceDisplay;
 enum class DiffOutcome;
 }  // namespace mainwindow
 namespace view {
-struct WaveView;
+class WaveWindows;
 }
 
 namespace dialogs {
@@ -69,7 +69,9 @@ protected:
 // outlive every window.
 struct AnalysisWindowContext {
     AnalysisWindowFlags& Flags;
-    view::WaveView& View;
+    // The trace view's pictures for the floating windows, its geometry and
+    // the moves of the view they ask for.
+    view::WaveWindows& Trace;
     // The settings file's block: the windows' stored places and sizes.
     model::SettingsBlock& Ini;
     ui::FloatingWindows& FloatWins;

@@ -21,8 +21,7 @@
 #include "platform/widgets/wait_cursor.h"
 #include "ui/floating_windows.h"
 #include "ui/window_look.h"
-#include "view/wave_draw.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace dialogs {
 
@@ -44,7 +43,7 @@ DiffWave::DiffWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const
     Wave = new platform::PictureBox(this);
     Wave->setObjectName(QStringLiteral("Wave"));
     Wave->setEnabled(false);  // takes no mouse input
-    Wave->SetSource(&ctx_.View.DiffWave.Image);
+    Wave->SetSource(&ctx_.Trace.DifferencePicture().Image);
     SelLine = new QFrame(Wave);
     SelLine->setObjectName(QStringLiteral("SelLine"));
     SelLine->setAutoFillBackground(true);
@@ -69,7 +68,7 @@ void DiffWave::Apply(const DiffWaveGeometry& g) {
     for (std::size_t i = 0; i < DataLabel.size(); ++i) DataLabel[i]->setGeometry(g.DataLabel[i]);
     CmdIn->setGeometry(g.CmdIn);
     CmdOut->setGeometry(g.CmdOut);
-    view::Picture& p = ctx_.View.DiffWave;
+    view::Picture& p = ctx_.Trace.DifferencePicture();
     const QSize size = g.Wave.size().expandedTo(QSize(1, 1));
     p.Resize(size, Wave->devicePixelRatioF());
     p.UserScale = QSizeF();
@@ -94,7 +93,7 @@ void DiffWave::Form_Load() {
 
     const std::uint32_t back = ws_.Colors.PicColor[0];
     Wave->SetBackColor(back);
-    ctx_.View.DiffWave.BackColor = platform::ColorFromBgr(back);
+    ctx_.Trace.DifferencePicture().BackColor = platform::ColorFromBgr(back);
     DiffLayout = DiffLayoutOf(kDiffWaveDesignedClient, DiffWaveDesign());
     DiffWaveScaleInit();
 
@@ -144,15 +143,14 @@ bool DiffWave::HasPair() const {
 }
 
 void DiffWave::DiffWaveDraw() {
-    view::WaveView& v = ctx_.View;
-    view::Picture& p = v.DiffWave;
+    view::Picture& p = ctx_.Trace.DifferencePicture();
     p.Cls();
     platform::WaitCursor wait;
 
     if (HasPair()) {
         model::TraceSlot& d = ws_.Diff();
         DiffWaveCursor(ws_.CurWaveRec(), ws_.CurMeasState().Mode, d.Rec, d.Data32.data(), Cursor, Scale);
-        view::DrawDiffWave(ws_, v, Scale.RangeHigh + Scale.CenterLevel, 2 * Scale.RangeLow);
+        ctx_.Trace.DrawDifference(Scale.RangeHigh + Scale.CenterLevel, 2 * Scale.RangeLow);
     } else {
         Cursor.NoCursor = 1;
         Cursor.State = DiffCursorNoValue;

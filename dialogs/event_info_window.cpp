@@ -23,7 +23,7 @@
 #include "platform/widgets/flex_grid.h"
 #include "ui/floating_windows.h"
 #include "ui/window_look.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace dialogs {
 
@@ -93,10 +93,10 @@ void EventWin::EventWinSetFont() {
     setFont(look_.ListFont);
 }
 
-int EventWin::ShownEvents() const { return ctx_.View.Events.EventDispRange[1]; }
+int EventWin::ShownEvents() const { return ctx_.Trace.Geometry().EventRange(); }
 
 const model::EventEntry* EventWin::ShownEvent(int i) const {
-    const int k = ctx_.View.Events.EventDispOrder[static_cast<std::size_t>(i - 1)];
+    const int k = ctx_.Trace.Geometry().Events().EventDispOrder[static_cast<std::size_t>(i - 1)];
     if (k < 0 || k >= model::kMaxEvents) return nullptr;
     return &ws_.CurWaveRec().Events[k];
 }
@@ -122,7 +122,7 @@ void EventWin::EventWinRefresh(int mode) {
     case 4: break;
     default: return;
     }
-    const int row = EventWinCurrentRow(ws_.CurWaveRec().CurEvent, ctx_.View.Events.EventDispNo);
+    const int row = EventWinCurrentRow(ws_.CurWaveRec().CurEvent, ctx_.Trace.Geometry().Events().EventDispNo);
     if (row >= 1 && row < EventInfo->Rows()) {
         EventInfo->SetRow(row);
         EventWinSelectRow();
@@ -211,7 +211,7 @@ void EventWin::EventInfo_Click() {
     EventWinSelectRow();
     const int r = EventInfo->Row();
     if (r < 1 || r > ShownEvents()) return;
-    const view::EventOrderState& ev = ctx_.View.Events;
+    const view::EventOrderState& ev = ctx_.Trace.Geometry().Events();
     if (ws_.CurWaveRec().CurEvent == ev.EventDispOrder[static_cast<std::size_t>(r - 1)] + 1) return;
     ctx_.Analysis.SetEventTblRow(r);
     ctx_.Flags.EventWinClick = 1;

@@ -23,8 +23,7 @@
 #include "ui/floating_windows.h"
 #include "ui/window_look.h"
 #include "view/core/view_scale.h"
-#include "view/wave_draw.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace dialogs {
 
@@ -65,7 +64,7 @@ FullWave::FullWave(model::Workspace& ws, const AnalysisWindowContext& ctx, const
     Wave->setObjectName(QStringLiteral("Wave"));
     Wave->setGeometry(0, 0, kDesignedWidth, kDesignedHeight);
     Wave->SetBackColor(0xC0C0C0);
-    Wave->SetSource(&ctx_.View.FullWave.Image);
+    Wave->SetSource(&ctx_.Trace.OverviewPicture().Image);
 
     DispReg = new Outline(Wave, platform::ColorFromBgr(0x0000FFFF), Qt::SolidLine);
     DispReg->setObjectName(QStringLiteral("DispReg"));
@@ -125,7 +124,7 @@ void FullWave::Form_Load() {
 
 void FullWave::SizeWave() {
     Wave->setGeometry(rect());
-    view::Picture& p = ctx_.View.FullWave;
+    view::Picture& p = ctx_.Trace.OverviewPicture();
     p.Resize(Wave->size().expandedTo(QSize(1, 1)), Wave->devicePixelRatioF());
     p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
     SelLine->resize(1, Wave->height());
@@ -153,8 +152,7 @@ void FullWave::closeEvent(QCloseEvent* e) {
 }
 
 void FullWave::FullWaveDraw() {
-    view::WaveView& v = ctx_.View;
-    view::Picture& p = v.FullWave;
+    view::Picture& p = ctx_.Trace.OverviewPicture();
     p.Cls();
     Wave->update();
     if (!Drawable()) return;
@@ -171,22 +169,22 @@ void FullWave::FullWaveDraw() {
     QPointer<FullWave> self(this);
     QCoreApplication::processEvents();
     if (!self) return;
-    if (ws_.SelState.WaveCount > 0) view::DrawFullWave(ws_, v);
+    if (ws_.SelState.WaveCount > 0) ctx_.Trace.DrawOverview();
     p.UserScale = QSizeF(kFullWaveScaleWidth, kFullWaveScaleHeight);
     FullWaveDispReg();
     Wave->update();
 }
 
 void FullWave::FullWaveCursor() {
-    const view::WaveView& v = ctx_.View;
-    if (!FullWaveCursorShown(ws_.CurMeasState().Mode, v.Events.EventDispRange[1])) {
+    const view::TraceGeometry& v = ctx_.Trace.Geometry();
+    if (!FullWaveCursorShown(ws_.CurMeasState().Mode, v.EventRange())) {
         SelLine->hide();
         return;
     }
     QPalette pal = SelLine->palette();
     pal.setColor(QPalette::Window, platform::ColorFromBgr(ws_.Colors.MarkerLineColor[0]));
     SelLine->setPalette(pal);
-    const int x = FullWaveCursorX(ctx_.Floating.CursorPosition(), v.Scales.ScaleState.DistScaleTbl[0], Wave->width());
+    const int x = FullWaveCursorX(ctx_.Floating.CursorPosition(), v.ScaleState().DistScaleTbl[0], Wave->width());
     const QPointF at = FullWaveToPixels(QPointF(x, 0), Wave->size());
     SelLine->setGeometry(static_cast<int>(at.x()), 0, 1, Wave->height());
     SelLine->show();
@@ -194,7 +192,7 @@ void FullWave::FullWaveCursor() {
 
 void FullWave::FullWaveDispReg() {
     if (!Drawable()) return;
-    const view::ScaleStateBlock& s = ctx_.View.Scales.ScaleState;
+    const view::ScaleStateBlock& s = ctx_.Trace.Geometry().ScaleState();
     const QRectF user = DispRegRect({s.DispLeft, s.DistWidth, s.DispTop, s.LevelHeight, s.DistScaleTbl[0]});
     const QRect reg = DispRegPixels(user, Wave->size());
     DispReg->setGeometry(reg);
@@ -215,9 +213,7 @@ void FullWave::Wave_MouseDown(QPointF user) {
 
 void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
     if (!source || source->property("Tag").toString() != QStringLiteral("View")) return;
-    view::WaveView& v = ctx_.View;
-    view::ViewScales& scales = v.Scales;
-    const view::ScaleStateBlock& s = scales.ScaleState;
+    const view::ScaleStateBlock& s = ctx_.Trace.Geometry().ScaleState();
     model::TraceRecord& cur = ws_.CurWaveRec();
     FullWaveDropView in;
     in.ViewStart = cur.ViewStart;
@@ -232,15 +228,18 @@ void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
     in.MaxLevelOffset = s.MaxLevelOffset;
     const FullWaveDropResult r = FullWaveDrop(QPointF(DragX, DragY), user, in);
     if (!r.HChanged && !r.VChanged) return;
-    if (r.VChanged) {
-        view::StoreVShift(ws_, r.VOffset);
-        view::SetVRange(ws_, scales);
-    }
-    if (r.HChanged) {
-        cur.ViewStart = r.ViewStart;
-        view::SetHRange(ws_, scales);
-    }
-    view::DrawWave(ws_, v);
+    ctx_.Trace.MoveView([&](view::ViewScales& scales) {
+        if (r.VChanged) {
+            view::StoreVShift(ws_, r.VOffset);
+            view::SetVRange(ws_, scales);
+        }
+        if (r.HChanged) {
+            cur.ViewStart = r.ViewStart;
+            view::SetHRange(ws_, scales);
+        }
+        return true;
+    });
+    ctx_.Trace.RedrawView();
     ctx_.Display.RefreshWave(0);
 }
 

@@ -9,13 +9,14 @@
 #include "platform/strings.h"
 #include "ui/form_design.h"
 #include "ui/window_look.h"
+#include "view/wave_roles.h"
 
 namespace dialogs {
 
 using namespace ui::design;
 
-ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::WindowLook& look, QWidget* owner)
-    : ui::WorkspaceDialog(ws, look, owner, "ShiftDlg", 4320, 1860), scales_(scales) {
+ShiftDlg::ShiftDlg(model::Workspace& ws, view::WaveWindows& trace, const ui::WindowLook& look, QWidget* owner)
+    : ui::WorkspaceDialog(ws, look, owner, "ShiftDlg", 4320, 1860), trace_(trace) {
     setWindowTitle(S(5701));
 
     TitleLabel[0] = Label(this, ArrayName("TitleLabel", 0), 120, 270, 1560, 255, LabelText(S(5702)));
@@ -31,7 +32,7 @@ ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::Win
 
     FinishEdit();
 
-    setup_ = SetUpShiftDlg(ws, scales);
+    setup_ = SetUpShiftDlg(ws, trace.Geometry().Scales());
     SetUpNumberBox(HoriShift, setup_.Horizontal, setup_.MaxLength, setup_.KeyMode);
     SetUpNumberBox(VertShift[0], setup_.Vertical, setup_.VerticalMaxLength, 1);
     UnitLabel->setText(ws.Units.UnitText);
@@ -41,7 +42,11 @@ ShiftDlg::ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::Win
 }
 
 void ShiftDlg::CmdOk_Click() {
-    const ShiftDlgResult r = ShiftDlgOk(ws_, scales_, setup_, HoriShift->text(), VertShift[0]->text());
+    ShiftDlgResult r;
+    trace_.MoveView([&](view::ViewScales& scales) {
+        r = ShiftDlgOk(ws_, scales, setup_, HoriShift->text(), VertShift[0]->text());
+        return r.Moved;
+    });
     if (r.Failed != ShiftBox::None) {
         RefuseEntry(this, r.Message, r.Failed == ShiftBox::Horizontal ? HoriShift : VertShift[0]);
         return;

@@ -1,6 +1,7 @@
 // The "Shift" dialog: the view's horizontal start as a distance and its
-// vertical start in dB, checked against the ranges the scales allow and
-// applied through the view's shifts, which snap them to the view grid.
+// vertical start in dB, checked against the ranges the view's scales allow
+// and applied through its shifts as a move of the view, which snap them to
+// the view grid.
 #pragma once
 
 #include <array>
@@ -10,13 +11,16 @@
 
 class QLabel;
 class QLineEdit;
+namespace view {
+class WaveWindows;
+}
 
 namespace dialogs {
 
 class ShiftDlg : public ui::WorkspaceDialog {
     Q_OBJECT
 public:
-    ShiftDlg(model::Workspace& ws, view::ViewScales& scales, const ui::WindowLook& look, QWidget* owner);
+    ShiftDlg(model::Workspace& ws, view::WaveWindows& trace, const ui::WindowLook& look, QWidget* owner);
 
     std::array<QLabel*, 5> TitleLabel{};
     QLineEdit* HoriShift = nullptr;
@@ -28,7 +32,7 @@ public:
     void CmdOk_Click();
 
 private:
-    view::ViewScales& scales_;
+    view::WaveWindows& trace_;
     ShiftDlgSetup setup_;
 };
 

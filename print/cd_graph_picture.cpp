@@ -15,7 +15,7 @@
 #include "print/core/picture_rules.h"
 #include "print/window_pictures.h"
 #include "ui/vertical_font.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace print {
 
@@ -135,7 +135,7 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource sourc
     const int index = flag == 0 && canvas.Tag != QLatin1String(kTagClip) ? 0 : 1;
     const bool colour = canvas.Tag != QLatin1String(kTagMonoPrint) && ini.GraphColor[index] != 0;
 
-    view::Picture& p = ctx.View.ClipPic;
+    view::Picture& p = ctx.Copy.CopyPicture();
     const mainwindow::GraphControls shot = ctx.Picture.Graph();
     const bool captions = flag == 2 || (flag == 0 && index == 1 && ini.CopyScaleLabel == -1);
     dispersion::DispersionState* views = source ? &source->GraphState() : nullptr;
@@ -168,7 +168,7 @@ void ComposeCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource sourc
 void ClipCDGraph(PictureContext& ctx, ClipCanvas& canvas, CDGraphSource source, int flag) {
     const bool clipboard = flag == 0 && canvas.Tag == QLatin1String(kTagClip);
     ComposeCDGraph(ctx, canvas, source, flag);
-    view::Picture& p = ctx.View.ClipPic;
+    view::Picture& p = ctx.Copy.CopyPicture();
     if (flag == 1 || flag == 2) {
         SaveGraphicFile(ctx, p);
     } else if (clipboard) {

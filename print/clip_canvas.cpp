@@ -5,7 +5,7 @@
 
 #include "platform/font_faces.h"
 #include "ui/window_look.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace print {
 
@@ -21,15 +21,15 @@ void Reset(view::Picture& p) {
 
 }  // namespace
 
-void ClipCanvas::Load(view::WaveView& v) {
+void ClipCanvas::Load(view::CopyCanvas& copy) {
     Tag.clear();
-    Reset(v.ClipPic);
+    Reset(copy.CopyPicture());
     loaded_ = true;
 }
 
-void ClipCanvas::Unload(view::WaveView& v) {
+void ClipCanvas::Unload(view::CopyCanvas& copy) {
     Tag.clear();
-    Reset(v.ClipPic);
+    Reset(copy.CopyPicture());
     loaded_ = false;
 }
 

@@ -16,8 +16,8 @@ class WindowPicture;
 struct MainSettingsState;
 }  // namespace mainwindow
 namespace view {
+class CopyCanvas;
 struct Picture;
-struct WaveView;
 }  // namespace view
 
 namespace print {
@@ -33,8 +33,8 @@ inline constexpr int kCanvasDesignHeight = 17;
 // request.
 class ClipCanvas {
 public:
-    void Load(view::WaveView& v);
-    void Unload(view::WaveView& v);
+    void Load(view::CopyCanvas& copy);
+    void Unload(view::CopyCanvas& copy);
     bool Loaded() const { return loaded_; }
 
     QString Tag;
@@ -47,12 +47,12 @@ private:
 };
 
 // What the picture composers read and write beside the canvas: the main
-// window's trace view (its pictures, its copy picture the canvas is, its
-// scales and event order) and controls, its dialogs' parent and topmost
+// window's trace view (its copy picture the canvas is, the drawing onto it,
+// its scales and event order) and controls, its dialogs' parent and topmost
 // steps, and the overlay refresh.
 struct PictureContext {
     model::Workspace& Ws;
-    view::WaveView& View;
+    view::CopyCanvas& Copy;
     mainwindow::WindowPicture& Picture;
     mainwindow::DialogHost& Dialogs;
     mainwindow::TraceDisplay& Display;

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "mainwindow/core/settings.h"
-#include "mainwindow/core/settings.h"
 #include "mainwindow/core/trace_display.h"
 #include "mainwindow/core/window_picture.h"
 #include "model/rounding.h"
@@ -15,45 +14,16 @@
 #include "print/core/picture_rules.h"
 #include "ui/vertical_font.h"
 #include "view/core/markers.h"
-#include "view/wave_draw.h"
-#include "view/wave_overlay.h"
+#include "view/wave_roles.h"
 
 namespace print {
 
 using model::Workspace;
 using view::Picture;
-using view::WaveView;
 
 namespace {
 
 QColor Bgr(std::uint32_t c) { return platform::ColorFromBgr(c); }
-
-// Puts the drawing target, the event-mark colour and the nesting of the
-// waveform's pixel scale (which clearing the grid resets) back when the
-// picture is done, also when a step fails on the way.
-class DrawingStateGuard {
-public:
-    DrawingStateGuard(Workspace& ws, WaveView& v)
-        : ws_(ws),
-          v_(v),
-          target_(v.WaveTargetPic),
-          eventMark_(ws.Colors.EventMarkColor),
-          scaleDepth_(v.WaveScaleDepth) {}
-    ~DrawingStateGuard() {
-        v_.WaveTargetPic = target_;
-        ws_.Colors.EventMarkColor = eventMark_;
-        v_.WaveScaleDepth = scaleDepth_;
-    }
-    DrawingStateGuard(const DrawingStateGuard&) = delete;
-    DrawingStateGuard& operator=(const DrawingStateGuard&) = delete;
-
-private:
-    Workspace& ws_;
-    WaveView& v_;
-    Picture* target_;
-    std::uint32_t eventMark_;
-    std::int16_t scaleDepth_;
-};
 
 void PaintLine(Picture& p, QPointF a, QPointF b, const QColor& c, Qt::PenStyle style) {
     QPainter dc(&p.Image);
@@ -71,7 +41,7 @@ std::int16_t MeasMode(const Workspace& ws) {
 
 struct Composer {
     PictureContext& ctx;
-    WaveView& v;
+    const view::TraceGeometry& v;
     Picture& p;
     const WavePictureRules& rules;
     view::WaveGeometry geometry;
@@ -81,7 +51,7 @@ struct Composer {
     Workspace& ws() { return ctx.Ws; }
 
     std::int16_t Locate(std::int32_t position, std::int32_t& x, std::int32_t& y) {
-        return view::PosToWavePoint(ws(), v.Scales.ScaleState, geometry, position, x, y);
+        return view::PosToWavePoint(ws(), v.ScaleState(), geometry, position, x, y);
     }
 
     QColor LineColour(std::uint32_t colour) const { return rules.Colour ? Bgr(colour) : QColor(Qt::black); }
@@ -93,21 +63,6 @@ struct Composer {
         PaintLine(p, s.Line.p1(), s.Line.p2(), LineColour(s.Colour), style);
     }
 
-    void FiberEndSymbols() {
-        for (int slot = 0; slot < 4; ++slot) {
-            if (ws().WaveRec(slot).DispOn != 1) continue;
-            std::int32_t x = 0, y = 0;
-            const view::WaveGeometry g{v.Wave2.Width(), v.Wave2.Height(), v.Wave2.Width()};
-            if (view::PosToWavePointOf(ws(), v.Scales.ScaleState, g, ws().WaveRec(slot).Markers[0], x, y, slot) !=
-                view::WavePointInside)
-                continue;
-            if (slot == ws().SelState.CurWave[0])
-                view::DrawStarMark(ws(), v, x, y);
-            else
-                view::DrawEventMark(ws(), v, x, y);
-        }
-    }
-
     void MarkerLines() {
         const mainwindow::LineControlState& line0 = lines.MarkerLines[0];
         if (ws().SelState.DispMode[1] == 1) {
@@ -117,7 +72,7 @@ struct Composer {
         const std::int16_t mode = MeasMode(ws());
         if (mode == model::StepEventTable || mode == model::StepMixTable) {
             const model::TraceRecord& r = ws().CurWaveRec();
-            const view::EventOrderState& ev = v.Events;
+            const view::EventOrderState& ev = v.Events();
             const int shown = std::clamp<int>(ev.EventDispRange[1], 0, model::kMaxEvents);
             const bool allLines = ctx.Settings.CursorMode == 1;
             for (int row = 0; row < shown; ++row) {
@@ -163,8 +118,7 @@ struct Composer {
         dc.setFont(font);
         dc.setPen(Qt::black);
         const QFontMetrics fm = dc.fontMetrics();
-        const ScaleCaptionTexts t =
-            print::ScaleCaptions(ws(), v.Scales.ScaleState.DispLeft, v.Scales.ScaleState.DispRight);
+        const ScaleCaptionTexts t = print::ScaleCaptions(ws(), v.ScaleState().DispLeft, v.ScaleState().DispRight);
         auto text = [&](double x, double y, const QString& s) { dc.drawText(QPointF(x, y + fm.ascent()), s); };
         ui::DrawVerticalText(dc, ui::CreateVerticalFont(dc), QPointF(0, fm.horizontalAdvance(t.Vertical)), t.Vertical);
         text(w + q - fm.horizontalAdvance(t.Horizontal), h + q + 1, t.Horizontal);
@@ -179,34 +133,17 @@ struct Composer {
 }  // namespace
 
 void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
-    Workspace& ws = ctx.Ws;
-    WaveView& v = ctx.View;
+    view::CopyCanvas& copy = ctx.Copy;
     const WavePictureRules rules = WavePictureRulesFor(canvas.Tag, ctx.Settings.IniData);
-    DrawingStateGuard guard(ws, v);
 
     // The canvas takes the size of the back buffer and the background of
-    // the settings; grid and traces in the 501 x 201 user scale.
-    Picture& p = v.ClipPic;
-    v.WaveTargetPic = &p;
-    p.Image = QImage(v.Wave2.Size(), QImage::Format_RGB32);
-    p.BackColor = Bgr(rules.Background);
-    view::ClearGraph(ws, v, view::TargetCopyBlack);
-    view::DrawWaveAll(ws, v, rules.Colour ? view::TargetCopyColour : view::TargetCopyBlack);
-    p.UserScale = QSizeF();
+    // the settings.
+    Picture& p = copy.CopyPicture();
+    copy.DrawTraces(Bgr(rules.Background), rules.Colour);
 
     const QRect hbar = ctx.Picture.Graph().HBar;
-    Composer c{ctx, v, p, rules, {p.Width(), p.Height(), hbar.isNull() ? p.Width() : hbar.width()}};
-    if (rules.EventSymbols) {
-        const std::uint32_t eventMark = ws.Colors.EventMarkColor;
-        if (!rules.Colour) ws.Colors.EventMarkColor = 0;
-        v.WaveTargetPic = &p;
-        if (ws.SelState.DispMode[1] == 1)
-            c.FiberEndSymbols();
-        else
-            ctx.Display.RefreshWave(1);
-        v.WaveTargetPic = &p;
-        ws.Colors.EventMarkColor = eventMark;
-    }
+    Composer c{ctx, copy.Geometry(), p, rules, {p.Width(), p.Height(), hbar.isNull() ? p.Width() : hbar.width()}};
+    if (rules.EventSymbols) copy.DrawEventSymbols(rules.Colour, [&ctx] { ctx.Display.RefreshWave(1); });
     // The line controls as the refresh left them.
     c.lines = ctx.Picture.Lines();
     if (rules.MarkerLines) c.MarkerLines();

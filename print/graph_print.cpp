@@ -19,7 +19,7 @@
 #include "print/clip_wave.h"
 #include "print/core/picture_rules.h"
 #include "ui/window_look.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace print {
 
@@ -219,7 +219,7 @@ void PrintWavePicture(GraphPrintEnv& env) {
         };
         bar(shot.HBarPicture, hbar, QPoint(hbar.x() - vbar.x(), 0));
         if (shot.VBarAShown) bar(shot.VBarAPicture, vbar, QPoint(0, vbar.y() - hbar.y()));
-        const QImage& canvas = ctx.View.ClipPic.Image;
+        const QImage& canvas = ctx.Copy.CopyPicture().Image;
         CopyControl(memory, canvas, QPoint(wave.x() - vbar.x(), wave.y() - hbar.y()), canvas.size());
         if (ctx.Settings.IniData.PrintEventNo == -1)
             bar(shot.PosMarkerPicture, pos, QPoint(pos.x() - vbar.x(), pos.y() - hbar.y()));
@@ -286,7 +286,7 @@ void PrintCDGraphPicture(GraphPrintEnv& env) {
         env.Canvas.Tag = QString::fromLatin1(depth == 1 ? kTagMonoPrint : kTagPrint);
         ClipCDGraph(ctx, env.Canvas, env.CD, 0);
         memory.fill(Qt::white);
-        const QImage& canvas = ctx.View.ClipPic.Image;
+        const QImage& canvas = ctx.Copy.CopyPicture().Image;
         CopyControl(memory, canvas, QPoint(0, 0), canvas.size());
         if (depth == 1) ToBlackAndWhite(memory);
 

@@ -12,22 +12,20 @@ void PictureOutput::ClipWindow(QWidget* window, int kind) { print::ClipWindow(ct
 void PictureOutput::ClipPartOfWindow() { print::ClipPartOfWindow(ctx_, Canvas); }
 
 void PictureOutput::ClipWave() {
-    view::WaveView& v = ctx_.View;
-    Canvas.Load(v);
+    Canvas.Load(ctx_.Copy);
     Canvas.Tag = QString::fromLatin1(kTagClip);
     print::ClipWave(ctx_, Canvas);
-    Canvas.Unload(v);
+    Canvas.Unload(ctx_.Copy);
 }
 
 void PictureOutput::ClipCDGraph(int kind) {
-    view::WaveView& v = ctx_.View;
     // The copy loads the canvas and tags it; Graphic Output takes the canvas
     // as it stands and leaves the picture on it.
     if (kind == 0) {
-        Canvas.Load(v);
+        Canvas.Load(ctx_.Copy);
         Canvas.Tag = QString::fromLatin1(kTagClip);
         print::ClipCDGraph(ctx_, Canvas, CD, 0);
-        Canvas.Unload(v);
+        Canvas.Unload(ctx_.Copy);
         return;
     }
     print::ClipCDGraph(ctx_, Canvas, CD, kind);

@@ -12,13 +12,14 @@ namespace print {
 
 class PictureOutput : public mainwindow::OutputLink {
 public:
-    // `view`: the window's trace view the pictures draw from; `cd`: the
+    // `copy`: the window's trace view's copy picture the pictures are
+    // composed on, drawn at the view's scales; `cd`: the
     // dispersion views' state and graph drawing (nullptr leaves the graph
     // picture empty).
     PictureOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                  view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                  view::CopyCanvas& copy, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                   mainwindow::TraceDisplay& display, dispersion::CDGraphCopy* cd = nullptr)
-        : CD(cd), ctx_{ws, view, picture, dialogs, display, settings, look} {}
+        : CD(cd), ctx_{ws, copy, picture, dialogs, display, settings, look} {}
 
     void ClipWindow(QWidget* window, int kind) override;
     void ClipPartOfWindow() override;

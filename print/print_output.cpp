@@ -13,7 +13,7 @@
 #include "mainwindow/core/multi_fiber_view.h"
 #include "mainwindow/core/trace_output_host.h"
 #include "mainwindow/core/window_picture.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 #include "model/dialog_answer.h"
 #include "model/settings_block.h"
 #include "model/workspace.h"
@@ -55,12 +55,12 @@ void ArrayCaptions(const mainwindow::WindowCaptions& window, const char* name, Q
 }  // namespace
 
 PrintOutput::PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                         view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                         view::CopyCanvas& copy, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                          mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
                          dispersion::CDGraphCopy* cd, filesets::FiberSet* fibers,
                          std::shared_ptr<ReportPrinterChoice> reportPrinter, platform::PrinterFactory& printers,
                          PrintHost& events)
-    : PictureOutput(ws, settings, look, view, picture, dialogs, display, cd),
+    : PictureOutput(ws, settings, look, copy, picture, dialogs, display, cd),
       Engine(static_cast<PrintHost&>(*this)),
       ws_(ws),
       look_(look),
@@ -165,7 +165,7 @@ void PrintOutput::PrintTraceJob(print::PrOutDlg& dlg) {
 
 model::DlgResult PrintOutput::ShowSaveTextDlg(const QStringList& paths, const std::vector<int>& traceSlots, int count) {
     TextClip form(ws_.LangOffset, output_.BatchTextChosen(), look_, dialogs_.DialogParent());
-    form.Attach(ws_, Context().Settings, Context().View.Events, output_);
+    form.Attach(ws_, Context().Settings, Context().Copy.Geometry().Events(), output_);
     form.setProperty("Tag", QStringLiteral("SaveTextFile"));
     for (int n = 0; n < count; ++n)
         form.SetTextFileName(n, paths.value(n),
@@ -178,7 +178,7 @@ model::DlgResult PrintOutput::ShowSaveTextDlg(const QStringList& paths, const st
 
 model::DlgResult PrintOutput::ShowTextClipBatch() {
     TextClip form(ws_.LangOffset, true, look_, dialogs_.DialogParent());
-    form.Attach(ws_, Context().Settings, Context().View.Events, output_);
+    form.Attach(ws_, Context().Settings, Context().Copy.Geometry().Events(), output_);
     form.setEnabled(true);
     form.Form_Activate();
     return ui::RunForAnswer(form);

@@ -40,7 +40,7 @@ public:
 
 class PrintOutput : public PictureOutput, private PrintJob, private PrintHost, private FiberSource {
 public:
-    // The window's trace view, controls, dialogs and refreshes, its text
+    // The window's trace view's copy picture, controls, dialogs and refreshes, its text
     // output flags and save commands; the dispersion graph (nullptr: none),
     // the multi-fibre set the page's Result block prints with its panel
     // limit (nullptr: none), the report wizard's printer choice (nullptr: none to keep), the
@@ -48,7 +48,7 @@ public:
     // jobs' check points (events' ProcessEvents; the output shows its own
     // printer errors and closes its own progress window).
     PrintOutput(model::Workspace& ws, mainwindow::MainSettingsState& settings, const ui::WindowLook& look,
-                view::WaveView& view, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
+                view::CopyCanvas& copy, mainwindow::WindowPicture& picture, mainwindow::DialogHost& dialogs,
                 mainwindow::TraceDisplay& display, mainwindow::TraceOutputHost& output,
                 dispersion::CDGraphCopy* cd = nullptr, filesets::FiberSet* fibers = nullptr,
                 std::shared_ptr<ReportPrinterChoice> reportPrinter = nullptr,

@@ -3,7 +3,7 @@
 #include "mainwindow/core/settings.h"
 #include "mainwindow/core/dialog_host.h"
 #include "mainwindow/core/window_picture.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 #include "model/workspace.h"
 #include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
@@ -12,7 +12,7 @@ namespace print {
 
 PrintedTracePage::PrintedTracePage(PrintEngine& engine, PictureContext& ctx, ClipCanvas& canvas, CDGraphSource cd,
                                    WindowPageTexts& texts)
-    : TracePageContent(engine, ctx.Ws, ctx.Settings.IniData, texts, &ctx.View.Events),
+    : TracePageContent(engine, ctx.Ws, ctx.Settings.IniData, texts, &ctx.Copy.Geometry().Events()),
       Graph{engine, ctx, canvas, cd},
       ctx_(ctx),
       canvas_(canvas),
@@ -61,8 +61,8 @@ void PrintedTracePage::PrintWavePicture() { print::PrintWavePicture(Graph); }
 
 void PrintedTracePage::PrintCDGraphPicture() { print::PrintCDGraphPicture(Graph); }
 
-void PrintedTracePage::LoadTextClip() { canvas_.Load(ctx_.View); }
+void PrintedTracePage::LoadTextClip() { canvas_.Load(ctx_.Copy); }
 
-void PrintedTracePage::UnloadTextClip() { canvas_.Unload(ctx_.View); }
+void PrintedTracePage::UnloadTextClip() { canvas_.Unload(ctx_.Copy); }
 
 }  // namespace print

@@ -23,7 +23,7 @@
 #include "print/core/picture_files.h"
 #include "print/core/picture_rules.h"
 #include "ui/modal_dialog.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace print {
 
@@ -127,17 +127,16 @@ void SaveGraphicFile(PictureContext& ctx, const view::Picture& p) {
 
 void ClipWindow(PictureContext& ctx, ClipCanvas& canvas, QWidget* window, int destination) {
     if (!window) return;
-    view::WaveView& v = ctx.View;
     QWidget* client = ClientArea(window);
-    canvas.Load(v);
-    view::Picture& p = v.ClipPic;
+    canvas.Load(ctx.Copy);
+    view::Picture& p = ctx.Copy.CopyPicture();
     p.BackColor = WindowBackground(client);
     p.Image = Grab(client);
     if (destination == 0)
         SetClipboardPicture(p);
     else
         SaveGraphicFile(ctx, p);
-    canvas.Unload(v);
+    canvas.Unload(ctx.Copy);
 }
 
 void ClipPartOfWindow(PictureContext& ctx, ClipCanvas& canvas) {
@@ -161,9 +160,8 @@ void ClipPartOfWindow(PictureContext& ctx, ClipCanvas& canvas) {
     const model::SelStateBlock& sel = ctx.Ws.SelState;
     const PartOfWindowLayout layout = PartOfWindowRegions(c, sel.DispMode[0], sel.DispMode[1], MeasMode(ctx.Ws));
 
-    view::WaveView& v = ctx.View;
-    canvas.Load(v);
-    view::Picture& p = v.ClipPic;
+    canvas.Load(ctx.Copy);
+    view::Picture& p = ctx.Copy.CopyPicture();
     p.BackColor = WindowBackground(client);
     p.Image = QImage(layout.Canvas.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     p.Cls();
@@ -173,7 +171,7 @@ void ClipPartOfWindow(PictureContext& ctx, ClipCanvas& canvas) {
         for (const PartRegion& r : layout.Regions) dc.drawImage(r.Dest, screen, r.Source);
     }
     SaveGraphicFile(ctx, p);
-    canvas.Unload(v);
+    canvas.Unload(ctx.Copy);
 }
 
 }  // namespace print

@@ -70,6 +70,7 @@ TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* 
     posMarker_->SetSource(&overlay_.PosMarkerPic.Image);
 
     view_.Steps = requests_.get();
+    roles_ = std::make_unique<WaveRoles>(b_.Ws, view_, *this, [this] { emit ScalesChanged(); });
     ConnectControls();
 }
 

@@ -24,6 +24,7 @@
 #include "view/scale_shift.h"
 #include "view/view_requests.h"
 #include "view/wave_overlay.h"
+#include "view/wave_roles.h"
 #include "view/wave_view.h"
 
 class QFrame;
@@ -134,9 +135,16 @@ public:
     std::vector<QWidget*> OwnFontControls() const;
     // Where the subsystems that draw into the view draw.
     TraceSurfaces Surfaces();
-    // The drawing state, for the subsystems that draw the view's pictures
-    // (printing, the floating windows).
-    WaveView& Drawing() { return view_; }
+
+    // ---- What the subsystems drawing from the view may do (wave_roles.h) ----
+    // The copy picture the picture and print output composes on.
+    CopyCanvas& Copy() { return *roles_; }
+    // The floating windows' pictures and the moves of the view they ask
+    // for; a move announces ScalesChanged.
+    WaveWindows& Windows() { return *roles_; }
+    // The scale state the report and automation graphs are drawn in: each
+    // graph sets it for its trace and puts it back (ViewStateKeeper).
+    ViewScales& GraphScales() { return view_.Scales; }
 
     // ---- The scale; each routine announces ScalesChanged ----
     void InitScale();
@@ -305,6 +313,7 @@ private:
 
     WaveView view_;
     OverlayState overlay_;
+    std::unique_ptr<WaveRoles> roles_;
 
     platform::PictureBox* wave_ = nullptr;
     platform::PictureBox* hBar_ = nullptr;

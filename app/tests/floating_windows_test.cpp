@@ -243,7 +243,7 @@ TEST_F(FloatingWindowsTest, ModalDialogIsShownAboveTheFloatingWindows) {
     ASSERT_NE(w, nullptr);
     QWidget closed;
     form->Context().FloatWins[ui::kDiffWave] = {&closed, 0};
-    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, view::Probe(*form->Context().Trace).View(),
+    auto probe = std::make_shared<DialogProbe>(*ws, *settings, look, form->Context().Trace->Windows(),
                                                form->Context().FloatWins, *parts->FiberStore, form->Dialogs(),
                                                form->Display(), form->Floating(), form->Analysis());
     bool checked = false;

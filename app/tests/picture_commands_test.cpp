@@ -96,8 +96,8 @@ public:
 
 TEST_F(PictureCommandsTest, CopyFullWaveformWithoutTheRegionBoxClosedAgainWhenItWasClosed) {
     OpenSample();
-    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, view::Probe(*form->Context().Trace).View(),
-                                           form->Picture(), form->Dialogs(), form->Display());
+    auto spy = std::make_shared<SpyOutput>(*ws, *settings, look, form->Context().Trace->Copy(), form->Picture(),
+                                           form->Dialogs(), form->Display());
     form->Context().Links.Output = spy;
     ui::FloatingWindowEntry& e = form->Context().FloatWins[ui::kFullWave];
     ASSERT_EQ(e.ShownFlag, 0);

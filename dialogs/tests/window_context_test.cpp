@@ -37,7 +37,7 @@ TEST_F(WindowContextTest, ModeDialogAsksThePairChoiceThroughTheRequests) {
     roles.flags.DiffWaveOpen = 1;
     roles.registry[ui::kDiffWave].ShownFlag = 1;
     roles.flags.SelWaveOpen = 1;
-    dialogs::SelectDlg d(*ws, roles.Context(), look, &main);
+    dialogs::SelectDlg d(*ws, roles.Context(*ws), look, &main);
     d.Form_Load();
     d.OptMode[0]->click();
     d.OptWave[1]->click();

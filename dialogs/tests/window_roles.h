@@ -19,6 +19,7 @@
 #include "testsupport/recording_window_roles.h"
 #include "ui/floating_windows.h"
 #include "ui/window_look.h"
+#include "testsupport/bare_trace_roles.h"
 #include "view/wave_view.h"
 
 namespace testing_dialogs {
@@ -70,22 +71,36 @@ struct WindowRoles {
 
     WindowRoles() { analysis.Scales = &view.Scales; }
 
-    // A window's context over these parts alone, without the hub.
-    dialogs::AnalysisWindowContext Context() {
-        return {flags, view, settings.IniData, registry, host, display, floating, analysis, requests};
+    // The view's roles over `view` and the workspace `ws`, made anew for
+    // another workspace.
+    view::WaveWindows& Trace(model::Workspace& ws) {
+        if (!trace_ || traceWs_ != &ws) {
+            trace_ = std::make_unique<testsupport::BareTraceRoles>(ws, view);
+            traceWs_ = &ws;
+        }
+        return trace_->Roles;
     }
+
+    // A window's context over these parts alone, without the hub.
+    dialogs::AnalysisWindowContext Context(model::Workspace& ws) {
+        return {flags, Trace(ws), settings.IniData, registry, host, display, floating, analysis, requests};
+    }
+
+private:
+    std::unique_ptr<testsupport::BareTraceRoles> trace_;
+    const model::Workspace* traceWs_ = nullptr;
 };
 
 // The dialogs' link (or a class derived from it) over the roles.
 template <class Link = dialogs::AnalysisDialogs>
 Link MakeLink(model::Workspace& ws, const ui::WindowLook& look, WindowRoles& r) {
-    return Link(ws, r.settings, look, r.view, r.registry, r.fibers, r.host, r.display, r.floating, r.analysis);
+    return Link(ws, r.settings, look, r.Trace(ws), r.registry, r.fibers, r.host, r.display, r.floating, r.analysis);
 }
 
 template <class Link = dialogs::AnalysisDialogs>
 std::unique_ptr<Link> NewLink(model::Workspace& ws, const ui::WindowLook& look, WindowRoles& r) {
-    return std::make_unique<Link>(ws, r.settings, look, r.view, r.registry, r.fibers, r.host, r.display, r.floating,
-                                  r.analysis);
+    return std::make_unique<Link>(ws, r.settings, look, r.Trace(ws), r.registry, r.fibers, r.host, r.display,
+                                  r.floating, r.analysis);
 }
 
 // The bench a floating analysis window is tried on: a workspace, the look, a

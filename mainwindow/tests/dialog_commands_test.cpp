@@ -52,9 +52,8 @@ protected:
     mainwindow::FloatingWindowHostOverView floatingHost{ctx};
     mainwindow::AnalysisWindowHostOverView analysisHost{ctx, roles};
     NoFibers noFibers;
-    std::shared_ptr<dialogs::AnalysisDialogs> real =
-        std::make_shared<dialogs::AnalysisDialogs>(ws, settings, look, view::Probe(trace).View(), ctx.FloatWins,
-                                                   noFibers, dialogHost, roles, floatingHost, analysisHost);
+    std::shared_ptr<dialogs::AnalysisDialogs> real = std::make_shared<dialogs::AnalysisDialogs>(
+        ws, settings, look, trace.Windows(), ctx.FloatWins, noFibers, dialogHost, roles, floatingHost, analysisHost);
     mainwindow::DialogCommands commands{ctx, roles, roles, roles};
     std::unique_ptr<dialogs::ModalDialogScript> script;
     platform::MsgBoxScript boxes;

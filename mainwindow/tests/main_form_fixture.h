@@ -55,9 +55,9 @@ struct NoFiberStore : dialogs::FiberStore {
 // The real analysis dialogs over a main window, as the program makes them.
 inline std::shared_ptr<dialogs::AnalysisDialogs> MakeAnalysisDialogs(mainwindow::MainForm& form,
                                                                      dialogs::FiberStore& fibers) {
-    return std::make_shared<dialogs::AnalysisDialogs>(
-        form.Context().Ws, form.Context().Settings, form.Context().Look, view::Probe(*form.Context().Trace).View(),
-        form.Context().FloatWins, fibers, form.Dialogs(), form.Display(), form.Floating(), form.Analysis());
+    return std::make_shared<dialogs::AnalysisDialogs>(form.Context().Ws, form.Context().Settings, form.Context().Look,
+                                                      form.Context().Trace->Windows(), form.Context().FloatWins, fibers,
+                                                      form.Dialogs(), form.Display(), form.Floating(), form.Analysis());
 }
 
 // A private temporary folder that holds the configuration folder and the

@@ -31,7 +31,7 @@ class ClipWaveTest : public ::testing::Test, public PictureFixture {
 protected:
     // The picture for a tag, left on the canvas (or taken from the clipboard).
     QImage Picture(const char* tag) {
-        canvas.Load(v);
+        canvas.Load(trace.Roles);
         canvas.Tag = QString::fromLatin1(tag);
         print::ClipWave(ctx, canvas);
         if (canvas.Tag == QLatin1String("Clip"))
@@ -63,7 +63,7 @@ TEST_F(ClipWaveTest, ClipWithCaptionsGrowsByWhiteMarginsAndEmptiesTheCanvas) {
     // The canvas was emptied; the command unloads it to an empty tag.
     EXPECT_EQ(Count(v.ClipPic.Image, v.ClipPic.BackColor.rgb(), v.ClipPic.Image.rect()),
               v.ClipPic.Width() * v.ClipPic.Height());
-    print::PictureOutput out(*ws, settings, look, v, shell.Picture, shell.Dialogs, shell.Display);
+    print::PictureOutput out(*ws, settings, look, trace.Roles, shell.Picture, shell.Dialogs, shell.Display);
     out.ClipWave();
     EXPECT_EQ(out.Canvas.Tag, QString());
     EXPECT_EQ(v.ClipPic.Image.size(), QSize(print::kCanvasDesignWidth, print::kCanvasDesignHeight));
@@ -189,7 +189,7 @@ TEST_F(ClipWaveTest, TargetAndColourComeBackAlsoAfterAFailure) {
     EXPECT_EQ(v.WaveScaleDepth, 1);
 
     shell.FailRefresh = true;
-    canvas.Load(v);
+    canvas.Load(trace.Roles);
     canvas.Tag = QStringLiteral("Print");
     EXPECT_THROW(print::ClipWave(ctx, canvas), std::runtime_error);
     EXPECT_EQ(v.WaveTargetPic, &v.Wave2);

@@ -99,7 +99,7 @@ protected:
         QPainter(&p.Image).fillRect(mark, markColour);
     }
     QImage Compose(int flag, const char* tag) {
-        canvas.Load(v);
+        canvas.Load(trace.Roles);
         canvas.Tag = QString::fromLatin1(tag);
         print::ComposeCDGraph(ctx, canvas, cd, flag);
         return v.ClipPic.Image;
@@ -147,7 +147,7 @@ TEST_F(GraphPrintTest, TheCanvasSizeFollowsFlagTagAndScaleLabelSetting) {
 }
 
 TEST_F(GraphPrintTest, CopyPutsTheGraphOnTheClipboardWithCaptionsOnlyWhenTheSettingsAskForThem) {
-    print::PictureOutput out(*ws, settings, look, v, shell.Picture, shell.Dialogs, shell.Display);
+    print::PictureOutput out(*ws, settings, look, trace.Roles, shell.Picture, shell.Dialogs, shell.Display);
     out.CD = cd;
     for (std::int16_t label : {-1, 0}) {
         settings.IniData.CopyScaleLabel = label;

@@ -23,6 +23,7 @@
 #include "testsupport/qt_app.h"
 #include "ui/window_look.h"
 #include "view/wave_overlay.h"
+#include "testsupport/bare_trace_roles.h"
 #include "testsupport/synthetic_trace.h"
 #include "testsupport/three_events.h"
 #include "view/core/tests/quarter_view.h"
@@ -130,7 +131,8 @@ struct PictureFixture {
     mainwindow::MainSettingsState settings;
     ui::WindowLook look;
     PictureWindow shell{*ws, v, settings};
-    print::PictureContext ctx{*ws, v, shell.Picture, shell.Dialogs, shell.Display, settings, look};
+    testsupport::BareTraceRoles trace{*ws, v};
+    print::PictureContext ctx{*ws, trace.Roles, shell.Picture, shell.Dialogs, shell.Display, settings, look};
     print::ClipCanvas canvas;
 
     PictureFixture() {

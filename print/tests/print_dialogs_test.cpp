@@ -36,7 +36,7 @@ protected:
         ws.LangOffset = LangOffset();
         look.SetCommonFont(LangOffset(), WindowSize(), {});
         look.SetSizeMode(WindowSize());
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.View, shell.Picture, shell.Dialogs,
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Copy(ws), shell.Picture, shell.Dialogs,
                                                       shell.Display, shell.Output);
         ws.SelState.WaveCount = 1;
         ws.CurWaveRec().LandmarkCount = 2;

@@ -214,7 +214,7 @@ protected:
         testing_qt::EnsureApplication();
         std::memset(&ini, 0, sizeof ini);
         look.SetCommonFont(20000, 0, {});
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.View, shell.Picture, shell.Dialogs,
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Copy(ws), shell.Picture, shell.Dialogs,
                                                       shell.Display, shell.Output, nullptr, nullptr, nullptr, printers,
                                                       events);
         events.OnEvents = [this] {

@@ -42,7 +42,7 @@ protected:
         std::memset(&ini, 0, sizeof ini);
         model::SetUnitFormat(ws);
         look.SetCommonFont(20000, 0, {});
-        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.View, shell.Picture, shell.Dialogs,
+        output = std::make_unique<print::PrintOutput>(ws, settings, look, shell.Copy(ws), shell.Picture, shell.Dialogs,
                                                       shell.Display, shell.Output);
         // Slots 0 and 1 and the current trace, each named after itself, with
         // one event after the zero offset and two points.

@@ -58,7 +58,7 @@
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/main_form.h"
 #include "model/workspace.h"
-#include "view/wave_draw.h"
+#include "view/wave_roles.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/widgets/picture_box.h"
 #include "testsupport/fiber_files.h"
@@ -318,12 +318,13 @@ bool Pictures(const QString& out, const QString& samples, const char* lang) {
     if (parts.AnalysisDialogs->Flags.DiffWaveRedraw == 1 && d.Rec.PointCount > 0) {
         const auto* first = d.Data32.data();
         const auto [lo, hi] = std::minmax_element(first, first + d.Rec.PointCount);
-        view::WaveView& v = form->Context().Trace->Drawing();
-        v.DiffWave.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
-        v.DiffWave.BackColor = Qt::black;
-        v.DiffWave.Cls();
-        view::DrawDiffWave(ws, v, *hi + 1000, *lo - *hi - 2000);
-        ok = v.DiffWave.Image.save(QStringLiteral("%1/difference_%2.png").arg(out, QLatin1String(lang))) && ok;
+        view::WaveWindows& trace = form->Context().Trace->Windows();
+        view::Picture& d = trace.DifferencePicture();
+        d.Image = QImage(view::kDisplayPointsAcross, view::kDisplayPointsDown, QImage::Format_RGB32);
+        d.BackColor = Qt::black;
+        d.Cls();
+        trace.DrawDifference(*hi + 1000, *lo - *hi - 2000);
+        ok = d.Image.save(QStringLiteral("%1/difference_%2.png").arg(out, QLatin1String(lang))) && ok;
     }
 
     // The difference window as a user reaches it: three traces (the both-ends

@@ -175,6 +175,34 @@ TEST_F(TraceViewTest, ShowEventTableRemakesTheListPlacesTheMarkersAndShowsTheWho
     EXPECT_EQ(orders, 2);
 }
 
+// A move a floating window asks for is announced only when the view moved;
+// drawing on the copy picture leaves the view's own drawing target alone.
+TEST_F(TraceViewTest, MovesFromTheFloatingWindowsAreAnnouncedAndTheCopyLeavesTheViewAlone) {
+    int scales = 0;
+    QObject::connect(&tv, &TraceView::ScalesChanged, [&] { ++scales; });
+    EXPECT_FALSE(tv.Windows().MoveView([](view::ViewScales&) { return false; }));
+    EXPECT_EQ(scales, 0);
+    EXPECT_TRUE(tv.Windows().MoveView([](view::ViewScales& s) {
+        s.ScaleState.DispLeft = 500;
+        return true;
+    }));
+    EXPECT_EQ(scales, 1);
+    EXPECT_EQ(tv.ScaleState().DispLeft, 500);
+
+    view::WaveView& v = view::Probe(tv).View();
+    const view::Picture* target = v.WaveTargetPic;
+    tv.Copy().DrawTraces(Qt::white, true);
+    EXPECT_EQ(v.WaveTargetPic, target);
+    EXPECT_EQ(tv.Copy().CopyPicture().Image.size(), v.Wave2.Image.size());
+    bool overlaid = false;
+    tv.Copy().DrawEventSymbols(false, [&] {
+        overlaid = true;
+        EXPECT_EQ(v.WaveTargetPic, &tv.Copy().CopyPicture());
+    });
+    EXPECT_TRUE(overlaid);
+    EXPECT_EQ(v.WaveTargetPic, target);
+}
+
 // Each panel shows and hides its own controls and no other; hidden marker
 // lines leave the overlay's record of the lines it shows.
 TEST_F(TraceViewTest, PanelsSwitchTheirOwnControls) {
