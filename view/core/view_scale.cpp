@@ -50,6 +50,7 @@ ViewStateKeeper::ViewStateKeeper(Workspace& ws, ViewScales& scales, bool keepPai
     : ws_(ws),
       scales_(scales),
       scale_(scales.ScaleState),
+      scaleCount_(scales.DistScaleCount),
       rec_(ws.CurWaveRec()),
       cur_(ws.SelState.CurWave),
       keepPair_(keepPairSlots),
@@ -64,6 +65,7 @@ ViewStateKeeper::~ViewStateKeeper() {
     }
     ws_.CurWaveRec() = rec_;
     scales_.ScaleState = scale_;
+    scales_.DistScaleCount = scaleCount_;
 }
 
 void InitScale(Workspace& ws, ViewScales& vs) {

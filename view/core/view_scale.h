@@ -97,7 +97,7 @@ struct ViewScales {
 };
 
 // Keeps the window's view while a picture is drawn from another trace: the
-// scale state, the current record and the current slot (and, when asked, the
+// scale state with its table's length, the current record and the current slot (and, when asked, the
 // pair's slots) are put back on every way out.
 class ViewStateKeeper {
 public:
@@ -110,6 +110,7 @@ private:
     model::Workspace& ws_;
     ViewScales& scales_;
     ScaleStateBlock scale_;
+    std::int16_t scaleCount_;
     model::TraceRecord rec_;
     std::array<std::int16_t, 2> cur_;
     bool keepPair_;

@@ -274,6 +274,27 @@ TEST_F(ViewScaleTest, FullViewByMode) {
     ExpectConsistent();
 }
 
+// A picture drawn from another trace (a report graph) leaves the window's
+// view as it was: after one from a shorter trace, the window's Full View
+// still searches the whole of its own table.
+TEST_F(ViewScaleTest, KeeperLeavesTheWindowsTableAsItWas) {
+    SetTrace(40000000, 0, 24000, 10);
+    MakeScaleTable(*ws, vs);  // 4000000 .. 100, the window's own
+    const ViewScales window = vs;
+    {
+        ViewStateKeeper keep(*ws, vs);
+        Cur().AcqRange = 100000;
+        MakeScaleTable(*ws, vs);  // 10000 .. 100
+        FullView(*ws, vs);
+    }
+    EXPECT_EQ(vs.DistScaleCount, window.DistScaleCount);
+    ws->SelState.DispMode[0] = 2;  // multi-fibre: Full View keeps the table
+    FullView(*ws, vs);
+    EXPECT_EQ(s.DistScaleMax, 15);
+    EXPECT_EQ(Cur().HScale, 2500);  // 2400 a division
+    ExpectConsistent();
+}
+
 // Range 1000000: steps 100000, 50000, 25000, 10000, ...; full scale 1000000.
 TEST_F(ViewScaleTest, HZoomAboutTheModeCentre) {
     struct Case {
