@@ -97,8 +97,8 @@ struct ViewScales {
 };
 
 // Keeps the window's view while a picture is drawn from another trace: the
-// scale state with its table's length, the current record and the current slot (and, when asked, the
-// pair's slots) are put back on every way out.
+// scale state with its table's length, the current record and the current
+// slot (and, when asked, the pair's slots) are put back on every way out.
 class ViewStateKeeper {
 public:
     ViewStateKeeper(model::Workspace& ws, ViewScales& scales, bool keepPairSlots = false);
