@@ -103,4 +103,12 @@ int MainMenus::PopUp(MenuArray popup) {
     return chosen;
 }
 
+int MenuPopup::PopUp() { return items_.PopUp(popup_); }
+
+void MenuPopup::SetItemEnabled(int index, bool on) { items_.SetItemEnabled(popup_, index, on); }
+
+void MenuPopup::SetItemVisible(int index, bool on) { items_.SetItemVisible(popup_, index, on); }
+
+void MenuPopup::SetItemText(int index, const QString& text) { items_.SetItemText(popup_, index, text); }
+
 }  // namespace mainwindow

@@ -92,14 +92,8 @@ bool ShortCutMatches(const MainSettingsState& settings, bool doubleClick) {
 }
 
 ResultLabels::ResultLabels(WindowContext& ctx, MeasurementDialogCommands& dialogs, WindowMenuCommands& commands,
-                           MenuSwitches& menus)
-    : ctx_(ctx), dialogs_(dialogs), commands_(commands), menus_(menus) {}
-
-// The measurement popup, unless the automation client holds the menus.
-void ResultLabels::ShowPopupMenu() {
-    if (ctx_.Links.AutomationMenus->MenusHeld()) return;
-    menus_.PopUpMeasurementMenu();
-}
+                           MenuSwitches& menus, ViewCommands& view)
+    : ctx_(ctx), dialogs_(dialogs), commands_(commands), menus_(menus), view_(view) {}
 
 void ResultLabels::TabManualResult_Click() {
     if (ctx_.State.Busy() || tabCorrecting_ || !tabs_) return;
@@ -135,7 +129,7 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
 
     // The measurement popup from the result labels.
     const view::TraceView& tv = *ctx_.Trace;
-    const LabelMouse::Handlers popup{[this] { ShowPopupMenu(); }, nullptr, nullptr};
+    const LabelMouse::Handlers popup{[this] { view_.ShowPopupMenu(); }, nullptr, nullptr};
     std::array<QWidget*, 2> singles{r.TRLossUnit, r.TRLResultData};
     Watch(parent, singles, popup);
     Watch(parent, r.LossResultData, popup);
@@ -148,7 +142,7 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
     Watch(parent, tv.EventGrids().ZoomCmtLabel, popup);
     QObject::connect(tv.EventGrids().ZoomResult, &platform::FlexGrid::MouseUp, parent,
                      [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                         if (b == Qt::RightButton) ShowPopupMenu();
+                         if (b == Qt::RightButton) view_.ShowPopupMenu();
                      });
 
     // Labels that open a dialog by a click or a double click.

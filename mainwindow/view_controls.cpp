@@ -1,6 +1,5 @@
 // The main window's view controls: the zoom, full-view and "RST" buttons and
-// the two popup menus.
-#include <QCoreApplication>
+// the event popup.
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -79,19 +78,8 @@ void ViewControls::EventZoom_MouseUp(Qt::MouseButton button) {
 }
 
 void ViewControls::ShowPopupMenu() {
-    if (ctx_.Links.AutomationMenus->MenusHeld()) return;
-    menus_.PopUpMeasurementMenu();
-}
-
-model::DlgResult WavePopupAnswer(int index) {
-    return index == 1 ? model::DlgPopupPosition : index == 7 ? model::DlgPopupFiberEnd : model::DlgChanged;
-}
-
-model::DlgResult ViewControls::ShowWavePopupMenu() {
-    if (ctx_.Links.AutomationMenus->MenusHeld()) return model::DlgPopupNone;
-    const int chosen = menus_.PopUpWaveMenu();
-    QCoreApplication::processEvents();
-    return WavePopupAnswer(chosen);
+    if (ctx_.Links.AutomationMenus->MenusHeld() || !popup_) return;
+    popup_->PopUp();
 }
 
 }  // namespace mainwindow

@@ -92,7 +92,7 @@ protected:
     mainwindow::FloatingWindowCommands floatingCommands{ctx, roles};
     HelpWatchingRun run{window, roles, log};
     mainwindow::AnalysisStepCommands steps{ctx, run, roles, bar.State()};
-    mainwindow::ViewControls viewControls{ctx, bar.State()};
+    mainwindow::ViewControls viewControls{ctx};
 };
 
 // The menus are built into the bar's item arrays on the bare window, and a
