@@ -140,10 +140,9 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
     Watch(parent, r.SpliceUnit, popup);
     Watch(parent, r.TRLResultTitle, popup);
     Watch(parent, tv.EventGrids().ZoomCmtLabel, popup);
-    QObject::connect(tv.EventGrids().ZoomResult, &platform::FlexGrid::MouseUp, parent,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                         if (b == Qt::RightButton) view_.ShowPopupMenu();
-                     });
+    QObject::connect(&tv, &view::TraceView::EventGridMouseUp, parent, [this](view::EventGrid grid, Qt::MouseButton b) {
+        if (grid == view::EventGrid::ZoomResult && b == Qt::RightButton) view_.ShowPopupMenu();
+    });
 
     // Labels that open a dialog by a click or a double click.
     auto opener = [this](std::function<bool()> allowed, std::function<void()> command) {

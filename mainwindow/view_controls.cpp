@@ -18,7 +18,6 @@ void ViewControls::RegisterMenuRoutines(MenuRoutineTable& menus) {
 }
 
 void ViewControls::ConnectControls() {
-    const view::EventGridsPanel& grids = ctx_.Trace->EventGrids();
     QObject::connect(ctx_.Trace, &view::TraceView::ScaleButtonClicked, &ctx_.Window, [this](view::ScaleButton b) {
         switch (b) {
         case view::ScaleButton::HZoomIn: CmdHin_Click(); break;
@@ -29,10 +28,11 @@ void ViewControls::ConnectControls() {
         case view::ScaleButton::ResetOffsets: Cmdrst_Click(); break;
         }
     });
-    QObject::connect(grids.EventTbl, &platform::FlexGrid::MouseUp, &ctx_.Window,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventTbl_MouseUp(b); });
-    QObject::connect(grids.EventZoom, &platform::FlexGrid::MouseUp, &ctx_.Window,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventZoom_MouseUp(b); });
+    QObject::connect(ctx_.Trace, &view::TraceView::EventGridMouseUp, &ctx_.Window,
+                     [this](view::EventGrid grid, Qt::MouseButton b) {
+                         if (grid == view::EventGrid::Table) EventTbl_MouseUp(b);
+                         if (grid == view::EventGrid::Zoom) EventZoom_MouseUp(b);
+                     });
 }
 
 void ViewControls::CmdHin_Click() {

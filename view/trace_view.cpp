@@ -149,6 +149,7 @@ void TraceView::ConnectControls() {
     }
     FollowThumb(hBarMove_, false);
     FollowThumb(vBarMove_, true);
+    ConnectGrids();
 
     // The lines on the waveform let the mouse through to the picture.
     wave_->setMouseTracking(true);
@@ -580,6 +581,32 @@ void TraceView::ClickEventRow(int row) {
 void TraceView::DispZoomResult() {
     EventTableEnv env = GridEnv();
     view::DispZoomResult(env);
+}
+
+// ---- For the window's wiring ----
+
+void TraceView::ConnectGrids() {
+    const std::pair<platform::FlexGrid*, EventGrid> grids[] = {{grids_->EventTbl, EventGrid::Table},
+                                                               {grids_->EventZoom, EventGrid::Zoom},
+                                                               {grids_->ZoomResult, EventGrid::ZoomResult}};
+    for (const auto& [grid, which] : grids)
+        connect(grid, &platform::FlexGrid::MouseUp, this,
+                [this, which = which](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+                    emit EventGridMouseUp(which, b);
+                });
+}
+
+std::vector<QStringList> TraceView::EventTableCells() const {
+    const platform::FlexGrid& events = *grids_->EventTbl;
+    std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events.Rows(), 0)));
+    for (int r = 0; r < events.Rows(); ++r)
+        for (int c = 0; c < events.Cols(); ++c) rows[static_cast<std::size_t>(r)] << events.TextMatrix(r, c);
+    return rows;
+}
+
+QPoint TraceView::FiberEndTitleBottomLeft(const QWidget* in) const {
+    const QWidget* label = scaleShift_->ScaleTitleLabel[5];
+    return label->mapTo(in, QPoint(0, label->height()));
 }
 
 }  // namespace view

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,9 @@ enum class ViewPanel {
     ScaleFrame,
 };
 
+// The event grids whose mouse the view announces.
+enum class EventGrid { Table, Zoom, ZoomResult };
+
 // The buttons of the scale frame and its spin buttons.
 enum class ScaleButton { HZoomIn, HZoomOut, VZoomIn, VZoomOut, FullView, ResetOffsets };
 enum class ShiftSpin { Horizontal, Level, Offset };
@@ -126,6 +130,13 @@ public:
     QRect MarkerLineGeometry(int i) const;
     // The text of the event table's cell.
     QString EventTableText(int row, int col) const;
+    // ---- For the window's wiring: what it reads of the grids and the scale
+    // frame (the grids' mouse is announced by EventGridMouseUp) ----
+    // The event table's cells, row by row (the header row first).
+    std::vector<QStringList> EventTableCells() const;
+    // The bottom-left corner of the fibre-end row's title in `in`'s
+    // coordinates.
+    QPoint FiberEndTitleBottomLeft(const QWidget* in) const;
     // The grids and the scale frame, for the window to wire their input and
     // fit their fonts and rows; their contents are the view's to set.
     const EventGridsPanel& EventGrids() const { return *grids_; }
@@ -286,6 +297,8 @@ signals:
     void WaveMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
     void WaveMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at);
     void WaveMouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+    // The mouse let go over an event grid.
+    void EventGridMouseUp(view::EventGrid grid, Qt::MouseButton button);
 
 private:
     class Requests;
@@ -293,6 +306,7 @@ private:
 
     void BuildWaveArea(QWidget* area);
     void ConnectControls();
+    void ConnectGrids();
     void FollowThumb(platform::PictureBox* thumb, bool vertical);
     OverlayEnv DrawingEnv();
     EventTableEnv GridEnv(const FiberListControls& list = {});
