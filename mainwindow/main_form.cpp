@@ -77,7 +77,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       measEngine_(ctx_, traces_, panels_, floating_),
       viewControls_(ctx_),
       eventTable_(ctx_, measEngine_, markerResults_),
-      display_(traces_, panels_, menus_.State(), measEngine_, viewControls_),
+      display_(traces_, panels_, menus_.State(), measEngine_, viewControls_, ctx_),
       measCommands_(ctx_, display_, panels_, floating_),
       modeSwitch_(ctx_, display_, panels_, tabs_),
       opening_(ctx_, traces_, tabs_),

@@ -27,11 +27,8 @@ struct MainMenus : MenuItemSwitches {
     void SetItemText(MenuArray array, int index, const QString& text) override;
     void SetMenuTitle(MenuArray array, const QString& title) override;
     void SetMenuVisible(MenuArray array, bool visible) override;
-    // For the menu bar's state: an item's check mark. A popup menu (Popup,
-    // WavePopup, FilePopup) at the mouse, until closed, answering the index
-    // of the item chosen, -1 for none (the popups the topics hold).
+    // For the menu bar's state: an item's check mark.
     void SetItemChecked(MenuArray array, int index, bool on);
-    int PopUp(MenuArray popup);
 
     QMenu* MenuFile = nullptr;
     QMenu* MenuFileGraph = nullptr;
@@ -67,7 +64,8 @@ struct MainMenus : MenuItemSwitches {
 };
 
 // One popup menu of the arrays (Popup, WavePopup, FilePopup), as the topic
-// that shows it holds it.
+// that shows it holds it: at the mouse, until closed, answering the index of
+// the item chosen, -1 for none.
 class MenuPopup : public PopupMenu {
 public:
     MenuPopup(MainMenus& items, MenuArray popup) : items_(items), popup_(popup) {}

@@ -28,8 +28,6 @@ public:
     virtual void ScreenDisplay() = 0;
     virtual void AllWaveClear(std::int16_t flg) = 0;
     virtual void SetCaption() = 0;
-    // Redraws the waveform's overlay (0: all of it).
-    virtual void RefreshWave(std::int16_t target) = 0;
 };
 
 // The panels: parameters, sampling, results, event table and comments, the

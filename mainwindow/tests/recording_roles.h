@@ -73,7 +73,6 @@ public:
     void SetScreenLayout() override { Add(QStringLiteral("SetScreenLayout")); }
     void InitGridLayout() override { Add(QStringLiteral("InitGridLayout")); }
     void SetCaption() override { Add(QStringLiteral("SetCaption")); }
-    void RefreshWave(std::int16_t target) override { Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
     void DispEventTable100() override { Add(QStringLiteral("DispEventTable100")); }
 
     // The panels.
@@ -141,6 +140,7 @@ public:
     void KeepZeroOffset(std::int32_t offset) override { Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
     void FullViewCommand() override { Add(QStringLiteral("FullViewCommand")); }
     void ShowPopupMenu() override { Add(QStringLiteral("ShowPopupMenu")); }
+    void RefreshWave(std::int16_t target) override { Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
     void ToggleLsa2Pa() override { Add(QStringLiteral("ToggleLsa2Pa")); }
     void Menu_SpliceReturnLoss() override { Add(QStringLiteral("Menu_SpliceReturnLoss")); }
     void Menu_LossTORL() override { Add(QStringLiteral("Menu_LossTORL")); }
