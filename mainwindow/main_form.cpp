@@ -94,7 +94,7 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       automation_(ctx_, automationRoutines_, opening_, menus_.ItemSwitches()),
       batchCommands_(ctx_, menus_.State(), automation_),
       markerDrag_(ctx_, measEngine_, markerResults_),
-      zeroCursor_(ctx_, panels_),
+      zeroCursor_(ctx_, markerResults_),
       wavePopup_(ctx_, traceDialogs_),
       mouse_(ctx_, markerDrag_, zeroCursor_, wavePopup_),
       labels_(ctx_, measCommands_, traceDialogs_, menus_.State(), viewControls_),

@@ -63,7 +63,6 @@ public:
     void DispEventTable() override;
     void DispEventTable100();
     void DispEventComment() override;
-    void DispZeroPosition() override;
     // The current event from the row of the event table.
     void SelectEventRow() override;
     void SetPriorNextState() override;
