@@ -31,8 +31,7 @@ public:
 };
 
 // The panels: parameters, sampling, results, event table and comments, the
-// current event from the event table's row, the Prior/Next buttons and the
-// screen layout. The results are refreshed after
+// Prior/Next buttons and the screen layout. The results are refreshed after
 // the display-conditions dialog with what it changed (its change mask).
 class PanelRefreshes {
 public:
@@ -42,7 +41,6 @@ public:
     virtual void DispResult(std::int16_t displayChanged) = 0;
     virtual void DispEventTable() = 0;
     virtual void DispEventComment() = 0;
-    virtual void SelectEventRow() = 0;
     virtual void SetPriorNextState() = 0;
     virtual void SetScreenLayout() = 0;
 };

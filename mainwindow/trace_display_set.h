@@ -25,7 +25,7 @@ public:
     void SetMenuState() override { menus_.SetMenuState(); }
     void SetCaption() override { traces_.SetCaption(); }
     void Exec_Measurement() override { run_.Exec_Measurement(); }
-    void SelectEventRow() override { panels_.SelectEventRow(); }
+    void SelectEventRow() override { ctx_.Trace->SelectEventRow(); }
     void DispEventTable100() override { panels_.DispEventTable100(); }
     void AllWaveClear(std::int16_t flg) override { traces_.AllWaveClear(flg); }
     void RefreshWave(std::int16_t target) override { ctx_.Trace->RefreshWave(target); }

@@ -383,8 +383,6 @@ void WindowPanels::DispEventTable() { context_.Trace->DispEventTable(FiberList()
 
 void WindowPanels::DispEventTable100() { context_.Trace->DispEventTable100(FiberList()); }
 
-void WindowPanels::SelectEventRow() { context_.Trace->SelectEventRow(); }
-
 // ---- The panels as the menus show them ----
 
 void WindowPanels::ShowMenuPanel(int panel, bool shown) {

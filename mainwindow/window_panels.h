@@ -64,7 +64,6 @@ public:
     void DispEventTable100();
     void DispEventComment() override;
     // The current event from the row of the event table.
-    void SelectEventRow() override;
     void SetPriorNextState() override;
     // A hidden button keeps out of the keyboard's tab order.
     void SetButtonTabStop();

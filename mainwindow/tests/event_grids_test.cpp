@@ -62,7 +62,7 @@ TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
     int refreshed = 0;
     QObject::connect(ctx.Trace, &view::TraceView::EventWinRefresh, [&](int k) { refreshed = k; });
     tbl.SetRow(3);
-    panels.SelectEventRow();
+    ctx.Trace->SelectEventRow();
     EXPECT_EQ(ws.CurWaveRec().CurEvent, 4);
     EXPECT_EQ(refreshed, 4);
     EXPECT_EQ(tbl.CellBackColorAt(3, 1), tbl.BackColorSel());
