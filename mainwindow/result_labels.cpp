@@ -139,7 +139,7 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
     Watch(parent, r.SpliceResultTitle, popup);
     Watch(parent, r.SpliceUnit, popup);
     Watch(parent, r.TRLResultTitle, popup);
-    Watch(parent, tv.EventGrids().ZoomCmtLabel, popup);
+    ctx_.Trace->WatchLabels(view::WatchedLabels::ZoomComments, [&] { return new LabelMouse(popup, parent); });
     QObject::connect(&tv, &view::TraceView::EventGridMouseUp, parent, [this](view::EventGrid grid, Qt::MouseButton b) {
         if (grid == view::EventGrid::ZoomResult && b == Qt::RightButton) view_.ShowPopupMenu();
     });
@@ -158,9 +158,8 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
         opener([this] { return ctx_.Ws.SelState.WaveCount != 0; }, [this] { dialogs_.Menu_MeasParameter(); });
     std::array<QLabel*, 3> iorLabels = parameters.IorLabels();
     Watch(parent, iorLabels, measPara);
-    const view::ScaleShiftPanel& scale = tv.ScaleFrame();
-    std::array<QWidget*, 2> fiberEndLabels{scale.ScaleLabel[5], scale.ScaleTitleLabel[5]};
-    Watch(parent, fiberEndLabels, opener([] { return true; }, [this] { commands_.Menu_FiberEnd(); }));
+    const LabelMouse::Handlers fiberEnd = opener([] { return true; }, [this] { commands_.Menu_FiberEnd(); });
+    ctx_.Trace->WatchLabels(view::WatchedLabels::FiberEndScale, [&] { return new LabelMouse(fiberEnd, parent); });
     std::array<QLabel*, 3> titleLabels = parameters.TitleLine();
     Watch(parent, titleLabels, opener([this] { return menus_.TitleEnabled(); }, [this] { commands_.Menu_Title(); }));
 

@@ -310,7 +310,7 @@ QRect TraceView::MarkerLineGeometry(int i) const { return markerLine_.at(static_
 
 QString TraceView::EventTableText(int row, int col) const { return grids_->EventTbl->TextMatrix(row, col); }
 
-std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_}; }
+std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_, scaleShift_->Cmdrst}; }
 
 TraceSurfaces TraceView::Surfaces() {
     TraceSurfaces s;
@@ -594,6 +594,27 @@ void TraceView::ConnectGrids() {
                 [this, which = which](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
                     emit EventGridMouseUp(which, b);
                 });
+    connect(grids_->EventTbl, &platform::FlexGrid::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { emit EventTableMouseDown(b); });
+    connect(grids_->EventTbl, &platform::FlexGrid::Click, this, &TraceView::EventTableClicked);
+}
+
+void TraceView::WatchLabels(WatchedLabels labels, const std::function<QObject*()>& make) {
+    const std::vector<QWidget*> watched =
+        labels == WatchedLabels::ZoomComments
+            ? std::vector<QWidget*>{grids_->ZoomCmtLabel[0], grids_->ZoomCmtLabel[1]}
+            : std::vector<QWidget*>{scaleShift_->ScaleLabel[5], scaleShift_->ScaleTitleLabel[5]};
+    for (QWidget* w : watched)
+        if (w) w->installEventFilter(make());
+}
+
+void TraceView::WatchEventTableKeys(QObject* filter) { grids_->EventTbl->installEventFilter(filter); }
+
+void TraceView::SetOwnFonts(const QFont& listFont) {
+    QFont rst = scaleShift_->Cmdrst->font();
+    rst.setFamily(listFont.family());
+    scaleShift_->Cmdrst->setFont(rst);
+    for (QLabel* comment : grids_->ZoomCmtLabel) comment->setFont(listFont);
 }
 
 std::vector<QStringList> TraceView::EventTableCells() const {

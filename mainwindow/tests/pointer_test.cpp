@@ -513,9 +513,12 @@ TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
     Click(parameters.TitleLabel, QPoint(2, 2));
     EXPECT_TRUE(log.Calls.isEmpty());
 
-    // The right button on a result label asks the view controls for the
-    // measurement popup.
+    // The right button on a result label or an event comment line asks the
+    // view controls for the measurement popup.
     Release(results.SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("ShowPopupMenu")});
+    log.Calls.clear();
+    Release(trace.EventGrids().ZoomCmtLabel[1], QPoint(2, 2), Qt::RightButton);
     EXPECT_EQ(log.Calls, QStringList{QStringLiteral("ShowPopupMenu")});
 }
 
