@@ -85,8 +85,7 @@ void DispersionLayoutHostOverWindow::PlaceDispersionMarkerFrame(bool graphView, 
         frame->move(parent->mapFrom(&f, controls_.FiberResultHost->mapTo(&f, QPoint(0, 0))));
         return;
     }
-    const QWidget* label = ctx_.Trace->ScaleFrame().ScaleTitleLabel[5];
-    const QPoint bottomLeft = parent->mapFrom(&f, label->mapTo(&f, QPoint(0, label->height())));
+    const QPoint bottomLeft = parent->mapFrom(&f, ctx_.Trace->FiberEndTitleBottomLeft(&f));
     frame->move(bottomLeft.x(), bottomLeft.y() - frame->height());
 }
 

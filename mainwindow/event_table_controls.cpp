@@ -18,10 +18,9 @@ namespace {
 // Enter in the event table acts as a click.
 class ControlEvents : public QObject {
 public:
-    ControlEvents(EventTableControls& table, const platform::FlexGrid* grid, QObject* parent)
-        : QObject(parent), table_(table), grid_(grid) {}
+    ControlEvents(EventTableControls& table, QObject* parent) : QObject(parent), table_(table) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && watched == grid_) {
+        if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 table_.EventTbl_KeyPress(13);
@@ -33,19 +32,16 @@ public:
 
 private:
     EventTableControls& table_;
-    const platform::FlexGrid* grid_;
 };
 
 }  // namespace
 
 void EventTableControls::ConnectControls() {
-    platform::FlexGrid* table = ctx_.Trace->EventGrids().EventTbl;
-    table->installEventFilter(new ControlEvents(*this, table, &ctx_.Window));
-    QObject::connect(table, &platform::FlexGrid::Click, &ctx_.Window, [this] { EventTbl_Click(); });
-    QObject::connect(table, &platform::FlexGrid::MouseDown, &ctx_.Window,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                         tag_ = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
-                     });
+    ctx_.Trace->WatchEventTableKeys(new ControlEvents(*this, &ctx_.Window));
+    QObject::connect(ctx_.Trace, &view::TraceView::EventTableClicked, &ctx_.Window, [this] { EventTbl_Click(); });
+    QObject::connect(ctx_.Trace, &view::TraceView::EventTableMouseDown, &ctx_.Window, [this](Qt::MouseButton b) {
+        tag_ = QString::number(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
+    });
 }
 
 // A click selects the row, unless the right button pressed it.

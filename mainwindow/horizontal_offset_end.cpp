@@ -82,7 +82,7 @@ void HorizontalOffsetEnd::Undo() {
     ctx_.Trace->RestoreScale(model::StepHorizontalOffset);
     ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
     ctx_.Trace->DrawWave();
-    traces_.RefreshWave(0);
+    ctx_.Trace->RefreshWave(0);
     traces_.DispScreen();
 }
 

@@ -71,13 +71,13 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       late_(ctx_),
       markerResults_(ctx_),
       panels_(ctx_, menus_.State(), markerResults_),
-      tabs_(ctx_, menus_.State()),
+      tabs_(ctx_),
       traces_(ctx_, panels_, tabs_),
       closing_(ctx_, traces_, floating_),
       measEngine_(ctx_, traces_, panels_, floating_),
-      viewControls_(ctx_, menus_.State()),
+      viewControls_(ctx_),
       eventTable_(ctx_, measEngine_, markerResults_),
-      display_(traces_, panels_, menus_.State(), measEngine_, viewControls_),
+      display_(traces_, panels_, menus_.State(), measEngine_, viewControls_, ctx_),
       measCommands_(ctx_, display_, panels_, floating_),
       modeSwitch_(ctx_, display_, panels_, tabs_),
       opening_(ctx_, traces_, tabs_),
@@ -94,17 +94,17 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
       automation_(ctx_, automationRoutines_, opening_, menus_.ItemSwitches()),
       batchCommands_(ctx_, menus_.State(), automation_),
       markerDrag_(ctx_, measEngine_, markerResults_),
-      zeroCursor_(ctx_, panels_),
-      wavePopup_(ctx_, viewControls_, traceDialogs_),
+      zeroCursor_(ctx_, markerResults_),
+      wavePopup_(ctx_, traceDialogs_),
       mouse_(ctx_, markerDrag_, zeroCursor_, wavePopup_),
-      labels_(ctx_, measCommands_, traceDialogs_, menus_.State()),
+      labels_(ctx_, measCommands_, traceDialogs_, menus_.State(), viewControls_),
       dialogHost_(ctx_, saving_),
       floatingHost_(ctx_),
       traceOutput_(batchCommands_, saving_),
       picture_(ctx_, late_),
       fiberViewRoutines_(traces_, panels_, measCommands_),
       dispersionRoutines_(picture_, mouse_),
-      dispersionView_(ctx_, wavePopup_, viewControls_, opening_) {
+      dispersionView_(ctx_, wavePopup_, opening_) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     // A fixed form: title, system menu, minimise and close, no maximise.
@@ -161,6 +161,10 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
                                  panels_.Parameters()->IorLabels()});
     menus_.BuildMenus();
     menus_.ConnectMenus();
+    // Each popup menu to the topic that shows it.
+    viewControls_.AttachPopup(menus_.Popup(MenuArray::Popup));
+    wavePopup_.AttachPopup(menus_.Popup(MenuArray::WavePopup));
+    tabs_.AttachPopup(menus_.Popup(MenuArray::FilePopup));
     windowCommands_.RegisterMenuRoutines(menus_);
     dialogCommands_.RegisterMenuRoutines(menus_);
     traceDialogs_.RegisterMenuRoutines(menus_);

@@ -127,11 +127,9 @@ void MainForm::BuildDispersionPanels(QWidget* form) {
 // The subsystems' panels set their own exceptions.
 void MainForm::SetControlFonts() {
     const MarkerResultPanel& r = *markerResults_.Panel();
-    QPushButton* const Cmdrst = ctx_.Trace->ScaleFrame().Cmdrst;
-    const std::array<QLabel*, 2>& ZoomCmtLabel = ctx_.Trace->EventGrids().ZoomCmtLabel;
     std::vector<QWidget*> keep = ctx_.Trace->OwnFontControls();
     keep.insert(keep.end(), {r.MakPosTitle[0], r.MakPosTitle2[0], r.TRLResultTitle[1], r.LossResultTitle[2],
-                             r.LossResultTitle[6], r.LossResultTitle[10], r.SpliceResultTitle[2], Cmdrst});
+                             r.LossResultTitle[6], r.LossResultTitle[10], r.SpliceResultTitle[2]});
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());
 
@@ -139,9 +137,6 @@ void MainForm::SetControlFonts() {
     late_.ControlFontsSet();
 
     for (std::size_t i = 0; i < keep.size(); ++i) keep[i]->setFont(kept[i]);
-    QFont rst = Cmdrst->font();
-    rst.setFamily(ctx_.Look.ListFont.family());
-    Cmdrst->setFont(rst);
     ctx_.Links.Dispersion->SetControlFonts(ctx_.Look);
 
     // The menu bar takes the language's face; it and the menus keep the
@@ -151,9 +146,8 @@ void MainForm::SetControlFonts() {
     menuBar()->setFont(menuFont);
     for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(ctx_.Look.GrownForWindowSize(QApplication::font(menu)));
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{panels_.Parameters()->TitleLabel, ZoomCmtLabel[0], ZoomCmtLabel[1]})
-        w->setFont(ctx_.Look.ListFont);
+    panels_.Parameters()->TitleLabel->setFont(ctx_.Look.ListFont);
+    ctx_.Trace->SetOwnFonts(ctx_.Look.ListFont);
     ctx_.Links.FileSets->SetControlFonts(ctx_.Look);
     setFont(ctx_.Look.ListFont);
 }

@@ -90,17 +90,29 @@ void MainMenus::SetMenuVisible(MenuArray array, bool visible) {
     if (QMenu* m = Menu(array)) m->menuAction()->setVisible(visible);
 }
 
-int MainMenus::PopUp(MenuArray popup) {
-    QMenu* m = Menu(popup);
+int MenuPopup::PopUp() {
+    QMenu* m = items_.Menu(popup_);
     if (!m) return -1;
     int chosen = -1;
     const QMetaObject::Connection c = QObject::connect(m, &QMenu::triggered, m, [&](QAction* a) {
-        for (int i = 0; i < MenuItemCount(popup); ++i)
-            if (Item(popup, i) == a) chosen = i;
+        for (int i = 0; i < MenuItemCount(popup_); ++i)
+            if (items_.Item(popup_, i) == a) chosen = i;
     });
     platform::ExecPopupMenu(m);
     QObject::disconnect(c);
     return chosen;
+}
+
+void MenuPopup::SetItemEnabled(int index, bool on) {
+    if (QAction* a = items_.Item(popup_, index)) a->setEnabled(on);
+}
+
+void MenuPopup::SetItemVisible(int index, bool on) {
+    if (QAction* a = items_.Item(popup_, index)) a->setVisible(on);
+}
+
+void MenuPopup::SetItemText(int index, const QString& text) {
+    if (QAction* a = items_.Item(popup_, index)) a->setText(text);
 }
 
 }  // namespace mainwindow

@@ -27,11 +27,8 @@ struct MainMenus : MenuItemSwitches {
     void SetItemText(MenuArray array, int index, const QString& text) override;
     void SetMenuTitle(MenuArray array, const QString& title) override;
     void SetMenuVisible(MenuArray array, bool visible) override;
-    // For the menu bar's state: an item's check mark, and a popup menu
-    // (Popup, WavePopup, FilePopup) at the mouse, until closed, answering
-    // the index of the item chosen, -1 for none.
+    // For the menu bar's state: an item's check mark.
     void SetItemChecked(MenuArray array, int index, bool on);
-    int PopUp(MenuArray popup);
 
     QMenu* MenuFile = nullptr;
     QMenu* MenuFileGraph = nullptr;
@@ -64,6 +61,22 @@ struct MainMenus : MenuItemSwitches {
     std::array<QAction*, MenuItemCount(MenuArray::Popup)> MenuPopupItem{};
     std::array<QAction*, MenuItemCount(MenuArray::WavePopup)> MenuWavePopupItem{};
     std::array<QAction*, MenuItemCount(MenuArray::FilePopup)> MenuFilePopupItem{};
+};
+
+// One popup menu of the arrays (Popup, WavePopup, FilePopup), as the topic
+// that shows it holds it: at the mouse, until closed, answering the index of
+// the item chosen, -1 for none.
+class MenuPopup : public PopupMenu {
+public:
+    MenuPopup(MainMenus& items, MenuArray popup) : items_(items), popup_(popup) {}
+    int PopUp() override;
+    void SetItemEnabled(int index, bool on) override;
+    void SetItemVisible(int index, bool on) override;
+    void SetItemText(int index, const QString& text) override;
+
+private:
+    MainMenus& items_;
+    MenuArray popup_;
 };
 
 }  // namespace mainwindow

@@ -20,6 +20,8 @@ MenuBar::MenuBar(WindowContext& ctx) : ctx_(ctx), state_(ctx, items_) {}
 
 MenuBar::~MenuBar() = default;
 
+std::unique_ptr<PopupMenu> MenuBar::Popup(MenuArray popup) { return std::make_unique<MenuPopup>(items_, popup); }
+
 // ---- The menu tree and the captions ----
 
 void MenuBar::BuildMenus() { BuildMenuTree(ctx_.Window, items_); }
@@ -87,7 +89,7 @@ QStringList MenuBar::RoutineNames() const {
 
 // The items of File > Batch run with the floating windows left where they are
 // (ActiveFrontFlag 0); the Execute menu's items reset the help context (what
-// the waveform popup answers is its item, ViewControls::ShowWavePopupMenu);
+// the waveform popup answers is its item, WavePopup::ShowWavePopupMenu);
 // the Special menu's items raise the automation client's event.
 void MenuBar::MenuItem_Click(MenuArray array, int index) {
     const MenuItemRow* row = FindMenuItem(array, index);

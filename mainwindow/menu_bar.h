@@ -58,6 +58,9 @@ public:
     MenuItemSwitches& ItemSwitches() { return items_; }
     // The items themselves, for lookups by tests and the pictures.
     const MainMenus& Items() const { return items_; }
+    // Popup menu `popup` (Popup, WavePopup, FilePopup), for the topic that
+    // shows it; the window hands each to its topic once.
+    std::unique_ptr<PopupMenu> Popup(MenuArray popup);
     void SetScaleItemEnabled(int index, bool on) override;
 
     // -1 after an item of File > Batch: the window's activation then puts

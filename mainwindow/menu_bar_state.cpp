@@ -80,18 +80,6 @@ void MenuBarState::CheckSize(int size) {
     for (int i = 0; i < 3; ++i) items_.SetItemChecked(MenuArray::Size, i, i == size);
 }
 
-void MenuBarState::PopUpMeasurementMenu() { items_.PopUp(MenuArray::Popup); }
-
-int MenuBarState::PopUpWaveMenu() { return items_.PopUp(MenuArray::WavePopup); }
-
-void MenuBarState::PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) {
-    items_.SetItemEnabled(MenuArray::FilePopup, 2, canDisable);
-    items_.SetItemText(MenuArray::FilePopup, 2, disableCaption);
-    items_.SetItemVisible(MenuArray::FilePopup, 1, holdsTrace);
-    items_.SetItemVisible(MenuArray::FilePopup, 2, holdsTrace);
-    items_.PopUp(MenuArray::FilePopup);
-}
-
 void MenuBarState::SetMenuState() {
     model::SelStateBlock& sel = ctx_.Ws.SelState;
     model::MeasStateEntry& state = ctx_.Ws.CurMeasState();

@@ -38,9 +38,6 @@ public:
     void EnableAutoZoom(bool on) override;
     void DisableEventItems() override;
     void CheckSize(int size) override;
-    void PopUpMeasurementMenu() override;
-    int PopUpWaveMenu() override;
-    void PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) override;
 
 signals:
     // The window's panel `panel` (a MenuPanel) shown or hidden; a panel of

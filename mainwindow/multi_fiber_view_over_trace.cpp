@@ -58,7 +58,7 @@ double MultiFiberViewOverTrace::ViewDistWidth() const { return ctx_.Trace->Scale
 
 void MultiFiberViewOverTrace::ShowEventRow(int row) {
     ctx_.Trace->MoveEventTableRow(row);
-    window_.SelectEventRow();
+    ctx_.Trace->SelectEventRow();
 }
 
 bool MultiFiberViewOverTrace::ShortCutMatches(bool doubleClick) const {

@@ -19,8 +19,7 @@ struct WindowContext;
 
 // What the fibre set's view runs of the window and its topics: the
 // parameters, the caption, the screen refresh and the refresh of a
-// batch-printed trace, the current event from the event table's row and the
-// LSA/2PA switch.
+// batch-printed trace and the LSA/2PA switch.
 class FiberViewRoutines {
 public:
     virtual ~FiberViewRoutines() = default;
@@ -28,7 +27,6 @@ public:
     virtual void SetCaption() = 0;
     virtual void DispScreen() = 0;
     virtual void ScreenDisplay() = 0;
-    virtual void SelectEventRow() = 0;
     virtual void ToggleLsa2Pa() = 0;
 };
 
@@ -42,7 +40,6 @@ public:
     void SetCaption() override { traces_.SetCaption(); }
     void DispScreen() override { traces_.DispScreen(); }
     void ScreenDisplay() override { traces_.ScreenDisplay(); }
-    void SelectEventRow() override { panels_.SelectEventRow(); }
     void ToggleLsa2Pa() override { meas_.ToggleLsa2Pa(); }
 
 private:

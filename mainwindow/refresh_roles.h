@@ -18,7 +18,7 @@ struct PriorNextModel;
 
 // What the traces show: the full refresh after traces were loaded or another
 // one selected, the screen refresh it ends with, the state with no trace
-// loaded, the caption and the overlay.
+// loaded and the caption.
 class TraceRefreshes {
 public:
     virtual ~TraceRefreshes() = default;
@@ -28,12 +28,9 @@ public:
     virtual void ScreenDisplay() = 0;
     virtual void AllWaveClear(std::int16_t flg) = 0;
     virtual void SetCaption() = 0;
-    // Redraws the waveform's overlay (0: all of it).
-    virtual void RefreshWave(std::int16_t target) = 0;
 };
 
 // The panels: parameters, sampling, results, event table and comments, the
-// zero position, the current event from the event table's row, the
 // Prior/Next buttons and the screen layout. The results are refreshed after
 // the display-conditions dialog with what it changed (its change mask).
 class PanelRefreshes {
@@ -44,8 +41,6 @@ public:
     virtual void DispResult(std::int16_t displayChanged) = 0;
     virtual void DispEventTable() = 0;
     virtual void DispEventComment() = 0;
-    virtual void DispZeroPosition() = 0;
-    virtual void SelectEventRow() = 0;
     virtual void SetPriorNextState() = 0;
     virtual void SetScreenLayout() = 0;
 };

@@ -92,14 +92,8 @@ bool ShortCutMatches(const MainSettingsState& settings, bool doubleClick) {
 }
 
 ResultLabels::ResultLabels(WindowContext& ctx, MeasurementDialogCommands& dialogs, WindowMenuCommands& commands,
-                           MenuSwitches& menus)
-    : ctx_(ctx), dialogs_(dialogs), commands_(commands), menus_(menus) {}
-
-// The measurement popup, unless the automation client holds the menus.
-void ResultLabels::ShowPopupMenu() {
-    if (ctx_.Links.AutomationMenus->MenusHeld()) return;
-    menus_.PopUpMeasurementMenu();
-}
+                           MenuSwitches& menus, ViewCommands& view)
+    : ctx_(ctx), dialogs_(dialogs), commands_(commands), menus_(menus), view_(view) {}
 
 void ResultLabels::TabManualResult_Click() {
     if (ctx_.State.Busy() || tabCorrecting_ || !tabs_) return;
@@ -135,7 +129,7 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
 
     // The measurement popup from the result labels.
     const view::TraceView& tv = *ctx_.Trace;
-    const LabelMouse::Handlers popup{[this] { ShowPopupMenu(); }, nullptr, nullptr};
+    const LabelMouse::Handlers popup{[this] { view_.ShowPopupMenu(); }, nullptr, nullptr};
     std::array<QWidget*, 2> singles{r.TRLossUnit, r.TRLResultData};
     Watch(parent, singles, popup);
     Watch(parent, r.LossResultData, popup);
@@ -145,11 +139,10 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
     Watch(parent, r.SpliceResultTitle, popup);
     Watch(parent, r.SpliceUnit, popup);
     Watch(parent, r.TRLResultTitle, popup);
-    Watch(parent, tv.EventGrids().ZoomCmtLabel, popup);
-    QObject::connect(tv.EventGrids().ZoomResult, &platform::FlexGrid::MouseUp, parent,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-                         if (b == Qt::RightButton) ShowPopupMenu();
-                     });
+    ctx_.Trace->WatchLabels(view::WatchedLabels::ZoomComments, [&] { return new LabelMouse(popup, parent); });
+    QObject::connect(&tv, &view::TraceView::EventGridMouseUp, parent, [this](view::EventGrid grid, Qt::MouseButton b) {
+        if (grid == view::EventGrid::ZoomResult && b == Qt::RightButton) view_.ShowPopupMenu();
+    });
 
     // Labels that open a dialog by a click or a double click.
     auto opener = [this](std::function<bool()> allowed, std::function<void()> command) {
@@ -165,9 +158,8 @@ void ResultLabels::Connect(MarkerResultPanel& r, ParameterPanel& parameters) {
         opener([this] { return ctx_.Ws.SelState.WaveCount != 0; }, [this] { dialogs_.Menu_MeasParameter(); });
     std::array<QLabel*, 3> iorLabels = parameters.IorLabels();
     Watch(parent, iorLabels, measPara);
-    const view::ScaleShiftPanel& scale = tv.ScaleFrame();
-    std::array<QWidget*, 2> fiberEndLabels{scale.ScaleLabel[5], scale.ScaleTitleLabel[5]};
-    Watch(parent, fiberEndLabels, opener([] { return true; }, [this] { commands_.Menu_FiberEnd(); }));
+    const LabelMouse::Handlers fiberEnd = opener([] { return true; }, [this] { commands_.Menu_FiberEnd(); });
+    ctx_.Trace->WatchLabels(view::WatchedLabels::FiberEndScale, [&] { return new LabelMouse(fiberEnd, parent); });
     std::array<QLabel*, 3> titleLabels = parameters.TitleLine();
     Watch(parent, titleLabels, opener([this] { return menus_.TitleEnabled(); }, [this] { commands_.Menu_Title(); }));
 

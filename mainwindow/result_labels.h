@@ -24,7 +24,7 @@ bool ShortCutMatches(const MainSettingsState& settings, bool doubleClick);
 class ResultLabels {
 public:
     ResultLabels(WindowContext& ctx, MeasurementDialogCommands& dialogs, WindowMenuCommands& commands,
-                 MenuSwitches& menus);
+                 MenuSwitches& menus, ViewCommands& view);
 
     // A result tab chosen: enters its measurement, or turns back to the tab
     // the state allows.
@@ -34,12 +34,12 @@ public:
     void Connect(MarkerResultPanel& results, ParameterPanel& parameters);
 
 private:
-    void ShowPopupMenu();
-
     WindowContext& ctx_;
     MeasurementDialogCommands& dialogs_;
     WindowMenuCommands& commands_;
     MenuSwitches& menus_;
+    // Holds the measurement (event) popup the result labels show.
+    ViewCommands& view_;
     QTabWidget* tabs_ = nullptr;
     // Guards the result-tab correction against switching back and forth.
     bool tabCorrecting_ = false;

@@ -78,15 +78,27 @@ public:
     virtual void DispManualResultMask() = 0;
 };
 
-// Full View, and the event table's and the waveform's popup menus at the
-// mouse.
+// Full View, and the event popup at the mouse (the view controls hold it;
+// the result labels and the subsystems ask them to show it).
 class ViewCommands {
 public:
     virtual ~ViewCommands() = default;
     virtual void FullViewCommand() = 0;
     virtual void ShowPopupMenu() = 0;
-    // What the waveform's popup answers (ViewControls::ShowWavePopupMenu).
-    virtual model::DlgResult ShowWavePopupMenu() = 0;
+};
+
+// A popup menu of the menus (the event popup, the waveform's, the trace
+// tab's), held by the topic that shows it: at the mouse until closed,
+// answering the index of the item chosen (-1 none), and its items switched
+// by their place. The menu state keeps the items the display rules name in
+// line with the display.
+class PopupMenu {
+public:
+    virtual ~PopupMenu() = default;
+    virtual int PopUp() = 0;
+    virtual void SetItemEnabled(int index, bool on) = 0;
+    virtual void SetItemVisible(int index, bool on) = 0;
+    virtual void SetItemText(int index, const QString& text) = 0;
 };
 
 // The measurement dialogs the result tabs and labels open, and the LSA/2PA
@@ -151,13 +163,6 @@ public:
     // Size's item `size` (0 large, 1 middle, 2 small) checked, the others
     // not.
     virtual void CheckSize(int size) = 0;
-    // The popup menus at the mouse, until closed: the measurement popup;
-    // the waveform's, answering the index of the item chosen (-1 none); the
-    // trace tab's, its Disable item enabled or not and captioned so, Close
-    // and Disable shown for a tab that holds a trace.
-    virtual void PopUpMeasurementMenu() = 0;
-    virtual int PopUpWaveMenu() = 0;
-    virtual void PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) = 0;
 };
 
 class WindowMenuCommands {
@@ -194,11 +199,13 @@ public:
     virtual void CloseWave(int slot) = 0;
 };
 
-// Done by the waveform's popup: the marker-move question (OK and Cancel;
-// true for OK).
-class PositionQuestion {
+// Done by the waveform's popup (which holds its menu): the menu at the
+// mouse, answering as WavePopup::ShowWavePopupMenu does, and the
+// marker-move question (OK and Cancel; true for OK).
+class WavePopupQuestions {
 public:
-    virtual ~PositionQuestion() = default;
+    virtual ~WavePopupQuestions() = default;
+    virtual model::DlgResult ShowWavePopupMenu() = 0;
     virtual bool AskPosition(const QString& text) = 0;
 };
 

@@ -35,7 +35,7 @@ void TraceDialogCommands::Menu_Title() {
 void TraceDialogCommands::Menu_Shift() {
     if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShiftDlg(); }) != model::DlgChanged) return;
     ctx_.Trace->DrawWave();
-    traces_.RefreshWave(0);
+    ctx_.Trace->RefreshWave(0);
 }
 
 void TraceDialogCommands::Menu_FiberEnd() {
@@ -61,7 +61,7 @@ void TraceDialogCommands::ApplyFiberEnd() {
     } else {
         ctx_.Trace->DrawWave();
     }
-    traces_.RefreshWave(0);
+    ctx_.Trace->RefreshWave(0);
 }
 
 }  // namespace mainwindow

@@ -162,6 +162,4 @@ void TraceRefresh::DispScreen() {
     if (sel.WaveCount != 0) panels_.DispResult();
 }
 
-void TraceRefresh::RefreshWave(std::int16_t target) { context_.Trace->RefreshWave(target); }
-
 }  // namespace mainwindow

@@ -26,7 +26,6 @@ public:
     // state with no trace loaded; flg 0 asks first.
     void AllWaveClear(std::int16_t flg) override;
     void SetCaption() override;
-    void RefreshWave(std::int16_t target) override;
 
 signals:
     // Every trace was cleared: the floating windows close.

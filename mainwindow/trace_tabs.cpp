@@ -16,8 +16,6 @@
 
 namespace mainwindow {
 
-TraceTabs::TraceTabs(WindowContext& ctx, MenuSwitches& menus) : ctx_(ctx), menus_(menus) {}
-
 void TraceTabs::Attach(TraceTabWidgets widgets) {
     widgets_ = widgets;
     Connect();
@@ -104,9 +102,15 @@ void TraceTabs::SSTabWave_MouseDown(int index, Qt::MouseButton button) {
         if (sel.DispMode[0] != model::ModeNormal) return;
         const int LangOffset = ctx_.Ws.LangOffset;
         popupTab_ = index;
-        menus_.PopUpTabMenu(index != sel.CurWave[0],
-                            platform::LoadResString(LangOffset + (TabState(index) == 2 ? 1100 : 1099)),
-                            TabState(index) != 3);
+        if (!popup_) return;
+        // Disable (or Enable for a disabled tab) not for the current trace;
+        // Close and Disable only for a tab that holds a trace.
+        const bool holdsTrace = TabState(index) != 3;
+        popup_->SetItemEnabled(2, index != sel.CurWave[0]);
+        popup_->SetItemText(2, platform::LoadResString(LangOffset + (TabState(index) == 2 ? 1100 : 1099)));
+        popup_->SetItemVisible(1, holdsTrace);
+        popup_->SetItemVisible(2, holdsTrace);
+        popup_->PopUp();
         return;
     }
     if (button != Qt::LeftButton || TabState(index) == 3 || TabState(index) == 0) return;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <Qt>
 #include <array>
+#include <memory>
 
 #include "mainwindow/topic_roles.h"
 #include "mainwindow/refresh_roles.h"
@@ -34,9 +35,11 @@ struct TraceTabWidgets {
 class TraceTabs : public QObject, public TraceTabStates {
     Q_OBJECT
 public:
-    TraceTabs(WindowContext& ctx, MenuSwitches& menus);
+    explicit TraceTabs(WindowContext& ctx) : ctx_(ctx) {}
     // The tab frame and its tabs, once built: driven from here on.
     void Attach(TraceTabWidgets widgets);
+    // The file popup, once the menus are built; none shows before.
+    void AttachPopup(std::unique_ptr<PopupMenu> popup) { popup_ = std::move(popup); }
 
     // The tab frame and the tabs it drives, for the window's layout and for
     // lookups by tests and the pictures.
@@ -68,8 +71,8 @@ private:
     void ShowState(int index, int value);
 
     WindowContext& ctx_;
-    MenuSwitches& menus_;
     TraceTabWidgets widgets_;
+    std::unique_ptr<PopupMenu> popup_;
     // The tab the file popup was last opened on; -1 before the first.
     int popupTab_ = -1;
     // The state each tab shows; the states start at 0.

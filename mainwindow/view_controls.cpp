@@ -1,6 +1,5 @@
 // The main window's view controls: the zoom, full-view and "RST" buttons and
-// the two popup menus.
-#include <QCoreApplication>
+// the event popup.
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -19,7 +18,6 @@ void ViewControls::RegisterMenuRoutines(MenuRoutineTable& menus) {
 }
 
 void ViewControls::ConnectControls() {
-    const view::EventGridsPanel& grids = ctx_.Trace->EventGrids();
     QObject::connect(ctx_.Trace, &view::TraceView::ScaleButtonClicked, &ctx_.Window, [this](view::ScaleButton b) {
         switch (b) {
         case view::ScaleButton::HZoomIn: CmdHin_Click(); break;
@@ -30,10 +28,11 @@ void ViewControls::ConnectControls() {
         case view::ScaleButton::ResetOffsets: Cmdrst_Click(); break;
         }
     });
-    QObject::connect(grids.EventTbl, &platform::FlexGrid::MouseUp, &ctx_.Window,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventTbl_MouseUp(b); });
-    QObject::connect(grids.EventZoom, &platform::FlexGrid::MouseUp, &ctx_.Window,
-                     [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { EventZoom_MouseUp(b); });
+    QObject::connect(ctx_.Trace, &view::TraceView::EventGridMouseUp, &ctx_.Window,
+                     [this](view::EventGrid grid, Qt::MouseButton b) {
+                         if (grid == view::EventGrid::Table) EventTbl_MouseUp(b);
+                         if (grid == view::EventGrid::Zoom) EventZoom_MouseUp(b);
+                     });
 }
 
 void ViewControls::CmdHin_Click() {
@@ -79,19 +78,8 @@ void ViewControls::EventZoom_MouseUp(Qt::MouseButton button) {
 }
 
 void ViewControls::ShowPopupMenu() {
-    if (ctx_.Links.AutomationMenus->MenusHeld()) return;
-    menus_.PopUpMeasurementMenu();
-}
-
-model::DlgResult WavePopupAnswer(int index) {
-    return index == 1 ? model::DlgPopupPosition : index == 7 ? model::DlgPopupFiberEnd : model::DlgChanged;
-}
-
-model::DlgResult ViewControls::ShowWavePopupMenu() {
-    if (ctx_.Links.AutomationMenus->MenusHeld()) return model::DlgPopupNone;
-    const int chosen = menus_.PopUpWaveMenu();
-    QCoreApplication::processEvents();
-    return WavePopupAnswer(chosen);
+    if (ctx_.Links.AutomationMenus->MenusHeld() || !popup_) return;
+    popup_->PopUp();
 }
 
 }  // namespace mainwindow

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Qt>
+#include <memory>
 
 #include "mainwindow/topic_roles.h"
 
@@ -9,12 +10,14 @@ namespace mainwindow {
 
 struct WindowContext;
 
-// The zoom, full-view and "RST" buttons of the scale frame, and the popup
-// menus at the mouse: the event popup (also the right button over the event
-// grids) and the waveform's popup, opened through the menu items' switches.
+// The zoom, full-view and "RST" buttons of the scale frame, and the event
+// popup it holds, at the mouse (the right button over the event grids; the
+// result labels and the subsystems ask for it).
 class ViewControls : public ViewCommands {
 public:
-    ViewControls(WindowContext& context, MenuSwitches& menus) : ctx_(context), menus_(menus) {}
+    explicit ViewControls(WindowContext& context) : ctx_(context) {}
+    // The event popup, once the menus are built; none shows before.
+    void AttachPopup(std::unique_ptr<PopupMenu> popup) { popup_ = std::move(popup); }
 
     // The scale buttons act only while the window takes input.
     void CmdHin_Click();
@@ -27,12 +30,8 @@ public:
     void Cmdrst_Click();
     void EventTbl_MouseUp(Qt::MouseButton button);
     void EventZoom_MouseUp(Qt::MouseButton button);
-    // Neither opens while the automation holds the menus.
+    // Not while the automation holds the menus.
     void ShowPopupMenu() override;
-    // The waveform's popup: "Position" answers DlgPopupPosition, "Fiber
-    // End" DlgPopupFiberEnd, any other item or none DlgChanged; held by the
-    // automation, DlgPopupNone.
-    model::DlgResult ShowWavePopupMenu() override;
     // Connects the buttons and the grids' mouse above; run once by the
     // window's construction.
     void ConnectControls();
@@ -41,10 +40,7 @@ public:
 
 private:
     WindowContext& ctx_;
-    MenuSwitches& menus_;
+    std::unique_ptr<PopupMenu> popup_;
 };
-
-// What the waveform's popup answers for the item chosen (-1: none).
-model::DlgResult WavePopupAnswer(int index);
 
 }  // namespace mainwindow

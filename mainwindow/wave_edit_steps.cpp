@@ -83,7 +83,7 @@ void WaveEditSteps::Menu_HorizontalOffset() {
     S.Mode = model::StepHorizontalOffset;
     emit HorizontalOffsetEntered();
     ctx_.Trace->DispHShift();
-    traces_.RefreshWave(0);
+    ctx_.Trace->RefreshWave(0);
     traces_.DispScreen();
 }
 

@@ -49,14 +49,14 @@ bool PointerOff(const WindowContext& f) { return f.Trace->WavePointerIsArrow(); 
 // The waveform picture losing the focus ends a drag.
 class FocusWatch : public QObject {
 public:
-    FocusWatch(WaveMouse& mouse, QObject* parent) : QObject(parent), mouse_(mouse) {}
+    FocusWatch(WindowState& state, QObject* parent) : QObject(parent), state_(state) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) mouse_.Wave_LostFocus();
+        if (e->type() == QEvent::FocusOut) state_.SetMouseBusy(0);
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    WaveMouse& mouse_;
+    WindowState& state_;
 };
 
 }  // namespace
@@ -149,8 +149,6 @@ void WaveMouse::Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift
     }
 }
 
-void WaveMouse::Wave_LostFocus() { ctx_.State.SetMouseBusy(0); }
-
 void WaveMouse::FrmGraph_MouseMove() {
     const int LangOffset = ctx_.Ws.LangOffset;
     ctx_.Trace->ShowReadout(platform::LoadResString(LangOffset + 4326));
@@ -167,7 +165,7 @@ void WaveMouse::Connect() {
     QObject::connect(
         tv, &view::TraceView::WaveMouseReleased, &ctx_.Window,
         [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Wave_MouseUp(b, m, p.x(), p.y()); });
-    tv->WatchWaveFocus(new FocusWatch(*this, &ctx_.Window));
+    tv->WatchWaveFocus(new FocusWatch(ctx_.State, &ctx_.Window));
 }
 
 }  // namespace mainwindow

@@ -26,7 +26,6 @@ public:
     void Wave_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void Wave_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Wave_LostFocus();
     // The readout while the pointer is over the graph's frame.
     void FrmGraph_MouseMove();
 

@@ -1,6 +1,7 @@
 // The waveform's popup and its position questions.
 #include "mainwindow/wave_popup.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include "model/rounding.h"
@@ -13,11 +14,22 @@
 
 namespace mainwindow {
 
-void WavePopup::Show() { view_.ShowWavePopupMenu(); }
+model::DlgResult WavePopupAnswer(int index) {
+    return index == 1 ? model::DlgPopupPosition : index == 7 ? model::DlgPopupFiberEnd : model::DlgChanged;
+}
+
+model::DlgResult WavePopup::ShowWavePopupMenu() {
+    if (ctx_.Links.AutomationMenus->MenusHeld()) return model::DlgPopupNone;
+    const int chosen = popup_ ? popup_->PopUp() : -1;
+    QCoreApplication::processEvents();
+    return WavePopupAnswer(chosen);
+}
+
+void WavePopup::Show() { ShowWavePopupMenu(); }
 
 bool WavePopup::ChoosePosition(double raw) {
     const model::SelStateBlock& sel = ctx_.Ws.SelState;
-    const model::DlgResult chosen = view_.ShowWavePopupMenu();
+    const model::DlgResult chosen = ShowWavePopupMenu();
     if (chosen == model::DlgChanged || chosen == model::DlgCancelled) return false;
     if (chosen != model::DlgPopupFiberEnd) return true;
     if (sel.DispMode[0] == model::ModeBothEnds) {

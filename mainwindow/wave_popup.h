@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "mainwindow/topic_roles.h"
 
@@ -16,13 +17,22 @@ struct WindowContext;
 // the zero cursor.
 enum class PositionAsked { Marker, Zero };
 
-// Shows the waveform's popup (the view controls' ShowWavePopupMenu) and the
-// position questions; Fiber End chosen runs the dialog commands' fibre-end
-// dialog.
-class WavePopup : public PositionQuestion {
+// What the waveform's popup answers for the item chosen (-1: none).
+model::DlgResult WavePopupAnswer(int index);
+
+// Holds the waveform's popup menu and shows it and the position questions
+// (for the dispersion views too); Fiber End chosen runs the dialog commands'
+// fibre-end dialog.
+class WavePopup : public WavePopupQuestions {
 public:
-    WavePopup(WindowContext& ctx, ViewCommands& view, WindowMenuCommands& dialogs)
-        : ctx_(ctx), view_(view), dialogs_(dialogs) {}
+    WavePopup(WindowContext& ctx, WindowMenuCommands& dialogs) : ctx_(ctx), dialogs_(dialogs) {}
+    // The popup menu, once the menus are built; none shows before.
+    void AttachPopup(std::unique_ptr<PopupMenu> popup) { popup_ = std::move(popup); }
+
+    // The menu: "Position" answers DlgPopupPosition, "Fiber End"
+    // DlgPopupFiberEnd, any other item or none DlgChanged; held by the
+    // automation, DlgPopupNone.
+    model::DlgResult ShowWavePopupMenu() override;
 
     // The popup with its answer unused (Auto Zoom).
     void Show();
@@ -37,8 +47,8 @@ public:
 
 private:
     WindowContext& ctx_;
-    ViewCommands& view_;
     WindowMenuCommands& dialogs_;
+    std::unique_ptr<PopupMenu> popup_;
 };
 
 }  // namespace mainwindow

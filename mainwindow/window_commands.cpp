@@ -30,7 +30,7 @@ WindowCommands::WindowCommands(WindowContext& ctx, WindowRoutines& window, MenuS
 void WindowCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
     menus.RegisterMenuRoutine("Menu_TextOutput", [this] { Menu_TextOutput(); });
     menus.RegisterMenuRoutine("Menu_RemoteTransfer", [this] { Menu_RemoteTransfer(); });
-    menus.RegisterMenuRoutine("Menu_Exit", [this] { Menu_Exit(); });
+    menus.RegisterMenuRoutine("Menu_Exit", [this] { ctx_.Window.close(); });
     // Copy > Waveform only copies the dispersion graph while one is shown.
     menus.RegisterMenuRoutine("ClipWave", [this] {
         const model::SelStateBlock& sel = ctx_.Ws.SelState;
@@ -46,7 +46,7 @@ void WindowCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
     menus.RegisterMenuRoutine("Menu_Help", [this] { Menu_Help(); });
     for (int i = 0; i < 3; ++i)
         menus.RegisterMenuRoutine(QStringLiteral("Menu_Size(%1)").arg(i), [this, i] { Menu_Size(i); });
-    menus.RegisterMenuRoutine("Menu_About", [this] { Menu_About(); });
+    menus.RegisterMenuRoutine("Menu_About", [this] { window_.ShowAboutBox(); });
     menus.RegisterMenuRoutine("WaveAdjust", [this] {
         const model::SelStateBlock& sel = ctx_.Ws.SelState;
         if (sel.DispMode[1] == 1)
@@ -60,11 +60,7 @@ void WindowCommands::RegisterMenuRoutines(MenuRoutineTable& menus) {
     });
 }
 
-void WindowCommands::Menu_About() { window_.ShowAboutBox(); }
-
 void WindowCommands::Menu_Help() { ShowHelpForActiveWindow(); }
-
-void WindowCommands::Menu_Exit() { ctx_.Window.close(); }
 
 void WindowCommands::Menu_Size(int index) {
     if (index < 0 || index > 2) return;

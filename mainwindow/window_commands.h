@@ -18,9 +18,7 @@ public:
     // Enters the routines of the commands below in the menus' table.
     void RegisterMenuRoutines(MenuRoutineTable& menus);
 
-    void Menu_About();
     void Menu_Help();
-    void Menu_Exit();
     // The window-size command of the Screen Size menu (items 0..2).
     void Menu_Size(int index);
     // File > Remote File Transfer... and Text Output...

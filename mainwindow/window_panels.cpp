@@ -226,7 +226,7 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
         break;
     case model::StepHorizontalOffset:
         tv.DrawZeroLine();
-        DispZeroPosition();
+        markers_.DispZeroPosition();
         break;
     default: break;
     }
@@ -285,8 +285,6 @@ void WindowPanels::DispEventComment() {
     ZoomCmtLabel[0]->setText(lines.first);
     ZoomCmtLabel[1]->setText(lines.second);
 }
-
-void WindowPanels::DispZeroPosition() { markers_.DispZeroPosition(); }
 
 void WindowPanels::DispAcqRange() {
     const model::Workspace& ws = context_.Ws;
@@ -384,8 +382,6 @@ view::FiberListControls WindowPanels::FiberList() {
 void WindowPanels::DispEventTable() { context_.Trace->DispEventTable(FiberList()); }
 
 void WindowPanels::DispEventTable100() { context_.Trace->DispEventTable100(FiberList()); }
-
-void WindowPanels::SelectEventRow() { context_.Trace->SelectEventRow(); }
 
 // ---- The panels as the menus show them ----
 

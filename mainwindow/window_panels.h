@@ -63,9 +63,7 @@ public:
     void DispEventTable() override;
     void DispEventTable100();
     void DispEventComment() override;
-    void DispZeroPosition() override;
     // The current event from the row of the event table.
-    void SelectEventRow() override;
     void SetPriorNextState() override;
     // A hidden button keeps out of the keyboard's tab order.
     void SetButtonTabStop();

@@ -182,12 +182,6 @@ WaveLines WindowPictureOverControls::Lines() {
     return lines;
 }
 
-std::vector<QStringList> WindowPictureOverControls::EventTable() {
-    const platform::FlexGrid* events = ctx_.Trace->EventGrids().EventTbl;
-    std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events->Rows(), 0)));
-    for (int r = 0; r < events->Rows(); ++r)
-        for (int c = 0; c < events->Cols(); ++c) rows[static_cast<std::size_t>(r)] << events->TextMatrix(r, c);
-    return rows;
-}
+std::vector<QStringList> WindowPictureOverControls::EventTable() { return ctx_.Trace->EventTableCells(); }
 
 }  // namespace mainwindow

@@ -26,7 +26,7 @@ void ZeroCursor::DragTo(double raw) {
 
 void ZeroCursor::PlaceAt(std::int32_t p) {
     ctx_.Ws.CurWaveRec().ZeroOffset = p;
-    panels_.DispZeroPosition();
+    results_.DispZeroPosition();
     ctx_.Trace->RefreshWave(0);
 }
 

@@ -7,13 +7,13 @@
 namespace mainwindow {
 
 struct WindowContext;
-class PanelRefreshes;
+class MarkerResultShows;
 
-// Sets the current trace's zero offset from the pointer, shows the zero
-// position on the panels and redraws the overlay.
+// Sets the current trace's zero offset from the pointer, has the marker
+// results show the zero position and redraws the overlay.
 class ZeroCursor {
 public:
-    ZeroCursor(WindowContext& ctx, PanelRefreshes& panels) : ctx_(ctx), panels_(panels) {}
+    ZeroCursor(WindowContext& ctx, MarkerResultShows& results) : ctx_(ctx), results_(results) {}
 
     // Dragged to position `raw`: snapped to the view's step, then down to
     // the trace's points, within 0 and the acquisition range.
@@ -23,7 +23,7 @@ public:
 
 private:
     WindowContext& ctx_;
-    PanelRefreshes& panels_;
+    MarkerResultShows& results_;
 };
 
 }  // namespace mainwindow

@@ -150,6 +150,7 @@ void TraceView::ConnectControls() {
     }
     FollowThumb(hBarMove_, false);
     FollowThumb(vBarMove_, true);
+    ConnectGrids();
 
     // The lines on the waveform let the mouse through to the picture.
     wave_->setMouseTracking(true);
@@ -310,7 +311,7 @@ QRect TraceView::MarkerLineGeometry(int i) const { return markerLine_.at(static_
 
 QString TraceView::EventTableText(int row, int col) const { return grids_->EventTbl->TextMatrix(row, col); }
 
-std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_}; }
+std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_, scaleShift_->Cmdrst}; }
 
 TraceSurfaces TraceView::Surfaces() {
     TraceSurfaces s;
@@ -581,6 +582,53 @@ void TraceView::ClickEventRow(int row) {
 void TraceView::DispZoomResult() {
     EventTableEnv env = GridEnv();
     view::DispZoomResult(env);
+}
+
+// ---- For the window's wiring ----
+
+void TraceView::ConnectGrids() {
+    const std::pair<platform::FlexGrid*, EventGrid> grids[] = {{grids_->EventTbl, EventGrid::Table},
+                                                               {grids_->EventZoom, EventGrid::Zoom},
+                                                               {grids_->ZoomResult, EventGrid::ZoomResult}};
+    for (const auto& [grid, which] : grids)
+        connect(grid, &platform::FlexGrid::MouseUp, this,
+                [this, which = which](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
+                    emit EventGridMouseUp(which, b);
+                });
+    connect(grids_->EventTbl, &platform::FlexGrid::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { emit EventTableMouseDown(b); });
+    connect(grids_->EventTbl, &platform::FlexGrid::Click, this, &TraceView::EventTableClicked);
+}
+
+void TraceView::WatchLabels(WatchedLabels labels, const std::function<QObject*()>& make) {
+    const std::vector<QWidget*> watched =
+        labels == WatchedLabels::ZoomComments
+            ? std::vector<QWidget*>{grids_->ZoomCmtLabel[0], grids_->ZoomCmtLabel[1]}
+            : std::vector<QWidget*>{scaleShift_->ScaleLabel[5], scaleShift_->ScaleTitleLabel[5]};
+    for (QWidget* w : watched)
+        if (w) w->installEventFilter(make());
+}
+
+void TraceView::WatchEventTableKeys(QObject* filter) { grids_->EventTbl->installEventFilter(filter); }
+
+void TraceView::SetOwnFonts(const QFont& listFont) {
+    QFont rst = scaleShift_->Cmdrst->font();
+    rst.setFamily(listFont.family());
+    scaleShift_->Cmdrst->setFont(rst);
+    for (QLabel* comment : grids_->ZoomCmtLabel) comment->setFont(listFont);
+}
+
+std::vector<QStringList> TraceView::EventTableCells() const {
+    const platform::FlexGrid& events = *grids_->EventTbl;
+    std::vector<QStringList> rows(static_cast<std::size_t>(std::max(events.Rows(), 0)));
+    for (int r = 0; r < events.Rows(); ++r)
+        for (int c = 0; c < events.Cols(); ++c) rows[static_cast<std::size_t>(r)] << events.TextMatrix(r, c);
+    return rows;
+}
+
+QPoint TraceView::FiberEndTitleBottomLeft(const QWidget* in) const {
+    const QWidget* label = scaleShift_->ScaleTitleLabel[5];
+    return label->mapTo(in, QPoint(0, label->height()));
 }
 
 }  // namespace view

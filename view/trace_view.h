@@ -13,8 +13,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "view/wave_roles.h"
 #include "view/wave_view.h"
 
+class QFont;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -84,6 +87,12 @@ enum class ViewPanel {
     ScaleFrame,
 };
 
+// The event grids whose mouse the view announces.
+enum class EventGrid { Table, Zoom, ZoomResult };
+// The labels whose mouse the window watches: the comment lines under the
+// auto-zoom grids, and the fibre-end row's value and title.
+enum class WatchedLabels { ZoomComments, FiberEndScale };
+
 // The buttons of the scale frame and its spin buttons.
 enum class ScaleButton { HZoomIn, HZoomOut, VZoomIn, VZoomOut, FullView, ResetOffsets };
 enum class ShiftSpin { Horizontal, Level, Offset };
@@ -127,6 +136,20 @@ public:
     QRect MarkerLineGeometry(int i) const;
     // The text of the event table's cell.
     QString EventTableText(int row, int col) const;
+    // ---- For the window's wiring: what it reads of the grids and the scale
+    // frame (the grids' mouse is announced by EventGridMouseUp) ----
+    // The event table's cells, row by row (the header row first).
+    std::vector<QStringList> EventTableCells() const;
+    // The bottom-left corner of the fibre-end row's title in `in`'s
+    // coordinates.
+    QPoint FiberEndTitleBottomLeft(const QWidget* in) const;
+    // Each label of `labels` watched by the event filter `make` builds for it.
+    void WatchLabels(WatchedLabels labels, const std::function<QObject*()>& make);
+    // The event table's keys reach `filter` first.
+    void WatchEventTableKeys(QObject* filter);
+    // The fonts of the view's own: the "RST" button takes the list font's
+    // face, the comment lines the list font.
+    void SetOwnFonts(const QFont& listFont);
     // The grids and the scale frame, for the window to wire their input and
     // fit their fonts and rows; their contents are the view's to set.
     const EventGridsPanel& EventGrids() const { return *grids_; }
@@ -294,6 +317,11 @@ signals:
     void WaveMousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
     void WaveMouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at);
     void WaveMouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at);
+    // The mouse let go over an event grid; the event table pressed and
+    // clicked.
+    void EventGridMouseUp(view::EventGrid grid, Qt::MouseButton button);
+    void EventTableMouseDown(Qt::MouseButton button);
+    void EventTableClicked();
 
 private:
     class Requests;
@@ -301,6 +329,7 @@ private:
 
     void BuildWaveArea(QWidget* area);
     void ConnectControls();
+    void ConnectGrids();
     void FollowThumb(platform::PictureBox* thumb, bool vertical);
     OverlayEnv DrawingEnv();
     EventTableEnv GridEnv(const FiberListControls& list = {});

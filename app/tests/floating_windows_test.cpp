@@ -175,13 +175,13 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     form->Context().State.RequestFullWaveRedraw();
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
     form->Context().State.SetMouseBusy(1);
-    form->Traces().RefreshWave(0);
+    form->Context().Trace->RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
     form->Context().State.SetMouseBusy(0);
-    form->Traces().RefreshWave(0);
+    form->Context().Trace->RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
@@ -200,10 +200,10 @@ TEST_F(FloatingWindowsTest, TheOverviewRedrawsTheWholeTraceAfterTheWindowAsksFor
     ASSERT_NE(Full(), nullptr);
     QImage& img = view::Probe(*form->Context().Trace).View().FullWave.Image;
     img.fill(Qt::white);
-    form->Traces().RefreshWave(0);
+    form->Context().Trace->RefreshWave(0);
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // not asked: untouched white
     form->Context().State.RequestFullWaveRedraw();
-    form->Traces().RefreshWave(0);
+    form->Context().Trace->RefreshWave(0);
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
 }
 

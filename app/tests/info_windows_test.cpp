@@ -85,7 +85,7 @@ TEST_F(InfoWindowsTest, FourthRowChosenInTheEventWindowIsSelectedInTheMainWindow
 
     // Selecting in the main table moves the event window's row too.
     table.SetRow(2);
-    form->Panels().SelectEventRow();
+    form->Context().Trace->SelectEventRow();
     EXPECT_EQ(g.selectionModel()->selectedRows().value(0).row(), 1);
 }
 

@@ -3,11 +3,14 @@
 // panels over a window's context.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 
 #include "model/units.h"
 #include "model/workspace.h"
 #include "mainwindow/core/settings.h"
+#include "mainwindow/event_table_controls.h"
 #include "mainwindow/tests/window_context_fixture.h"
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_refresh.h"
@@ -62,10 +65,40 @@ TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
     int refreshed = 0;
     QObject::connect(ctx.Trace, &view::TraceView::EventWinRefresh, [&](int k) { refreshed = k; });
     tbl.SetRow(3);
-    panels.SelectEventRow();
+    ctx.Trace->SelectEventRow();
     EXPECT_EQ(ws.CurWaveRec().CurEvent, 4);
     EXPECT_EQ(refreshed, 4);
     EXPECT_EQ(tbl.CellBackColorAt(3, 1), tbl.BackColorSel());
+}
+
+// Enter on the event table and a click the left button pressed take the
+// row's event as the current one; a click the right button pressed does not.
+TEST_F(EventGridsTest, EnterAndALeftClickTakeTheEventTablesRow) {
+    const QString sample =
+        QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
+    ASSERT_EQ(opening.FileOpen(QDir(sample).canonicalPath(), 0), 0);
+    ctx.Trace->MakeEventList();
+    platform::FlexGrid& grid = *ctx.Trace->EventGrids().EventTbl;
+    grid.SetRows(ctx.Trace->EventRange() + 1);
+    panels.DispEventTable();
+    ASSERT_GE(grid.Rows(), 4);
+    mainwindow::EventTableControls controls{ctx, roles, roles};
+    controls.ConnectControls();
+    auto click = [&](int row, Qt::MouseButton button) {
+        grid.SetRow(row);
+        emit grid.MouseDown(button, {}, {});
+        emit grid.Click();
+    };
+
+    click(1, Qt::LeftButton);
+    const std::int16_t first = ws.CurWaveRec().CurEvent;
+    click(2, Qt::RightButton);
+    EXPECT_EQ(ws.CurWaveRec().CurEvent, first);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &enter);
+    EXPECT_NE(ws.CurWaveRec().CurEvent, first);
+    click(1, Qt::LeftButton);
+    EXPECT_EQ(ws.CurWaveRec().CurEvent, first);
 }
 
 }  // namespace

@@ -68,7 +68,12 @@ protected:
     mainwindow::MeasurementEngine engine{ctx, roles, roles, roles};
     mainwindow::MarkerResults markers{ctx};
     mainwindow::MarkerResultPanel& panel = markers.BuildPanel(area, &window);
-    mainwindow::ViewControls view{ctx, roles};
+    mainwindow::ViewControls view{ctx};
+    testing_mainwindow::RecordingPopup& eventMenu =
+        testing_mainwindow::AttachRecordingPopup(view, log, QStringLiteral("EventPopup"));
+    mainwindow::WavePopup wavePopup{ctx, roles};
+    testing_mainwindow::RecordingPopup& waveMenu =
+        testing_mainwindow::AttachRecordingPopup(wavePopup, log, QStringLiteral("WavePopup"));
     mainwindow::EventTableControls table{ctx, roles, roles};
     mainwindow::MeasurementMenuCommands commands{ctx, roles, roles, roles};
     mainwindow::MeasurementModeSwitch modeSwitch{ctx, roles, roles, roles};
@@ -218,11 +223,11 @@ TEST_F(MeasurementTopicsTest, AMeasurementKeepingTheWaveLeavesItsPictureAlone) {
 
 // The right button over the event table and the event zoom opens the event
 // popup (the middle button only over the table); neither popup opens while
-// the automation holds the menus; the waveform's popup answers 1; RST puts
-// every trace's vertical shift back to 0.
+// the automation holds the menus; the waveform's popup answers by its item;
+// RST puts every trace's vertical shift back to 0.
 TEST_F(MeasurementTopicsTest, PopupsAndReset) {
-    const QString popup = QStringLiteral("PopUpMeasurementMenu");
-    const QString wave = QStringLiteral("PopUpWaveMenu");
+    const QString popup = QStringLiteral("EventPopup");
+    const QString wave = QStringLiteral("WavePopup");
     platform::FlexGrid* grid = ctx.Trace->EventGrids().EventTbl;
     emit grid->MouseUp(Qt::RightButton, {}, {});
     emit grid->MouseUp(Qt::LeftButton, {}, {});
@@ -239,10 +244,10 @@ TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     log.Calls.clear();
     ctx.Links.AutomationMenus = std::make_shared<Held>();
     view.ShowPopupMenu();
-    EXPECT_EQ(view.ShowWavePopupMenu(), model::DlgPopupNone);
+    EXPECT_EQ(wavePopup.ShowWavePopupMenu(), model::DlgPopupNone);
     EXPECT_TRUE(log.Calls.isEmpty());
     ctx.Links.AutomationMenus = std::make_shared<mainwindow::MenuHold>();
-    EXPECT_EQ(view.ShowWavePopupMenu(), model::DlgChanged);
+    EXPECT_EQ(wavePopup.ShowWavePopupMenu(), model::DlgChanged);
     EXPECT_EQ(log.Calls, QStringList{wave});
     const struct {
         int chosen;
@@ -250,10 +255,10 @@ TEST_F(MeasurementTopicsTest, PopupsAndReset) {
     } answers[] = {
         {1, model::DlgPopupPosition}, {7, model::DlgPopupFiberEnd}, {2, model::DlgChanged}, {-1, model::DlgChanged}};
     for (const auto& c : answers) {
-        roles.Chosen = c.chosen;
-        EXPECT_EQ(view.ShowWavePopupMenu(), c.answer) << c.chosen;
+        waveMenu.Chosen = c.chosen;
+        EXPECT_EQ(wavePopup.ShowWavePopupMenu(), c.answer) << c.chosen;
     }
-    roles.Chosen = -1;
+    waveMenu.Chosen = -1;
 
     Show(0, Fiber());
     ws.MeasState[0].VOffset = 1500;

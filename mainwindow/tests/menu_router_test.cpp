@@ -23,7 +23,7 @@
 #include "mainwindow/print_commands.h"
 #include "mainwindow/tests/window_context_fixture.h"
 #include "mainwindow/trace_dialog_commands.h"
-#include "mainwindow/view_controls.h"
+#include "mainwindow/wave_popup.h"
 #include "mainwindow/window_commands.h"
 #include "testsupport/trace_view_probe.h"
 
@@ -170,15 +170,16 @@ TEST_F(MenuContextTest, WavePopupAnswersAndSpecialMenu) {
         int answer;
     } cases[] = {{1, 5}, {7, 7}, {2, 1}};
     // The popup gives the item chosen, which answers as its own.
+    const std::unique_ptr<mainwindow::PopupMenu> popup = bar->Popup(mainwindow::MenuArray::WavePopup);
     for (const auto& c : cases) {
         platform::PopupMenuScript choose([&](QMenu*) { Trigger(bar->Items().MenuWavePopupItem[c.index]); });
-        const int chosen = bar->State().PopUpWaveMenu();
+        const int chosen = popup->PopUp();
         EXPECT_EQ(chosen, c.index);
         EXPECT_EQ(mainwindow::WavePopupAnswer(chosen), c.answer) << c.index;
     }
     {
         platform::PopupMenuScript closeUnchosen([](QMenu*) {});
-        EXPECT_EQ(bar->State().PopUpWaveMenu(), -1);
+        EXPECT_EQ(popup->PopUp(), -1);
     }
     // With no automation client the special menu raises nothing.
     platform::MsgBoxScript boxes;

@@ -177,7 +177,9 @@ protected:
     mainwindow::MarkerResultPanel results{area, &window};
     mainwindow::MarkerDrag markers{ctx, roles, roles};
     mainwindow::ZeroCursor zero{ctx, roles};
-    mainwindow::WavePopup popup{ctx, roles, roles};
+    mainwindow::WavePopup popup{ctx, roles};
+    testing_mainwindow::RecordingPopup& menu =
+        testing_mainwindow::AttachRecordingPopup(popup, log, QStringLiteral("WavePopup"));
     mainwindow::WaveMouse mouse{ctx, markers, zero, popup};
 };
 
@@ -237,7 +239,7 @@ TEST_F(WaveMouseTest, MarkerDragMasksResultsUntilTheButtonIsReleasedOutside) {
 
 TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     Mode() = model::StepHorizontalOffset;
-    roles.OnPopup = [] { return model::DlgPopupPosition; };
+    menu.Chosen = 1;  // Position
     const QPoint at(view::Probe(trace).Wave()->width() / 2, 10);
     const std::int32_t before = Cur().ZeroOffset;
     {
@@ -253,7 +255,7 @@ TEST_F(WaveMouseTest, RightClickPositionQuestionMovesTheZeroCursorOnlyOnOk) {
     log.Calls.clear();
     Release(view::Probe(trace).Wave(), at, Qt::RightButton);
     EXPECT_NE(Cur().ZeroOffset, before);
-    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("ShowWavePopupMenu"), QStringLiteral("DispZeroPosition")}));
+    EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("WavePopup"), QStringLiteral("DispZeroPosition")}));
 }
 
 // In the marker state the popup's position question moves the current
@@ -266,8 +268,8 @@ TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
     PlaceMarkers(100, 140, 180, 240, 280, 320);
     const QPoint at(200, 10);
     const std::int32_t before = Cur().Markers[0];
-    const QString popup = QStringLiteral("ShowWavePopupMenu");
-    roles.OnPopup = [] { return model::DlgPopupPosition; };
+    const QString popup = QStringLiteral("WavePopup");
+    menu.Chosen = 1;  // Position
     const struct {
         int answer;
         QStringList calls;
@@ -284,7 +286,7 @@ TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
         EXPECT_EQ(log.Calls, c.calls);
     }
 
-    roles.OnPopup = [] { return model::DlgPopupFiberEnd; };
+    menu.Chosen = 7;  // Fiber End
     ws.SelState.DispMode[0] = model::ModeBothEnds;
     ws.SelState.CurWave[1] = 4;
     platform::MsgBoxScript boxes;
@@ -295,12 +297,11 @@ TEST_F(WaveMouseTest, RightClickMovesTheMarkerOnOkAndFiberEndRunsItsDialog) {
     EXPECT_NEAR(ws.BothWaveRec().EndPos, PosAt(at.x()), 1);
     EXPECT_EQ(Cur().EndPos, ws.BothWaveRec().EndPos);
 
-    roles.OnPopup = [] { return model::DlgChanged; };
+    menu.Chosen = -1;  // closed with no item chosen
     log.Calls.clear();
     Release(view::Probe(trace).Wave(), at, Qt::RightButton);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(log.Calls, (QStringList{popup}));
-    roles.OnPopup = nullptr;
 }
 
 class TraceTabsTest : public testing_mainwindow::WindowContextTest {
@@ -331,14 +332,20 @@ protected:
         model::LoadCurrentTrace(ws, 0);
         tabs.SSTabWave_State(0, 0);
     }
-    // The file popup as the tab asks for it.
-    static QString Popup(bool canDisable, const QString& disableCaption, bool holdsTrace) {
-        return QStringLiteral("PopUpTabMenu(%1,%2,%3)").arg(canDisable).arg(disableCaption).arg(holdsTrace);
+    // The file popup as the tab shows it: Disable enabled and captioned,
+    // Close and Disable shown or not.
+    static QStringList Popup(bool canDisable, const QString& disableCaption, bool holdsTrace) {
+        return {QStringLiteral("FilePopup.SetItemEnabled(2,%1)").arg(canDisable),
+                QStringLiteral("FilePopup.SetItemText(2,%1)").arg(disableCaption),
+                QStringLiteral("FilePopup.SetItemVisible(1,%1)").arg(holdsTrace),
+                QStringLiteral("FilePopup.SetItemVisible(2,%1)").arg(holdsTrace), QStringLiteral("FilePopup")};
     }
 
     testing_mainwindow::RoutineTable table;
     mainwindow::TraceTabWidgets widgets = MakeTabs();
-    mainwindow::TraceTabs tabs{ctx, roles};
+    mainwindow::TraceTabs tabs{ctx};
+    testing_mainwindow::RecordingPopup& filePopup =
+        testing_mainwindow::AttachRecordingPopup(tabs, log, QStringLiteral("FilePopup"));
 };
 
 TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
@@ -366,8 +373,8 @@ TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
         int tab;
         QStringList calls;
     } cases[] = {
-        {1, {Popup(false, platform::LoadResString(lang + 1099), true)}},
-        {5, {Popup(true, platform::LoadResString(lang + 1099), false)}},
+        {1, Popup(false, platform::LoadResString(lang + 1099), true)},
+        {5, Popup(true, platform::LoadResString(lang + 1099), false)},
     };
     for (const Case& c : cases) {
         log.Calls.clear();
@@ -377,7 +384,7 @@ TEST_F(TraceTabsTest, TabsShareTheViewOfEqualRangesAndOfferTheFilePopup) {
     tabs.SSTabWave_State(2, 2);
     log.Calls.clear();
     Press(widgets.Tabs[2], QPoint(5, 5), Qt::RightButton);
-    EXPECT_EQ(log.Calls, QStringList{Popup(true, platform::LoadResString(lang + 1100), true)});
+    EXPECT_EQ(log.Calls, Popup(true, platform::LoadResString(lang + 1100), true));
 }
 
 // A tab shows the state it is set to.
@@ -437,7 +444,7 @@ protected:
 
     mainwindow::MarkerResultPanel results{area, &window};
     mainwindow::ParameterPanel parameters{area, &window};
-    mainwindow::ResultLabels labels{ctx, roles, roles, roles};
+    mainwindow::ResultLabels labels{ctx, roles, roles, roles, roles};
 };
 
 TEST_F(ResultLabelsTest, ResultTabCorrections) {
@@ -506,9 +513,13 @@ TEST_F(ResultLabelsTest, LabelsOpenTheirDialogByTheClickSetting) {
     Click(parameters.TitleLabel, QPoint(2, 2));
     EXPECT_TRUE(log.Calls.isEmpty());
 
-    // The right button on a result label opens the measurement popup.
+    // The right button on a result label or an event comment line asks the
+    // view controls for the measurement popup.
     Release(results.SpliceResultData[0], QPoint(2, 2), Qt::RightButton);
-    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("PopUpMeasurementMenu")});
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("ShowPopupMenu")});
+    log.Calls.clear();
+    Release(trace.EventGrids().ZoomCmtLabel[1], QPoint(2, 2), Qt::RightButton);
+    EXPECT_EQ(log.Calls, QStringList{QStringLiteral("ShowPopupMenu")});
 }
 
 }  // namespace

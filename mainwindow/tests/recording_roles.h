@@ -56,12 +56,6 @@ public:
 
     // Exec_Measurement runs this measurement, when set, after logging.
     mainwindow::MeasurementRun* Run = nullptr;
-    // The waveform's popup answers OnPopup's answer, when set; else as a
-    // popup closed with no item chosen.
-    std::function<model::DlgResult()> OnPopup;
-    // The waveform's popup menu answers Chosen (-1: closed with no item
-    // chosen).
-    int Chosen = -1;
     // The trace tabs' states as set.
     std::array<int, 8> Tabs{};
     // A menu item reads as enabled unless the test turned it off here.
@@ -79,7 +73,6 @@ public:
     void SetScreenLayout() override { Add(QStringLiteral("SetScreenLayout")); }
     void InitGridLayout() override { Add(QStringLiteral("InitGridLayout")); }
     void SetCaption() override { Add(QStringLiteral("SetCaption")); }
-    void RefreshWave(std::int16_t target) override { Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
     void DispEventTable100() override { Add(QStringLiteral("DispEventTable100")); }
 
     // The panels.
@@ -147,10 +140,7 @@ public:
     void KeepZeroOffset(std::int32_t offset) override { Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
     void FullViewCommand() override { Add(QStringLiteral("FullViewCommand")); }
     void ShowPopupMenu() override { Add(QStringLiteral("ShowPopupMenu")); }
-    model::DlgResult ShowWavePopupMenu() override {
-        Add(QStringLiteral("ShowWavePopupMenu"));
-        return OnPopup ? OnPopup() : model::DlgChanged;
-    }
+    void RefreshWave(std::int16_t target) override { Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
     void ToggleLsa2Pa() override { Add(QStringLiteral("ToggleLsa2Pa")); }
     void Menu_SpliceReturnLoss() override { Add(QStringLiteral("Menu_SpliceReturnLoss")); }
     void Menu_LossTORL() override { Add(QStringLiteral("Menu_LossTORL")); }
@@ -201,14 +191,6 @@ public:
     void EnableAutoZoom(bool on) override { Add(QStringLiteral("EnableAutoZoom(%1)").arg(on)); }
     void DisableEventItems() override { Add(QStringLiteral("DisableEventItems")); }
     void CheckSize(int size) override { Add(QStringLiteral("CheckSize(%1)").arg(size)); }
-    void PopUpMeasurementMenu() override { Add(QStringLiteral("PopUpMeasurementMenu")); }
-    int PopUpWaveMenu() override {
-        Add(QStringLiteral("PopUpWaveMenu"));
-        return Chosen;
-    }
-    void PopUpTabMenu(bool canDisable, const QString& disableCaption, bool holdsTrace) override {
-        Add(QStringLiteral("PopUpTabMenu(%1,%2,%3)").arg(canDisable).arg(disableCaption).arg(holdsTrace));
-    }
 
 private:
     void Add(const QString& call) { log_.Add(call); }
@@ -217,6 +199,41 @@ private:
     }
     CallLog& log_;
 };
+
+// A popup menu a topic holds: logs its showing by its name and its items'
+// switches ("<name>.SetItemEnabled(2,1)"), and answers Chosen (-1: closed
+// with no item chosen).
+class RecordingPopup : public mainwindow::PopupMenu {
+public:
+    RecordingPopup(CallLog& log, QString name) : log_(log), name_(std::move(name)) {}
+    int Chosen = -1;
+    int PopUp() override {
+        log_.Add(name_);
+        return Chosen;
+    }
+    void SetItemEnabled(int index, bool on) override { Add(QStringLiteral("SetItemEnabled"), index, on); }
+    void SetItemVisible(int index, bool on) override { Add(QStringLiteral("SetItemVisible"), index, on); }
+    void SetItemText(int index, const QString& text) override {
+        log_.Add(QStringLiteral("%1.SetItemText(%2,%3)").arg(name_).arg(index).arg(text));
+    }
+
+private:
+    void Add(const QString& what, int index, bool on) {
+        log_.Add(QStringLiteral("%1.%2(%3,%4)").arg(name_, what).arg(index).arg(on));
+    }
+    CallLog& log_;
+    QString name_;
+};
+
+// Gives `topic` a recording popup named `name` and answers it, for the
+// test to set its answer.
+template <class Topic>
+RecordingPopup& AttachRecordingPopup(Topic& topic, CallLog& log, const QString& name) {
+    auto popup = std::make_unique<RecordingPopup>(log, name);
+    RecordingPopup& held = *popup;
+    topic.AttachPopup(std::move(popup));
+    return held;
+}
 
 // A trace opening whose announcements reach the recording roles, as the
 // window connects them: the floating windows closed, the menus' state, Full

@@ -92,7 +92,7 @@ protected:
     mainwindow::FloatingWindowCommands floatingCommands{ctx, roles};
     HelpWatchingRun run{window, roles, log};
     mainwindow::AnalysisStepCommands steps{ctx, run, roles, bar.State()};
-    mainwindow::ViewControls viewControls{ctx, bar.State()};
+    mainwindow::ViewControls viewControls{ctx};
 };
 
 // The menus are built into the bar's item arrays on the bare window, and a
@@ -203,7 +203,7 @@ TEST_F(MenuBarOverContextTest, HorizontalOffsetKeepsTheZeroOffsetAndTellsTheSamp
     item->setChecked(false);
     edits.Menu_HorizontalOffset();
     EXPECT_EQ(log.Calls, (QStringList{QStringLiteral("KeepZeroOffset(1234)"), QStringLiteral("DispSampling"),
-                                      QStringLiteral("RefreshWave(0)"), QStringLiteral("DispScreen")}));
+                                      QStringLiteral("DispScreen")}));
     EXPECT_EQ(ws.CurMeasState().Mode, model::StepHorizontalOffset);
     EXPECT_EQ(ws.PrevMeasMode, model::StepEventTable);
     EXPECT_EQ(mainwindow::HelpContextID(&window), 285);

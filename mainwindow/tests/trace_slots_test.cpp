@@ -102,7 +102,7 @@ protected:
     QString data;
     mainwindow::MainSettingsState& st = settings;
     testing_mainwindow::RoutineTable table;
-    mainwindow::TraceTabs tabs{ctx, roles};
+    mainwindow::TraceTabs tabs{ctx};
     mainwindow::TraceRefresh traces{ctx, roles, tabs};
     mainwindow::TraceClosing closing{ctx, traces, roles};
     testing_mainwindow::RecordedOpening opening{ctx, traces, tabs, roles};

@@ -495,7 +495,7 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     form->Context().Trace->HZoom(1);
     view::SetHShift(ws, view::Probe(*form->Context().Trace).View().Scales, 200.0);  // from 200 m on
     form->Context().Trace->DrawWave();
-    form->Traces().RefreshWave(0);
+    form->Context().Trace->RefreshWave(0);
 
     const QImage& wave = view::Probe(*form->Context().Trace).View().Wave.Image;
     const QImage& bar = view::Probe(*form->Context().Trace).Overlay().HBarPic.Image;
@@ -530,7 +530,7 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     ws.CurMeasState().Mode = model::StepMarker;
     r.MarkerMode = 1;
     form->Context().Trace->SetDefaultMarker();
-    form->Traces().RefreshWave(0);
+    form->Context().Trace->RefreshWave(0);
     std::int32_t x = 0, y = 0;
     ASSERT_EQ(form->Context().Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
     EXPECT_FALSE(view::Probe(*form->Context().Trace).MarkerLine()[0]->isHidden());
@@ -554,7 +554,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     ws.SelState.CurWave[0] = 0;
     form->Context().Trace->MakeEventList();
     form->Context().Trace->DrawWave();
-    form->Traces().RefreshWave(0);
+    form->Context().Trace->RefreshWave(0);
     const view::EventOrderState& ev = form->Context().Trace->Events();
     const model::TraceRecord& r = ws.CurWaveRec();
     const QImage& wave = view::Probe(*form->Context().Trace).View().Wave.Image;

@@ -62,9 +62,10 @@ void SetText(QDialog& d, const char* box, const char* text) {
 }
 
 void PrintEvents(const char* when, mainwindow::MainForm& form) {
-    const platform::FlexGrid& t = *form.Context().Trace->EventGrids().EventTbl;
-    std::printf("%s: %s", when, qPrintable(t.TextMatrix(0, 1)));
-    for (int r = 1; r < t.Rows(); ++r) std::printf(" | %s", qPrintable(t.TextMatrix(r, 1).trimmed()));
+    const view::TraceView& t = *form.Context().Trace;
+    const int rows = static_cast<int>(t.EventTableCells().size());
+    std::printf("%s: %s", when, qPrintable(t.EventTableText(0, 1)));
+    for (int r = 1; r < rows; ++r) std::printf(" | %s", qPrintable(t.EventTableText(r, 1).trimmed()));
     std::printf("\n");
 }
 

@@ -34,9 +34,10 @@ void SaveWidget(QWidget& w, const QString& name) {
 }
 
 void PrintTLoss(const char* when, mainwindow::MainForm& form) {
-    const platform::FlexGrid& t = *form.Context().Trace->EventGrids().EventTbl;
-    std::printf("%s: %s |", when, qPrintable(t.TextMatrix(0, 6)));
-    for (int r = 1; r < t.Rows() && r <= 6; ++r) std::printf(" %s", qPrintable(t.TextMatrix(r, 6)));
+    const view::TraceView& t = *form.Context().Trace;
+    const int rows = static_cast<int>(t.EventTableCells().size());
+    std::printf("%s: %s |", when, qPrintable(t.EventTableText(0, 6)));
+    for (int r = 1; r < rows && r <= 6; ++r) std::printf(" %s", qPrintable(t.EventTableText(r, 6)));
     std::printf("\n");
 }
 
