@@ -257,9 +257,8 @@ private:
         open_ = false;
         // Higher levels are smaller rows.
         int yTop = Y(hi_), yBottom = Y(lo_);
-        // Taken anew rather than chosen by comparing levels: noise makes
-        // that choice a branch that is mispredicted half the time.
-        const int yLast = Y(last_);
+        // Where the last level is the highest or the lowest, its row is known.
+        const int yLast = last_ == hi_ ? yTop : last_ == lo_ ? yBottom : Y(last_);
         if (havePrev_) {
             if (std::abs(col_ - prevCol_) <= 1) {
                 yTop = std::min(yTop, prevY_);
@@ -335,7 +334,7 @@ template <typename T>
 // The points of the row inside the window [left, right] and one neighbour
 // on each side, into the columns. The walk, with the point loop and the
 // scan for the lowest and highest level, is inlined into each of its two
-// callers: called out of line it takes a sixth longer.
+// callers.
 template <typename T>
 [[gnu::always_inline]] inline void AddRow(ColumnLines& line, const T* row, const model::SamplingTable* sampling,
                                           std::int32_t left, std::int32_t right) {
