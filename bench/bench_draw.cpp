@@ -67,6 +67,8 @@ static void BM_TraceLayerEightFullRows(benchmark::State& state) {
 BENCHMARK(BM_TraceLayerEightFullRows)->Unit(benchmark::kMillisecond);
 
 // One trace across 1,000 columns: the cost should hardly follow the point count.
+// Qt's fill of the picture leaves the AVX registers' upper halves in use, as
+// the program's own clearing of a picture does, and the drawing runs after it.
 static void BM_DrawGraph2(benchmark::State& state) {
     auto slot = std::make_unique<model::TraceSlot>();
     testsupport::BuildSyntheticTrace(Spec(static_cast<int>(state.range(0)), 1), *slot);

@@ -13,6 +13,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define QL_ZERO_UPPER 1
+#include <immintrin.h>
+#else
+#define QL_ZERO_UPPER 0
+#endif
 
 namespace tracedraw {
 namespace {
@@ -34,6 +40,22 @@ int CeilInt(double x) {
 
 // Rounds half up: the floor of v + 0.5.
 int ToPixel(double v) { return FloorInt(std::clamp(v, -kCoordLimit, kCoordLimit) + 0.5); }
+
+// The walk below is SSE code. Run while the upper halves of the AVX
+// registers hold data, as Qt's AVX2 fill leaves them after clearing a
+// picture, each SSE write to a register waits for the register's whole old
+// value: the zeroing idioms no longer cut the chains, and the walk takes up
+// to twice as long. So those halves are zeroed first, where the processor
+// has AVX.
+#if QL_ZERO_UPPER
+[[gnu::target("avx")]] void ZeroUpperAvx() { _mm256_zeroupper(); }
+void ZeroVectorUpper() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) ZeroUpperAvx();
+}
+#else
+void ZeroVectorUpper() {}
+#endif
 
 // The pixels of a painter whose one-pixel solid pen lands on the image
 // exactly as written: a 32-bit image, no transformation, no clipping, no
@@ -235,9 +257,8 @@ private:
         open_ = false;
         // Higher levels are smaller rows.
         int yTop = Y(hi_), yBottom = Y(lo_);
-        // Taken anew rather than chosen by comparing levels: noise makes
-        // that choice a branch that is mispredicted half the time.
-        const int yLast = Y(last_);
+        // Where the last level is the highest or the lowest, its row is known.
+        const int yLast = last_ == hi_ ? yTop : last_ == lo_ ? yBottom : Y(last_);
         if (havePrev_) {
             if (std::abs(col_ - prevCol_) <= 1) {
                 yTop = std::min(yTop, prevY_);
@@ -313,7 +334,7 @@ template <typename T>
 // The points of the row inside the window [left, right] and one neighbour
 // on each side, into the columns. The walk, with the point loop and the
 // scan for the lowest and highest level, is inlined into each of its two
-// callers: called out of line it takes a sixth longer.
+// callers.
 template <typename T>
 [[gnu::always_inline]] inline void AddRow(ColumnLines& line, const T* row, const model::SamplingTable* sampling,
                                           std::int32_t left, std::int32_t right) {
@@ -377,6 +398,7 @@ void DrawRow(QPainter& dc, const T* row, const model::SamplingTable* sampling, s
              std::int32_t top, std::int32_t bottom, std::int32_t width, std::int32_t height, std::int16_t reversed) {
     if (!Drawable(row, sampling, left, right, top, bottom, width, height)) return;
     ColumnLines line(left, right, top, bottom, width, height, reversed == 1, Direct(dc));
+    ZeroVectorUpper();
     AddRow(line, row, sampling, left, right);
     line.Draw(dc);
 }
@@ -395,6 +417,7 @@ void DrawGraphPath(QPainter& dc, const std::uint16_t* levels, const model::Sampl
     if (!Drawable(levels, sampling, left, right, top, bottom, width, height)) return;
     columns = std::clamp(columns, 1, width);
     ColumnLines line(left, right, top, bottom, columns, height, reversed == 1, DirectPixels{});
+    ZeroVectorUpper();
     AddRow(line, levels, sampling, left, right);
     line.DrawPath(dc, columns > 1 ? (width - 1) / static_cast<double>(columns - 1) : 0.0);
 }

@@ -7,7 +7,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <cpuid.h>
+#define QL_AVX_STATE 1
+#else
+#define QL_AVX_STATE 0
+#endif
 
 #include "model/workspace.h"
 
@@ -75,6 +83,29 @@ bool Blank(const QImage& img) {
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) != qRgb(255, 255, 255)) return false;
     return true;
+}
+
+// Whether the upper halves of the AVX registers hold data (the processor's
+// in-use bit for them); nothing where the processor cannot tell.
+std::optional<bool> AvxUpperInUse() {
+#if QL_AVX_STATE
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__builtin_cpu_supports("avx") || !__get_cpuid_count(0xd, 1, &a, &b, &c, &d) || (a & 4) == 0)
+        return std::nullopt;
+    unsigned lo = 0, hi = 0;
+    asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+    return (lo & 4) != 0;
+#else
+    return std::nullopt;
+#endif
+}
+
+// Puts data into the upper half of one AVX register, as Qt's AVX2 fill
+// leaves it.
+void FillAvxUpper() {
+#if QL_AVX_STATE
+    asm volatile("vpcmpeqd %%ymm1, %%ymm1, %%ymm1" ::: "xmm1");
+#endif
 }
 
 }  // namespace
@@ -248,4 +279,26 @@ TEST(DrawGraph2, DirectPixelsMatchThePaintersLines) {
             }
         }
     }
+}
+
+// The column walk is SSE code: run while the AVX registers' upper halves hold
+// data, each of its register writes waits for the register's old value and
+// the walk takes up to twice as long (bench_draw). Both drawings start by
+// zeroing those halves, and draw straight into the picture after that.
+TEST(DrawGraph2, DrawsWithTheAvxUpperHalvesZeroed) {
+    FillAvxUpper();
+    if (AvxUpperInUse() != std::optional<bool>(true)) GTEST_SKIP() << "the processor does not tell";
+    auto s = MakeSlot({{2.0, 5001}}, 30000);
+    for (int i = 0; i < 5001; i += 3) s->Data16[static_cast<std::size_t>(i)] = 30400;
+    QImage img = Canvas(501, 201);
+    QPainter p(&img);
+    p.setPen(QPen(Qt::black, 1));
+    FillAvxUpper();
+    tracedraw::DrawGraph2(p, s->Data16.data(), &s->Rec.Sampling, 0, 10000, 40000, 0, 501, 201, 0, 0);
+    EXPECT_EQ(AvxUpperInUse(), std::optional<bool>(false)) << "levels";
+    FillAvxUpper();
+    tracedraw::DrawGraph(p, s->Data32.data(), &s->Rec.Sampling, 0, 10000, 40000, 0, 501, 201, 0, 0);
+    EXPECT_EQ(AvxUpperInUse(), std::optional<bool>(false)) << "signed values";
+    p.end();
+    EXPECT_FALSE(Blank(img));
 }
