@@ -21,4 +21,10 @@ QImage ExactIndexedCopy(const QImage& picture);
 // an index outside the palette.
 bool PalettePngBytes(const QImage& image, QByteArray& bytes);
 
+// The 32-bit picture (Format_RGB32) as the bytes PalettePngBytes gives of its
+// ExactIndexedCopy, in one pass over the picture's runs of one colour
+// without the 8-bit copy. False, and nothing written, for a picture of more
+// than 256 colours, another format or texts.
+bool PicturePngBytes(const QImage& picture, QByteArray& bytes);
+
 }  // namespace reportrun
