@@ -4,9 +4,13 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include <zlib.h>
 
 #include "testsupport/qt_app.h"
 
@@ -126,10 +130,31 @@ TEST(ReportGraphPng, PngReadsBackAsTheDrawnPixels) {
     EXPECT_FALSE(reportrun::PalettePngBytes(outside, bytes));
 }
 
+// The image data of a PNG file inflated by zlib, which checks the stream's
+// sum; empty when it does not inflate to size bytes.
+QByteArray Inflated(const QByteArray& png, qsizetype size) {
+    QByteArray stream;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
+        if (png.mid(at + 4, 4) == "IDAT") stream.append(png.mid(at + 8, length));
+        at += 12 + length;
+    }
+    QByteArray data(size + 1, Qt::Uninitialized);
+    uLongf got = static_cast<uLongf>(data.size());
+    if (uncompress(reinterpret_cast<Bytef*>(data.data()), &got, reinterpret_cast<const Bytef*>(stream.constData()),
+                   static_cast<uLong>(stream.size())) != Z_OK ||
+        got != static_cast<uLongf>(size))
+        return {};
+    return data.left(size);
+}
+
 // The one-pass writer packs runs of one colour straight from the 32-bit
 // picture: it must write the file of the 8-bit copy byte for byte, and read
 // back as the picture, at every depth, for runs of one pixel up to several
-// words that start and end anywhere in a byte and a 64-bit word.
+// words that start and end anywhere in a byte and a 64-bit word. Its
+// compressor repeats earlier rows: rows equal to the one above and to one
+// further back, nearer and farther than deflate's 32 KB window, and rows
+// longer than its longest match.
 TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
     testing_qt::EnsureApplication();
     std::uint32_t seed = 12345;
@@ -138,7 +163,8 @@ TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
         return (seed >> 8) % n;
     };
     for (const int colours : {1, 2, 3, 4, 5, 16, 17, 255, 256})
-        for (const int width : {1, 7, 8, 9, 31, 63, 64, 65, 127, 129, 200, 1265}) {
+        for (const int width : {1, 7, 8, 9, 31, 63, 64, 65, 127, 129, 200, 1265, 16000, 40000}) {
+            if (width >= 16000 && colours != 2 && colours != 17) continue;
             QImage picture(width, 12, QImage::Format_RGB32);
             picture.setDotsPerMeterX(7874);
             for (int y = 0; y < picture.height(); ++y) {
@@ -151,6 +177,8 @@ TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
                     for (; x < end; ++x) row[x] = c;
                 }
             }
+            for (const auto [to, from] : {std::pair{3, 2}, std::pair{4, 2}, std::pair{9, 0}})
+                std::memcpy(picture.scanLine(to), picture.constScanLine(from), static_cast<std::size_t>(width) * 4);
             // Every colour at least once, so that the palette has them all.
             for (int i = 0; i < colours && i < width * picture.height(); ++i)
                 picture.setPixel(i % width, i / width, qRgb(i, 40, 200));
@@ -160,6 +188,10 @@ TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
             ASSERT_TRUE(reportrun::PalettePngBytes(indexed, viaCopy));
             ASSERT_TRUE(reportrun::PicturePngBytes(picture, direct)) << colours << " " << width;
             EXPECT_EQ(direct, viaCopy) << colours << " " << width;
+            const int depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+            const qsizetype rowBytes = (width * depth + 7) / 8 + 1;
+            EXPECT_EQ(Inflated(direct, rowBytes * picture.height()).size(), rowBytes * picture.height())
+                << colours << " " << width;
             const QImage read = QImage::fromData(direct, "PNG");
             EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture) << colours << " " << width;
         }
