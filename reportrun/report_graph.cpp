@@ -93,15 +93,18 @@ bool WritePicture(WaveGraphContext& ctx, const QString& fileName, int slotA, int
             DrawPicture(ctx, dc, slotA, slotB, lines, names);
         }
         // A picture of few flat colours: written with a palette, a quarter
-        // of the data to filter and compress.
-        QImage indexed = ExactIndexedCopy(image);
-        if (indexed.isNull())
-            indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        // of the data to filter and compress, or less.
         QByteArray png;
-        if (PalettePngBytes(indexed, png)) {
+        if (PicturePngBytes(image, png)) {
             if (file.write(png) != png.size()) return false;
-        } else if (!indexed.save(&file, "PNG", 80)) {
-            return false;
+        } else {
+            const QImage indexed =
+                image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+            if (PalettePngBytes(indexed, png)) {
+                if (file.write(png) != png.size()) return false;
+            } else if (!indexed.save(&file, "PNG", 80)) {
+                return false;
+            }
         }
     } else {
         QSvgGenerator svg;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <zlib.h>
@@ -50,18 +52,66 @@ private:
     QList<QRgb> colours_;
 };
 
-// The end of the run of pixels equal to colour (alpha ignored) from x on.
+// The end of the run of pixels equal to colour (alpha ignored) from x on:
+// sixteen pixels a step while the run goes on, then four, then one.
 int RunEnd(const QRgb* row, int x, int width, QRgb colour) {
 #if defined(__SSE2__)
     const __m128i want = _mm_set1_epi32(static_cast<int>(colour));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(kOpaque));
-    for (; x + 4 <= width; x += 4) {
-        const __m128i p = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alpha);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, want)) != 0xffff) break;
+    const auto equal = [&](int at) {
+        const __m128i p = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), alpha);
+        return _mm_cmpeq_epi32(p, want);
+    };
+    for (; x + 16 <= width; x += 16) {
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(equal(x), equal(x + 4)), _mm_and_si128(equal(x + 8), equal(x + 12)));
+        if (_mm_movemask_epi8(all) != 0xffff) break;
     }
+    for (; x + 4 <= width; x += 4)
+        if (_mm_movemask_epi8(equal(x)) != 0xffff) break;
 #endif
     while (x < width && (row[x] | kOpaque) == colour) ++x;
     return x;
+}
+
+// One run of pixels of one palette index, ending before End.
+struct Run {
+    std::uint32_t End;
+    std::uint8_t Index;
+};
+
+// The picture's pixels as runs of palette indices, row by row: the runs of
+// row y are Runs[RowFirst[y]] up to Runs[RowFirst[y + 1]].
+struct IndexedRuns {
+    Palette Colours;
+    std::vector<Run> Runs;
+    std::vector<std::size_t> RowFirst;
+};
+
+// The runs of a Format_RGB32 picture, colours numbered in the order each
+// first appears row by row; false when it has more than 256 colours.
+bool ScanRuns(const QImage& picture, IndexedRuns& out) {
+    const int width = picture.width(), height = picture.height();
+    out.Runs.reserve(static_cast<std::size_t>(height) * 8);
+    out.RowFirst.reserve(static_cast<std::size_t>(height) + 1);
+    QRgb runColour = 0;
+    int runIndex = -1;
+    for (int y = 0; y < height; ++y) {
+        out.RowFirst.push_back(out.Runs.size());
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < width;) {
+            const QRgb colour = row[x] | kOpaque;
+            if (runIndex < 0 || colour != runColour) {
+                runIndex = out.Colours.IndexOf(colour);
+                if (runIndex < 0) return false;
+                runColour = colour;
+            }
+            x = RunEnd(row, x + 1, width, colour);
+            out.Runs.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint8_t>(runIndex)});
+        }
+    }
+    out.RowFirst.push_back(out.Runs.size());
+    return true;
 }
 
 // Appends one chunk: length, type, data and the CRC of type and data.
@@ -154,6 +204,294 @@ void PackRow(const uchar* row, int width, int depth, uchar* to) {
     }
 }
 
+// The runs of one row packed depth bits a pixel, the first pixel in the
+// highest bits of its byte, into the row's every byte (the last one's unused
+// bits zero): bits gathered 64 at a time, and runs over whole words set
+// bytewise.
+void PackRuns(const Run* run, const Run* end, int depth, uchar* to, std::size_t rowBytes) {
+    // 0xff.. repeated index 1 at depth 1, 0x55.. at 2, 0x11.. at 4, 0x01.. at 8.
+    const std::uint64_t unit = ~std::uint64_t{0} / ((std::uint64_t{1} << depth) - 1);
+    uchar* const first = to;
+    std::uint64_t word = 0;
+    unsigned filled = 0;  // bits pending in the low end of word
+    std::uint32_t x = 0;
+    for (; run != end; ++run) {
+        std::uint64_t bits = std::uint64_t{run->End - x} * static_cast<unsigned>(depth);
+        x = run->End;
+        const std::uint64_t pattern = unit * run->Index;
+        while (bits > 0) {
+            if (filled == 0 && bits >= 64) {
+                const std::size_t n = static_cast<std::size_t>(bits / 64) * 8;
+                std::memset(to, static_cast<uchar>(pattern), n);
+                to += n;
+                bits -= n * 8;
+                continue;
+            }
+            // A multiple of depth, as filled and bits are: the pattern's low
+            // bits are whole pixels.
+            const unsigned take = static_cast<unsigned>(std::min<std::uint64_t>(bits, 64 - filled));
+            word = take == 64 ? pattern : word << take | (pattern & ((std::uint64_t{1} << take) - 1));
+            filled += take;
+            bits -= take;
+            if (filled == 64) {
+                qToBigEndian<quint64>(word, to);
+                to += 8;
+                word = 0;
+                filled = 0;
+            }
+        }
+    }
+    if (filled > 0) {
+        uchar last[8];
+        qToBigEndian<quint64>(word << (64 - filled), last);
+        std::memcpy(to, last, (filled + 7) / 8);
+        to += (filled + 7) / 8;
+    }
+    // Only a row of no runs leaves bytes (none of its pixels exist).
+    std::memset(to, 0, rowBytes - static_cast<std::size_t>(to - first));
+}
+
+// Deflate with its fixed codes (RFC 1951, 3.2.6): a picture's rows repeat
+// whole or in long stretches, so that matches against the row above, an
+// earlier equal row and the byte before find nearly all of it, without the
+// hashing of every position a general compressor does.
+
+// A code of up to 32 bits as deflate writes it, first bit lowest.
+struct Bits {
+    std::uint32_t Value = 0;
+    std::uint8_t Count = 0;
+};
+
+constexpr std::uint32_t Reversed(std::uint32_t code, int length) {
+    std::uint32_t r = 0;
+    for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
+    return r;
+}
+
+// The fixed code of a literal/length symbol (0-287).
+constexpr Bits FixedLiteral(int symbol) {
+    if (symbol < 144) return {Reversed(0x30u + static_cast<std::uint32_t>(symbol), 8), 8};
+    if (symbol < 256) return {Reversed(0x190u + static_cast<std::uint32_t>(symbol - 144), 9), 9};
+    if (symbol < 280) return {Reversed(static_cast<std::uint32_t>(symbol - 256), 7), 7};
+    return {Reversed(0xc0u + static_cast<std::uint32_t>(symbol - 280), 8), 8};
+}
+
+constexpr std::array<Bits, 256> kLiteral = [] {
+    std::array<Bits, 256> t{};
+    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = FixedLiteral(v);
+    return t;
+}();
+
+constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                             31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<int, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                               33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                               1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+
+// The symbol code and extra bits of each match length 3-258.
+constexpr std::array<Bits, 259> kLength = [] {
+    std::array<Bits, 259> t{};
+    for (int length = 3; length <= 258; ++length) {
+        int i = 28;
+        while (kLengthBase[static_cast<std::size_t>(i)] > length) --i;
+        const Bits code = FixedLiteral(257 + i);
+        const int extra = kLengthExtra[static_cast<std::size_t>(i)];
+        t[static_cast<std::size_t>(length)] = {
+            code.Value | static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(i)]) << code.Count,
+            static_cast<std::uint8_t>(code.Count + extra)};
+    }
+    return t;
+}();
+
+// The code and extra bits of a match distance 1-32768.
+Bits DistanceBits(std::size_t distance) {
+    int i = 29;
+    while (static_cast<std::size_t>(kDistanceBase[static_cast<std::size_t>(i)]) > distance) --i;
+    const int extra = i < 4 ? 0 : i / 2 - 1;
+    return {
+        Reversed(static_cast<std::uint32_t>(i), 5) |
+            static_cast<std::uint32_t>(distance - static_cast<std::size_t>(kDistanceBase[static_cast<std::size_t>(i)]))
+                << 5,
+        static_cast<std::uint8_t>(5 + extra)};
+}
+
+// Bits into a buffer with room for what is written and 8 bytes more.
+class BitWriter {
+public:
+    explicit BitWriter(uchar* to) : to_(to) {}
+    void Put(Bits b) {
+        pending_ |= std::uint64_t{b.Value} << filled_;
+        filled_ += b.Count;
+        if (filled_ >= 32) {
+            const auto low = qToLittleEndian(static_cast<quint32>(pending_));
+            std::memcpy(to_, &low, 4);
+            to_ += 4;
+            pending_ >>= 32;
+            filled_ -= 32;
+        }
+    }
+    // The last bits, to a whole byte; the end of what was written.
+    uchar* Finish() {
+        for (; filled_ > 0; filled_ = filled_ > 8 ? filled_ - 8 : 0) {
+            *to_++ = static_cast<uchar>(pending_);
+            pending_ >>= 8;
+        }
+        return to_;
+    }
+
+private:
+    uchar* to_;
+    std::uint64_t pending_ = 0;
+    unsigned filled_ = 0;
+};
+
+// How many bytes from a equal those from b, up to limit (the two may overlap:
+// b before a).
+std::size_t MatchLength(const uchar* a, const uchar* b, std::size_t limit) {
+    std::size_t n = 0;
+    for (; n + 8 <= limit; n += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) return n + static_cast<std::size_t>(__builtin_ctzll(qToLittleEndian(x ^ y)) / 8);
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+// The zlib stream (RFC 1950) of rows rows of stride bytes, one block of the
+// fixed codes, into to (room for size * 11 / 8 + 32 bytes: a literal takes
+// up to 9 bits, a match of 3 up to 31); the end written.
+uchar* DeflateRows(const uchar* raw, std::size_t stride, std::size_t rows, uchar* to) {
+    constexpr std::size_t kWindow = 32768, kLongest = 258, kShortest = 3;
+    const std::size_t size = stride * rows;
+    // For each row, the distance back to the nearest equal earlier row (a
+    // match only within the window), or 0; the check sum of the rows, each
+    // row's own sum taken once.
+    std::vector<std::size_t> equalRowBack(rows, 0);
+    std::vector<uLong> rowSum(rows);
+    uLong check = adler32(0L, nullptr, 0);
+    {
+        std::unordered_map<std::uint64_t, std::size_t> lastWithHash;
+        lastWithHash.reserve(rows);
+        for (std::size_t y = 0; y < rows; ++y) {
+            const uchar* row = raw + y * stride;
+            std::uint64_t h = stride;
+            std::size_t i = 0;
+            for (; i + 8 <= stride; i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, row + i, 8);
+                h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+                h ^= h >> 29;
+            }
+            for (; i < stride; ++i) h = (h ^ row[i]) * 0x100000001B3ull;
+            auto [it, added] = lastWithHash.try_emplace(h, y);
+            if (!added) {
+                const std::size_t back = (y - it->second) * stride;
+                if (std::memcmp(row, row - back, stride) == 0) {
+                    rowSum[y] = rowSum[it->second];
+                    equalRowBack[y] = back;
+                } else {
+                    rowSum[y] = adler32(1L, row, static_cast<uInt>(stride));
+                }
+                it->second = y;
+            } else {
+                rowSum[y] = adler32(1L, row, static_cast<uInt>(stride));
+            }
+            check = adler32_combine(check, rowSum[y], static_cast<z_off_t>(stride));
+        }
+    }
+    *to++ = 0x78;  // deflate, 32 KB window
+    *to++ = 0x01;  // fastest, no dictionary
+    BitWriter bits(to);
+    bits.Put({0b011, 3});  // the last block, fixed codes
+    std::size_t y = 0, rowEnd = stride;
+    for (std::size_t p = 0; p < size;) {
+        while (p >= rowEnd) {
+            ++y;
+            rowEnd += stride;
+        }
+        const std::size_t limit = std::min(kLongest, size - p);
+        std::size_t best = 0, bestBack = 0;
+        for (const std::size_t back : {equalRowBack[y], stride, std::size_t{1}}) {
+            if (back == 0 || back > p || back > kWindow) continue;
+            const std::size_t n = MatchLength(raw + p, raw + p - back, limit);
+            if (n > best) {
+                best = n;
+                bestBack = back;
+            }
+        }
+        const Bits distance = best >= kShortest ? DistanceBits(bestBack) : Bits{};
+        // A short match far back can take more bits than its literals.
+        if (best >= kShortest && kLength[best].Count + distance.Count <= 8 * best) {
+            bits.Put(kLength[best]);
+            bits.Put(distance);
+            p += best;
+        } else {
+            bits.Put(kLiteral[raw[p]]);
+            ++p;
+        }
+    }
+    bits.Put(FixedLiteral(256));  // the end of the block
+    to = bits.Finish();
+    qToBigEndian<quint32>(static_cast<quint32>(check), to);
+    return to + 4;
+}
+
+// The PNG file of a palette picture of the image's size and resolution:
+// packRow(y, to) writes row y packed depth bits a pixel (every byte). The
+// rows after their filter byte 0 (none) go into one deflate stream of its
+// fixed codes (DeflateRows), in IDAT chunks of 8192 bytes.
+template <typename PackRowFn>
+bool WritePng(const QImage& image, const QList<QRgb>& palette, int depth, QByteArray& bytes, PackRowFn packRow) {
+    const int width = image.width(), height = image.height();
+    QByteArray out;
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header = BigEndian32(static_cast<quint32>(width), static_cast<quint32>(height));
+    header.append(static_cast<char>(depth));
+    header.append("\x03\x00\x00\x00", 4);  // palette, deflate, no filter, not interlaced
+    AppendChunk(out, "IHDR", header);
+    QByteArray plte;
+    for (const QRgb c : palette) {
+        plte.append(static_cast<char>(qRed(c)));
+        plte.append(static_cast<char>(qGreen(c)));
+        plte.append(static_cast<char>(qBlue(c)));
+    }
+    AppendChunk(out, "PLTE", plte);
+    if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
+        QByteArray phys =
+            BigEndian32(static_cast<quint32>(image.dotsPerMeterX()), static_cast<quint32>(image.dotsPerMeterY()));
+        phys.append('\x01');  // per metre
+        AppendChunk(out, "pHYs", phys);
+    }
+
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
+    const std::size_t rawSize = (rowBytes + 1) * static_cast<std::size_t>(height);
+    // The rows and their stream in buffers kept for the thread's next
+    // picture: fresh pages for them cost more than the writing.
+    thread_local std::vector<uchar> raw, stream;
+    raw.resize(std::max(raw.size(), rawSize));  // every byte used written below
+    stream.resize(std::max(stream.size(), rawSize / 8 * 11 + 32));
+    for (int y = 0; y < height; ++y) {
+        uchar* to = raw.data() + (rowBytes + 1) * static_cast<std::size_t>(y);
+        to[0] = 0;
+        packRow(y, to + 1);
+    }
+    const qsizetype used =
+        DeflateRows(raw.data(), rowBytes + 1, static_cast<std::size_t>(height), stream.data()) - stream.data();
+    // In chunks of 8192 bytes, as Qt's writer splits them.
+    constexpr qsizetype kChunk = 8192;
+    for (qsizetype at = 0; at < used; at += kChunk)
+        AppendChunk(
+            out, "IDAT",
+            QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()) + at, std::min(kChunk, used - at)));
+    AppendChunk(out, "IEND", {});
+    bytes = std::move(out);
+    return true;
+}
+
 }  // namespace
 
 QImage ExactIndexedCopy(const QImage& picture) {
@@ -161,25 +499,17 @@ QImage ExactIndexedCopy(const QImage& picture) {
     const int width = picture.width(), height = picture.height();
     QImage out(width, height, QImage::Format_Indexed8);
     if (out.isNull()) return {};
-    Palette palette;
-    QRgb runColour = 0;
-    int runIndex = -1;
+    IndexedRuns runs;
+    if (!ScanRuns(picture, runs)) return {};
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         uchar* to = out.scanLine(y);
-        for (int x = 0; x < width;) {
-            const QRgb colour = row[x] | kOpaque;
-            if (runIndex < 0 || colour != runColour) {
-                runIndex = palette.IndexOf(colour);
-                if (runIndex < 0) return {};
-                runColour = colour;
-            }
-            const int end = RunEnd(row, x + 1, width, colour);
-            std::memset(to + x, runIndex, static_cast<std::size_t>(end - x));
-            x = end;
+        std::uint32_t x = 0;
+        for (std::size_t r = runs.RowFirst[y]; r < runs.RowFirst[y + 1]; ++r) {
+            std::memset(to + x, runs.Runs[r].Index, runs.Runs[r].End - x);
+            x = runs.Runs[r].End;
         }
     }
-    out.setColorTable(palette.Colours());
+    out.setColorTable(runs.Colours.Colours());
     out.setDotsPerMeterX(picture.dotsPerMeterX());
     out.setDotsPerMeterY(picture.dotsPerMeterY());
     out.setOffset(picture.offset());
@@ -202,54 +532,22 @@ bool PalettePngBytes(const QImage& image, QByteArray& bytes) {
     for (int y = 0; y < height; ++y) {
         if (MaxIndex(image.constScanLine(y), width) > limit) return false;
     }
+    return WritePng(image, palette, depth, bytes,
+                    [&](int y, uchar* to) { PackRow(image.constScanLine(y), width, depth, to); });
+}
 
-    QByteArray out;
-    out.append("\x89PNG\r\n\x1a\n", 8);
-    QByteArray header = BigEndian32(static_cast<quint32>(width), static_cast<quint32>(height));
-    header.append(static_cast<char>(depth));
-    header.append("\x03\x00\x00\x00", 4);  // palette, deflate, no filter, not interlaced
-    AppendChunk(out, "IHDR", header);
-    QByteArray plte;
-    for (const QRgb c : palette) {
-        plte.append(static_cast<char>(qRed(c)));
-        plte.append(static_cast<char>(qGreen(c)));
-        plte.append(static_cast<char>(qBlue(c)));
-    }
-    AppendChunk(out, "PLTE", plte);
-    if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
-        QByteArray phys =
-            BigEndian32(static_cast<quint32>(image.dotsPerMeterX()), static_cast<quint32>(image.dotsPerMeterY()));
-        phys.append('\x01');  // per metre
-        AppendChunk(out, "pHYs", phys);
-    }
-
-    // Every row after its filter byte 0 (none), packed to the depth, into
-    // one level-1 stream.
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
-    std::vector<uchar> raw((rowBytes + 1) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        uchar* to = raw.data() + (rowBytes + 1) * static_cast<std::size_t>(y);
-        to[0] = 0;
-        PackRow(image.constScanLine(y), width, depth, to + 1);
-    }
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    QByteArray stream(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(raw.size()))), Qt::Uninitialized);
-    z.next_in = raw.data();
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = reinterpret_cast<Bytef*>(stream.data());
-    z.avail_out = static_cast<uInt>(stream.size());
-    const bool ok = deflate(&z, Z_FINISH) == Z_STREAM_END;
-    const qsizetype used = static_cast<qsizetype>(z.total_out);
-    deflateEnd(&z);
-    if (!ok) return false;
-    // In chunks of 8192 bytes, as Qt's writer splits them.
-    constexpr qsizetype kChunk = 8192;
-    for (qsizetype at = 0; at < used; at += kChunk)
-        AppendChunk(out, "IDAT", QByteArray::fromRawData(stream.constData() + at, std::min(kChunk, used - at)));
-    AppendChunk(out, "IEND", {});
-    bytes = std::move(out);
-    return true;
+bool PicturePngBytes(const QImage& picture, QByteArray& bytes) {
+    if (picture.format() != QImage::Format_RGB32 || !picture.textKeys().isEmpty()) return false;
+    if (picture.width() <= 0 || picture.height() <= 0) return false;
+    IndexedRuns runs;
+    if (!ScanRuns(picture, runs)) return false;
+    const QList<QRgb>& palette = runs.Colours.Colours();
+    const int depth = BitDepth(static_cast<int>(palette.size()));
+    const std::size_t rowBytes = (static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(depth) + 7) / 8;
+    return WritePng(picture, palette, depth, bytes, [&](int y, uchar* to) {
+        const Run* runsOfRow = runs.Runs.data();
+        PackRuns(runsOfRow + runs.RowFirst[y], runsOfRow + runs.RowFirst[y + 1], depth, to, rowBytes);
+    });
 }
 
 }  // namespace reportrun

@@ -15,10 +15,17 @@ QImage ExactIndexedCopy(const QImage& picture);
 
 // The palette image (Format_Indexed8) as the bytes of a PNG file with the
 // same pixels and resolution (pHYs): each pixel packed to the fewest bits its
-// palette needs (1, 2, 4 or 8), rows unfiltered, one deflate stream at level
-// 1 in IDAT chunks of 8192 bytes. False, and nothing written, for an image
+// palette needs (1, 2, 4 or 8), rows unfiltered, one deflate stream in IDAT
+// chunks of 8192 bytes: one block of deflate's fixed codes whose matches
+// repeat the row above, an earlier equal row or the byte before. False, and nothing written, for an image
 // it does not cover: another format, a palette with transparency, texts, or
 // an index outside the palette.
 bool PalettePngBytes(const QImage& image, QByteArray& bytes);
+
+// The 32-bit picture (Format_RGB32) as the bytes PalettePngBytes gives of its
+// ExactIndexedCopy, in one pass over the picture's runs of one colour
+// without the 8-bit copy. False, and nothing written, for a picture of more
+// than 256 colours, another format or texts.
+bool PicturePngBytes(const QImage& picture, QByteArray& bytes);
 
 }  // namespace reportrun

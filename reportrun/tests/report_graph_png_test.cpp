@@ -4,7 +4,13 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include <zlib.h>
 
 #include "testsupport/qt_app.h"
 
@@ -102,6 +108,9 @@ TEST(ReportGraphPng, PngReadsBackAsTheDrawnPixels) {
             ASSERT_LE(indexed.colorCount(), used + 1);
             QByteArray png;
             ASSERT_TRUE(reportrun::PalettePngBytes(indexed, png)) << size.width();
+            QByteArray direct;
+            ASSERT_TRUE(reportrun::PicturePngBytes(drawn, direct));
+            EXPECT_EQ(direct, png) << used << " " << size.width();
             const QImage read = QImage::fromData(png, "PNG");
             ASSERT_EQ(read.size(), size) << used;
             EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), drawn) << used << " " << size.width();
@@ -119,6 +128,84 @@ TEST(ReportGraphPng, PngReadsBackAsTheDrawnPixels) {
     outside.fill(0);
     outside.scanLine(19)[19] = 2;  // past the palette
     EXPECT_FALSE(reportrun::PalettePngBytes(outside, bytes));
+}
+
+// The image data of a PNG file inflated by zlib, which checks the stream's
+// sum; empty when it does not inflate to size bytes.
+QByteArray Inflated(const QByteArray& png, qsizetype size) {
+    QByteArray stream;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
+        if (png.mid(at + 4, 4) == "IDAT") stream.append(png.mid(at + 8, length));
+        at += 12 + length;
+    }
+    QByteArray data(size + 1, Qt::Uninitialized);
+    uLongf got = static_cast<uLongf>(data.size());
+    if (uncompress(reinterpret_cast<Bytef*>(data.data()), &got, reinterpret_cast<const Bytef*>(stream.constData()),
+                   static_cast<uLong>(stream.size())) != Z_OK ||
+        got != static_cast<uLongf>(size))
+        return {};
+    return data.left(size);
+}
+
+// The one-pass writer packs runs of one colour straight from the 32-bit
+// picture: it must write the file of the 8-bit copy byte for byte, and read
+// back as the picture, at every depth, for runs of one pixel up to several
+// words that start and end anywhere in a byte and a 64-bit word. Its
+// compressor repeats earlier rows: rows equal to the one above and to one
+// further back, nearer and farther than deflate's 32 KB window, and rows
+// longer than its longest match.
+TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
+    testing_qt::EnsureApplication();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (const int colours : {1, 2, 3, 4, 5, 16, 17, 255, 256})
+        for (const int width : {1, 7, 8, 9, 31, 63, 64, 65, 127, 129, 200, 1265, 16000, 40000}) {
+            if (width >= 16000 && colours != 2 && colours != 17) continue;
+            QImage picture(width, 12, QImage::Format_RGB32);
+            picture.setDotsPerMeterX(7874);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                // Short runs on even rows, long ones on odd rows.
+                const std::uint32_t longest = y % 2 == 0 ? 9 : 300;
+                for (int x = 0; x < width;) {
+                    const int end = std::min(width, x + 1 + static_cast<int>(next(longest)));
+                    const QRgb c = qRgb(static_cast<int>(next(static_cast<std::uint32_t>(colours))), 40, 200);
+                    for (; x < end; ++x) row[x] = c;
+                }
+            }
+            for (const auto [to, from] : {std::pair{3, 2}, std::pair{4, 2}, std::pair{9, 0}})
+                std::memcpy(picture.scanLine(to), picture.constScanLine(from), static_cast<std::size_t>(width) * 4);
+            // Every colour at least once, so that the palette has them all.
+            for (int i = 0; i < colours && i < width * picture.height(); ++i)
+                picture.setPixel(i % width, i / width, qRgb(i, 40, 200));
+            const QImage indexed = reportrun::ExactIndexedCopy(picture);
+            ASSERT_EQ(indexed.colorCount(), std::min(colours, width * picture.height()));
+            QByteArray viaCopy, direct;
+            ASSERT_TRUE(reportrun::PalettePngBytes(indexed, viaCopy));
+            ASSERT_TRUE(reportrun::PicturePngBytes(picture, direct)) << colours << " " << width;
+            EXPECT_EQ(direct, viaCopy) << colours << " " << width;
+            const int depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+            const qsizetype rowBytes = (width * depth + 7) / 8 + 1;
+            EXPECT_EQ(Inflated(direct, rowBytes * picture.height()).size(), rowBytes * picture.height())
+                << colours << " " << width;
+            const QImage read = QImage::fromData(direct, "PNG");
+            EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture) << colours << " " << width;
+        }
+
+    QImage many(257, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 257; ++x) many.setPixel(x, 0, qRgb(x % 256, x / 256, 0));
+    QByteArray bytes;
+    EXPECT_FALSE(reportrun::PicturePngBytes(many, bytes));
+    EXPECT_FALSE(reportrun::PicturePngBytes(QImage(4, 4, QImage::Format_ARGB32), bytes));
+    QImage titled(4, 4, QImage::Format_RGB32);
+    titled.fill(Qt::white);
+    titled.setText(QStringLiteral("Title"), QStringLiteral("graph"));
+    EXPECT_FALSE(reportrun::PicturePngBytes(titled, bytes));
+    EXPECT_TRUE(bytes.isEmpty());
 }
 
 }  // namespace
