@@ -12,11 +12,11 @@ bool OpenZipLibrary(const char* soname, ZipLibrary& functions, QString& error) {
         error = QStringLiteral("The zip library %1 cannot be loaded: %2.").arg(name, QString::fromLocal8Bit(dlerror()));
         return false;
     }
-#define QL_ZIP_LOOKUP(fn)                                                                                  \
-    functions.fn = reinterpret_cast<decltype(&::fn)>(dlsym(handle, #fn));                                  \
-    if (functions.fn == nullptr) {                                                                         \
+#define QL_ZIP_LOOKUP(fn)                                                                                \
+    functions.fn = reinterpret_cast<decltype(&::fn)>(dlsym(handle, #fn));                                \
+    if (functions.fn == nullptr) {                                                                       \
         error = QStringLiteral("The zip library %1 has no function %2.").arg(name, QStringLiteral(#fn)); \
-        return false;                                                                                      \
+        return false;                                                                                    \
     }
     QL_ZIP_FUNCTIONS(QL_ZIP_LOOKUP)
 #undef QL_ZIP_LOOKUP

@@ -43,9 +43,9 @@ TEST_F(ProgramTest, StartUpMapsNoZipLibraryAndWorkbooksAndArchivesStillWork) {
 
     // A workbook is a zip archive: it extracts as one.
     QString message;
-    EXPECT_EQ(platform::ExtractZip(QDir(templates.path()).filePath(QStringLiteral("Template_E.xltx")), out.path(),
-                                   &message),
-              platform::ZipResult::Done)
+    EXPECT_EQ(
+        platform::ExtractZip(QDir(templates.path()).filePath(QStringLiteral("Template_E.xltx")), out.path(), &message),
+        platform::ZipResult::Done)
         << message.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("[Content_Types].xml"))));
 }
