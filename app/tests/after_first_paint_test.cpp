@@ -36,10 +36,13 @@ TEST(AfterFirstPaintTest, RunsOnceAfterTheFirstPaintOrTheLatestDelay) {
         w.resize(200, 100);
         w.show();
         int calls = 0, paintsThen = -1;
-        app::AfterFirstPaint(w, [&] {
-            ++calls;
-            paintsThen = w.Paints;
-        }, 300);
+        app::AfterFirstPaint(
+            w,
+            [&] {
+                ++calls;
+                paintsThen = w.Paints;
+            },
+            300);
         EXPECT_EQ(calls, 0);  // never within the start itself
         SpinUntil([&] { return calls > 0; });
         EXPECT_EQ(calls, 1);
@@ -50,14 +53,16 @@ TEST(AfterFirstPaintTest, RunsOnceAfterTheFirstPaintOrTheLatestDelay) {
     {
         QWidget hidden;  // never shown, so never exposed
         int calls = 0;
-        app::AfterFirstPaint(hidden, [&] { ++calls; }, 50);
+        app::AfterFirstPaint(
+            hidden, [&] { ++calls; }, 50);
         SpinUntil([&] { return calls > 0; });
         EXPECT_EQ(calls, 1);
     }
     int calls = 0;
     auto gone = std::make_unique<QWidget>();
     gone->show();
-    app::AfterFirstPaint(*gone, [&] { ++calls; }, 50);
+    app::AfterFirstPaint(
+        *gone, [&] { ++calls; }, 50);
     gone.reset();
     SpinUntil([] { return false; }, 200);
     EXPECT_EQ(calls, 0);
