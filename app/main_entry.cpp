@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QPrinterInfo>
 
+#include "app/after_first_paint.h"
 #include "automation/automation_service.h"
 #include "mainwindow/help_window.h"
 #include "model/text_fields.h"
@@ -29,8 +30,10 @@ void Main(Application& program) {
     program.Form->activateWindow();
     // ---- Automation interface: the program serves clients on the user's
     // session bus (without one, or with another instance serving, it runs
-    // without) ----
-    program.Parts.Automation->Register(QDBusConnection::sessionBus());
+    // without). Connecting to the bus takes a thread and round trips to the
+    // bus, so it waits until the window has been painted. ----
+    app::AfterFirstPaint(*program.Form,
+                         [&program] { program.Parts.Automation->Register(QDBusConnection::sessionBus()); });
     // ---- end of the automation interface ----
 }
 

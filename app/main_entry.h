@@ -28,7 +28,8 @@ struct Application {
 void PrepareApplication(QApplication& app);
 
 // Creates the main window, gives it the subsystems' links, runs its
-// initialisation and shows it.
+// initialisation and shows it; the automation interface is served once the
+// window has been painted.
 void Main(Application& program);
 
 }  // namespace mainwindow

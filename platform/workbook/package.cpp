@@ -1,6 +1,5 @@
 // The package of a workbook: zip entries in and out through libzip, the
 // parts the model knows parsed with pugixml, every other part kept as bytes.
-#include <zip.h>
 
 #include <QHash>
 #include <QLocale>
@@ -12,10 +11,19 @@
 #include "platform/workbook/book.h"
 #include "platform/workbook/workbook.h"
 #include "platform/zip_extract.h"
+#include "platform/zip_library.h"
 
 namespace workbook::detail {
 
 namespace {
+
+// libzip, loaded at the first workbook read or written.
+const platform::ZipLibrary& Zip() {
+    QString missing;
+    const platform::ZipLibrary* lib = platform::LoadZipLibrary(&missing);
+    if (lib == nullptr) throw Error(missing);
+    return *lib;
+}
 
 // Limits for a package read into memory.
 constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
@@ -60,7 +68,7 @@ constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
 struct ZipHandle {
     zip_t* z = nullptr;
     ~ZipHandle() {
-        if (z) zip_discard(z);
+        if (z) Zip().zip_discard(z);
     }
 };
 
@@ -202,12 +210,12 @@ public:
     // Reads the entry now.
     QByteArray Read(zip_uint64_t index, zip_uint64_t size) const {
         QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-        zip_file_t* f = zip_fopen_index(z_, index, 0);
+        zip_file_t* f = Zip().zip_fopen_index(z_, index, 0);
         if (!f) throw Error("The workbook package is damaged.");
-        const zip_int64_t got = size ? zip_fread(f, bytes.data(), size) : 0;
+        const zip_int64_t got = size ? Zip().zip_fread(f, bytes.data(), size) : 0;
         char extra = 0;
-        const zip_int64_t more = zip_fread(f, &extra, 1);
-        zip_fclose(f);
+        const zip_int64_t more = Zip().zip_fread(f, &extra, 1);
+        Zip().zip_fclose(f);
         if (got != static_cast<zip_int64_t>(size) || more != 0) throw Error("The workbook package is damaged.");
         return bytes;
     }
@@ -280,14 +288,14 @@ private:
     // as soon as it is over. A part of fewer bytes than that cannot be.
     bool OverMarkup(zip_uint64_t index, zip_uint64_t size) const {
         if (size <= kMaxParsedItems) return false;
-        zip_file_t* f = zip_fopen_index(z_, index, 0);
+        zip_file_t* f = Zip().zip_fopen_index(z_, index, 0);
         if (!f) throw Error("The workbook package is damaged.");
         std::vector<char> buffer(std::size_t{64} << 10);
         std::size_t items = 0;
         zip_int64_t got = 0;
-        while (items <= kMaxParsedItems && (got = zip_fread(f, buffer.data(), buffer.size())) > 0)
+        while (items <= kMaxParsedItems && (got = Zip().zip_fread(f, buffer.data(), buffer.size())) > 0)
             items += ReadBudget::MarkupIn(buffer.data(), static_cast<qsizetype>(got));
-        zip_fclose(f);
+        Zip().zip_fclose(f);
         // A damaged entry is found by the reading that follows.
         return items > kMaxParsedItems;
     }
@@ -881,51 +889,51 @@ void DropExternalRelationships(Book& book, PartReader& reader, ReadBudget& budge
 // The zip of the parts in the given order, built in memory.
 QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::string, QByteArray>& parts) {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    Zip().zip_error_init(&error);
+    zip_source_t* buffer = Zip().zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!buffer) throw Error("The workbook cannot be written.");
-    zip_source_keep(buffer);
-    zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    Zip().zip_source_keep(buffer);
+    zip_t* z = Zip().zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
     if (!z) {
-        zip_source_free(buffer);
+        Zip().zip_source_free(buffer);
         throw Error("The workbook cannot be written.");
     }
     bool ok = true;
     for (const std::string& name : order) {
         const QByteArray& bytes = parts.at(name);
-        zip_source_t* s = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-        const zip_int64_t index = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
+        zip_source_t* s = Zip().zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        const zip_int64_t index = s ? Zip().zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
-            if (s) zip_source_free(s);
+            if (s) Zip().zip_source_free(s);
             ok = false;
             break;
         }
         // A fixed time, so that equal workbooks give equal files.
-        zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
+        Zip().zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
         // A picture format that is compressed already is stored as it is:
         // deflating it again costs time and gains nothing.
         // Any other part is deflated at zlib's fastest level: a report's
         // parts are small and repetitive, so it costs a few per cent more
         // bytes for well under half the time of the default level.
-        zip_set_file_compression(z, static_cast<zip_uint64_t>(index),
-                                 IsCompressedPicture(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 IsCompressedPicture(name) ? 0 : kDeflateLevel);
+        Zip().zip_set_file_compression(z, static_cast<zip_uint64_t>(index),
+                                       IsCompressedPicture(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                       IsCompressedPicture(name) ? 0 : kDeflateLevel);
     }
-    if (!ok || zip_close(z) != 0) {
-        zip_discard(z);
-        zip_source_free(buffer);
+    if (!ok || Zip().zip_close(z) != 0) {
+        Zip().zip_discard(z);
+        Zip().zip_source_free(buffer);
         throw Error("The workbook cannot be written.");
     }
     QByteArray out;
-    if (zip_source_open(buffer) == 0) {
-        zip_source_seek(buffer, 0, SEEK_END);
-        const zip_int64_t size = zip_source_tell(buffer);
-        zip_source_seek(buffer, 0, SEEK_SET);
+    if (Zip().zip_source_open(buffer) == 0) {
+        Zip().zip_source_seek(buffer, 0, SEEK_END);
+        const zip_int64_t size = Zip().zip_source_tell(buffer);
+        Zip().zip_source_seek(buffer, 0, SEEK_SET);
         out.resize(static_cast<qsizetype>(size));
-        if (size > 0 && zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size)) != size) out.clear();
-        zip_source_close(buffer);
+        if (size > 0 && Zip().zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size)) != size) out.clear();
+        Zip().zip_source_close(buffer);
     }
-    zip_source_free(buffer);
+    Zip().zip_source_free(buffer);
     if (out.isEmpty()) throw Error("The workbook cannot be written.");
     return out;
 }
@@ -934,19 +942,19 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
 
 void LoadPackage(Book& book, const QByteArray& file) {
     zip_error_t error;
-    zip_error_init(&error);
+    Zip().zip_error_init(&error);
     zip_source_t* source =
-        zip_source_buffer_create(file.constData(), static_cast<zip_uint64_t>(file.size()), 0, &error);
+        Zip().zip_source_buffer_create(file.constData(), static_cast<zip_uint64_t>(file.size()), 0, &error);
     if (!source) throw Error("The workbook cannot be read.");
     ZipHandle za;
-    za.z = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    za.z = Zip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!za.z) {
-        zip_source_free(source);
-        zip_error_fini(&error);
+        Zip().zip_source_free(source);
+        Zip().zip_error_fini(&error);
         throw Error("The file is not a workbook package.");
     }
-    zip_error_fini(&error);
-    const zip_int64_t count = zip_get_num_entries(za.z, 0);
+    Zip().zip_error_fini(&error);
+    const zip_int64_t count = Zip().zip_get_num_entries(za.z, 0);
     if (count < 0 || count > kMaxEntries) throw Error("The workbook package has too many entries.");
     // Every entry is judged before any is read, so that a package over the
     // limits costs no reading.
@@ -959,8 +967,8 @@ void LoadPackage(Book& book, const QByteArray& file) {
     zip_uint64_t total = 0, xmlTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za.z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        Zip().zip_stat_init(&st);
+        if (Zip().zip_stat_index(za.z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE))
             throw Error("The workbook package is damaged.");
         const std::string name = st.name;
