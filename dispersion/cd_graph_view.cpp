@@ -167,7 +167,7 @@ void CDGraphView::DrawCDGraph(int target, QImage* copy) {
     // the grid and the labels.
     const int first = static_cast<int>(PositionOf(state_.CDScaleStart));
     if (v.Drawable && CurveFits(first, cdcalc::kGraphDataPoints - 1)) {
-        const std::vector<double>& data = state_.CDGraphDataPos;
+        const auto& data = state_.CDGraphDataPos;
         QPolygonF line;
         line.reserve(kCurvePoints);
         for (int t = 0; t < kCurvePoints; ++t)

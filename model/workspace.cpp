@@ -2,15 +2,20 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "model/file_name_field.h"
 #include "model/point_rows.h"
 
 namespace model {
 
-// The rows are cleared without touching their whole pages: fresh from the
-// system they stay without memory until a trace is written into them.
+static_assert(std::is_trivially_default_constructible_v<TraceRecord>, "a slot's record is not written when made");
+
+// The record and the rows are cleared without touching their whole pages:
+// fresh from the system they stay without memory until a trace is written
+// into them.
 TraceSlot::TraceSlot() {
+    EmptyRows(&Rec, sizeof Rec);
     StoreRow(Data16.data(), nullptr, Data16.size());
     StoreRow(Data32.data(), nullptr, Data32.size());
 }

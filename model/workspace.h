@@ -51,7 +51,9 @@ struct TraceSlot {
     // nothing stay untouched.
     void Empty();
 
-    TraceRecord Rec{};
+    // Zero from construction: cleared like the rows, so that on fresh pages
+    // it takes no memory until a trace is written into it.
+    TraceRecord Rec;
     PointRow16 Data16;
     PointRow32 Data32;
 

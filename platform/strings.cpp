@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <map>
+#include <algorithm>
+#include <cstdint>
 
 namespace platform {
 namespace {
@@ -32,34 +33,18 @@ bool Unescape(const QString& in, QString& out) {
     return true;
 }
 
-struct Table {
-    std::map<int, StringEntry> entries;
-    QString error;
+// One line of the table: its number and its two texts as written (still
+// escaped), or why it is malformed.
+struct RawLine {
+    int Number = 0;
+    QByteArrayView English, Japanese;
 };
 
-const Table& TheTable() {
-    static const Table table = [] {
-        Table t;
-        QFile f(QStringLiteral(":/strings.tsv"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            t.error = QStringLiteral("the embedded string table cannot be opened");
-            return t;
-        }
-        std::vector<StringEntry> list;
-        ParseStringTable(f.readAll(), list, &t.error);
-        for (auto& e : list) t.entries.emplace_hint(t.entries.end(), e.Number, std::move(e));
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
-
-bool ParseStringTable(const QByteArray& data, std::vector<StringEntry>& out, QString* error) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(data.count('\n')) + 1);
+// Walks the table's lines, handing each text line to `line`; false, with the
+// line number and reason in *error, at the first malformed line.
+template <class Line>
+bool ScanStringTable(QByteArrayView all, QString* error, Line line) {
     std::vector<bool> seen(10000);
-    const QByteArrayView all(data);
     int lineNo = 0;
     for (qsizetype start = 0; start <= all.size();) {
         qsizetype end = all.indexOf('\n', start);
@@ -82,15 +67,86 @@ bool ParseStringTable(const QByteArray& data, std::vector<StringEntry>& out, QSt
         if (!ok || n < 0 || n >= 10000) return fail(QStringLiteral("bad string number"));
         if (seen[static_cast<std::size_t>(n)]) return fail(QStringLiteral("number %1 repeated").arg(n));
         seen[static_cast<std::size_t>(n)] = true;
-        StringEntry e;
-        e.Number = n;
-        if (!Unescape(QString::fromUtf8(raw.sliced(tab1 + 1, tab2 - tab1 - 1)), e.English) ||
-            !Unescape(QString::fromUtf8(raw.sliced(tab2 + 1)), e.Japanese))
+        if (!line(RawLine{n, raw.sliced(tab1 + 1, tab2 - tab1 - 1), raw.sliced(tab2 + 1)}))
             return fail(QStringLiteral("bad escape"));
-        out.push_back(std::move(e));
     }
     if (error) error->clear();
     return true;
+}
+
+// Whether every backslash of a text starts one of the escapes.
+bool EscapesValid(QByteArrayView text) {
+    for (qsizetype i = text.indexOf('\\'); i >= 0; i = text.indexOf('\\', i + 2)) {
+        if (i + 1 >= text.size()) return false;
+        const char c = text[i + 1];
+        if (c != 'n' && c != 'r' && c != 't' && c != '\\') return false;
+    }
+    return true;
+}
+
+QString Decode(QByteArrayView text) {
+    QString out;
+    Unescape(QString::fromUtf8(text), out);
+    return out;
+}
+
+// The embedded table: its bytes, and each number's texts within them, by
+// ascending number. A text is decoded when asked for: most are never shown.
+struct Table {
+    struct Entry {
+        int Number;
+        std::uint32_t English, EnglishSize, Japanese, JapaneseSize;  // byte offsets and sizes
+    };
+    QByteArray data;
+    std::vector<Entry> entries;
+    QString error;
+
+    const Entry* Find(int n) const {
+        const auto it = std::lower_bound(entries.begin(), entries.end(), n,
+                                         [](const Entry& e, int number) { return e.Number < number; });
+        return it != entries.end() && it->Number == n ? &*it : nullptr;
+    }
+};
+
+const Table& TheTable() {
+    static const Table table = [] {
+        Table t;
+        QFile f(QStringLiteral(":/strings.tsv"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            t.error = QStringLiteral("the embedded string table cannot be opened");
+            return t;
+        }
+        t.data = f.readAll();
+        const char* base = t.data.constData();
+        const auto offset = [base](QByteArrayView v) { return static_cast<std::uint32_t>(v.data() - base); };
+        const auto size = [](QByteArrayView v) { return static_cast<std::uint32_t>(v.size()); };
+        t.entries.reserve(static_cast<std::size_t>(t.data.count('\n')) + 1);
+        // A malformed line ends the table there, as the lines before it.
+        ScanStringTable(t.data, &t.error, [&](const RawLine& l) {
+            if (!EscapesValid(l.English) || !EscapesValid(l.Japanese)) return false;
+            t.entries.push_back({l.Number, offset(l.English), size(l.English), offset(l.Japanese), size(l.Japanese)});
+            return true;
+        });
+        std::stable_sort(t.entries.begin(), t.entries.end(),
+                         [](const Table::Entry& a, const Table::Entry& b) { return a.Number < b.Number; });
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+bool ParseStringTable(const QByteArray& data, std::vector<StringEntry>& out, QString* error) {
+    out.clear();
+    out.reserve(static_cast<std::size_t>(data.count('\n')) + 1);
+    return ScanStringTable(data, error, [&out](const RawLine& l) {
+        StringEntry e;
+        e.Number = l.Number;
+        if (!Unescape(QString::fromUtf8(l.English), e.English) || !Unescape(QString::fromUtf8(l.Japanese), e.Japanese))
+            return false;
+        out.push_back(std::move(e));
+        return true;
+    });
 }
 
 QString LoadResString(int id) {
@@ -98,18 +154,21 @@ QString LoadResString(int id) {
     const int n = id % 10000;
     const int lang = id - n;
     if (lang == kLangJapanese || lang == kLangEnglish) {
-        auto it = t.entries.find(n);
-        if (it != t.entries.end()) return lang == kLangJapanese ? it->second.Japanese : it->second.English;
+        if (const Table::Entry* e = t.Find(n)) {
+            const char* base = t.data.constData();
+            return lang == kLangJapanese ? Decode(QByteArrayView(base + e->Japanese, e->JapaneseSize))
+                                         : Decode(QByteArrayView(base + e->English, e->EnglishSize));
+        }
     }
     qWarning("LoadResString: no string %d", id);
     return {};
 }
 
-bool HasResString(int n) { return TheTable().entries.count(n) != 0; }
+bool HasResString(int n) { return TheTable().Find(n) != nullptr; }
 
 std::vector<int> ResStringNumbers() {
     std::vector<int> v;
-    for (const auto& [n, e] : TheTable().entries) v.push_back(n);
+    for (const Table::Entry& e : TheTable().entries) v.push_back(e.Number);
     return v;
 }
 

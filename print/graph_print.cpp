@@ -120,7 +120,7 @@ void VectorRedraw(GraphPrintEnv& env, double left, double top, double width, dou
         const int last = p + dispersion::kCurvePoints - 1;
         if (p < 0 || last > kLastDataIndex || last >= static_cast<int>(state.CDGraphDataPos.size()))
             throw std::out_of_range("graph data index");
-        const std::vector<double>& data = state.CDGraphDataPos;
+        const auto& data = state.CDGraphDataPos;
         prn.PSet(0, s.Factor * data[static_cast<std::size_t>(p)], fore);
         for (int i = 1; i < dispersion::kCurvePoints; ++i)
             prn.Line(i - 1, s.Factor * data[static_cast<std::size_t>(p + i - 1)], i,

@@ -26,7 +26,7 @@ constexpr std::uint32_t kYellow = 0xFFFF;  // the other traces of a dispersion v
 
 using platform::WaitCursor;
 
-Picture& TargetPicture(WaveView& v, std::int16_t target) { return target == TargetScreen ? v.Wave2 : v.ClipPic; }
+Picture& TargetPicture(WaveView& v, std::int16_t target) { return target == TargetScreen ? v.Wave2 : v.ClipPic(); }
 
 // Sets the fore colour unless the target is the black-and-white copy.
 void Colour(Picture& p, std::int16_t target, std::uint32_t bgr) {

@@ -211,7 +211,7 @@ void RefreshWave(OverlayEnv& env, std::int16_t target) {
         return;
     }
     if (target != 0) {
-        v.WaveTargetPic = &v.ClipPic;
+        v.WaveTargetPic = &v.ClipPic();
     } else {
         v.WaveTargetPic = &v.Wave;
         CopyBackBuffer(v);

@@ -48,7 +48,7 @@ WaveRoles::WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geo
 // addressed in pixels again.
 void WaveRoles::DrawTraces(const QColor& back, bool colour) {
     KeptDrawingState keep(ws_, v_);
-    Picture& p = v_.ClipPic;
+    Picture& p = v_.ClipPic();
     v_.WaveTargetPic = &p;
     p.Image = QImage(v_.Wave2.Size(), QImage::Format_RGB32);
     p.BackColor = back;
@@ -60,7 +60,7 @@ void WaveRoles::DrawTraces(const QColor& back, bool colour) {
 void WaveRoles::DrawEventSymbols(bool colour, const std::function<void()>& overlay) {
     KeptDrawingState keep(ws_, v_);
     if (!colour) ws_.Colors.EventMarkColor = 0;
-    v_.WaveTargetPic = &v_.ClipPic;
+    v_.WaveTargetPic = &v_.ClipPic();
     if (ws_.SelState.DispMode[1] == 1)
         FiberEndSymbols();
     else if (overlay)

@@ -78,7 +78,7 @@ public:
     WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry,
               std::function<void()> scalesChanged = {});
 
-    Picture& CopyPicture() override { return v_.ClipPic; }
+    Picture& CopyPicture() override { return v_.ClipPic(); }
     const TraceGeometry& Geometry() const override { return geometry_; }
     void DrawTraces(const QColor& back, bool colour) override;
     void DrawEventSymbols(bool colour, const std::function<void()>& overlay) override;

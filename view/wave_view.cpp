@@ -52,10 +52,25 @@ WaveView::WaveView(QSize waveSize) { SetWaveSize(waveSize); }
 void WaveView::SetWaveSize(QSize size, double ratio) {
     // A picture already of the size is cleared in place: a new one would be
     // mapped and faulted in again, which costs more than the fill.
-    for (Picture* p : {&Wave2, &Wave, &ClipPic}) {
-        p->Resize(size, p == &ClipPic ? 1.0 : ratio);
+    for (Picture* p : {&Wave2, &Wave}) {
+        p->Resize(size, ratio);
         p->Cls();
     }
+    if (!clipMade_) {
+        clipSize_ = size;
+        return;
+    }
+    clipPic_.Resize(size, 1.0);
+    clipPic_.Cls();
+}
+
+Picture& WaveView::ClipPic() {
+    if (!clipMade_) {
+        clipMade_ = true;
+        clipPic_.Resize(clipSize_, 1.0);
+        clipPic_.Cls();
+    }
+    return clipPic_;
 }
 
 }  // namespace view

@@ -81,11 +81,15 @@ struct WaveView {
     // it (at one).
     void SetWaveSize(QSize size, double ratio = 1.0);
 
+    // The hidden copy picture for the clipboard and printing. Made, at the
+    // size of the last resize and cleared, when first asked for: until then
+    // it takes no memory.
+    Picture& ClipPic();
+
     Picture Wave2;     // back buffer of the trace layer
     Picture Wave;      // visible picture: the back buffer plus the overlay
     Picture FullWave;  // overview of the whole trace (floating window)
     Picture DiffWave;  // difference trace (floating window)
-    Picture ClipPic;   // hidden copy picture for the clipboard and printing
 
     // The picture the trace and glyph routines draw into.
     Picture* WaveTargetPic = &Wave2;
@@ -114,6 +118,11 @@ struct WaveView {
     // then reuses its yellow layer of every fibre (Wave2, copy picture).
     bool FibersFixed = false;
     std::array<FiberLayer, 2> FiberLayers;
+
+private:
+    Picture clipPic_;
+    QSize clipSize_;  // the size the copy picture takes when first asked for
+    bool clipMade_ = false;
 };
 
 }  // namespace view

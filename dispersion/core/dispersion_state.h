@@ -2,17 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "libs/cdcalc/cdcalc.h"
 #include "model/cd_data.h"
+#include "model/zero_pages.h"
 
 class QImage;
 
 namespace dispersion {
 
 struct DispersionState {
-    std::vector<double> CDGraphDataPos = std::vector<double>(cdcalc::kGraphDataPoints, 0.0);
+    // Zeros that take memory only once the dispersion library writes them.
+    model::ZeroPageArray<double> CDGraphDataPos{cdcalc::kGraphDataPoints};
     std::int16_t CDUnitFlag = 0;   // 0 nm, 1 THz
     double CDScaleStep = 40.0;     // axis value per horizontal division
     double CDScaleStart = 1300.0;  // axis value at the left edge

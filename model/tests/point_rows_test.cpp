@@ -47,10 +47,21 @@ TEST(PointRows, NewSlotsHoldZeroRows) {
     const auto zero32 = [](const model::TraceSlot& s) {
         return std::all_of(s.Data32.begin(), s.Data32.end(), [](std::int32_t v) { return v == 0; });
     };
+    const auto zeroRec = [](const model::TraceSlot& s) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&s.Rec);
+        return std::all_of(b, b + sizeof s.Rec, [](unsigned char c) { return c == 0; });
+    };
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     for (int i = 0; i < 3; ++i) {
         auto heap = std::make_unique<model::TraceSlot>();
-        EXPECT_TRUE(zero16(*heap) && zero32(*heap));
-        EXPECT_EQ(heap->Rec.PointCount, 0);
+        // The record's whole pages take no memory until written.
+        const auto lo = (reinterpret_cast<std::uintptr_t>(&heap->Rec) + page - 1) / page * page;
+        const auto hi = reinterpret_cast<std::uintptr_t>(&heap->Rec + 1) / page * page;
+        std::vector<unsigned char> in((hi - lo) / page);
+        ASSERT_EQ(::mincore(reinterpret_cast<void*>(lo), hi - lo, in.data()), 0);
+        EXPECT_TRUE(std::none_of(in.begin(), in.end(), [](unsigned char c) { return c & 1; })) << i;
+        EXPECT_TRUE(zero16(*heap) && zero32(*heap) && zeroRec(*heap));
+        heap->Rec.PointCount = 7;
         heap->Data16.fill(0xABCD);  // memory given back is not handed out dirty
         heap->Data32.fill(-1);
     }
@@ -58,7 +69,7 @@ TEST(PointRows, NewSlotsHoldZeroRows) {
     auto raw = std::make_unique<unsigned char[]>(sizeof(model::TraceSlot));
     std::fill_n(raw.get(), sizeof(model::TraceSlot), 0x5A);
     auto* placed = ::new (raw.get()) model::TraceSlot;
-    EXPECT_TRUE(zero16(*placed) && zero32(*placed));
+    EXPECT_TRUE(zero16(*placed) && zero32(*placed) && zeroRec(*placed));
     placed->~TraceSlot();
 }
 

@@ -21,6 +21,16 @@ TEST(StringTable, EmbeddedTableLoadsAndAnswersBothLanguages) {
         EXPECT_FALSE(LoadResString(20000 + n).isEmpty()) << n;
         EXPECT_FALSE(LoadResString(10000 + n).isEmpty()) << n;
     }
+    // Every text as the whole table parses it, escapes and all.
+    QFile f(QStringLiteral(":/strings.tsv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<platform::StringEntry> all;
+    ASSERT_TRUE(platform::ParseStringTable(f.readAll(), all, nullptr));
+    ASSERT_EQ(all.size(), platform::ResStringNumbers().size());
+    for (const platform::StringEntry& e : all) {
+        EXPECT_EQ(LoadResString(20000 + e.Number), e.English) << e.Number;
+        EXPECT_EQ(LoadResString(10000 + e.Number), e.Japanese) << e.Number;
+    }
 }
 
 TEST(StringTable, ParsesEscapesAndRejectsMalformedLines) {

@@ -36,9 +36,9 @@ protected:
         print::ClipWave(ctx, canvas);
         if (canvas.Tag == QLatin1String("Clip"))
             return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-        return v.ClipPic.Image;
+        return v.ClipPic().Image;
     }
-    int CanvasTextHeight() const { return QFontMetrics(print::ClipCanvas::Font(look), &v.ClipPic.Image).height(); }
+    int CanvasTextHeight() { return QFontMetrics(print::ClipCanvas::Font(look), &v.ClipPic().Image).height(); }
 };
 
 TEST_F(ClipWaveTest, ClipWithCaptionsGrowsByWhiteMarginsAndEmptiesTheCanvas) {
@@ -61,12 +61,12 @@ TEST_F(ClipWaveTest, ClipWithCaptionsGrowsByWhiteMarginsAndEmptiesTheCanvas) {
     EXPECT_EQ(Count(img, kBlack, QRect(0, 201 + q + 1, 200, q)), 0);         // nothing left on line two
 
     // The canvas was emptied; the command unloads it to an empty tag.
-    EXPECT_EQ(Count(v.ClipPic.Image, v.ClipPic.BackColor.rgb(), v.ClipPic.Image.rect()),
-              v.ClipPic.Width() * v.ClipPic.Height());
+    EXPECT_EQ(Count(v.ClipPic().Image, v.ClipPic().BackColor.rgb(), v.ClipPic().Image.rect()),
+              v.ClipPic().Width() * v.ClipPic().Height());
     print::PictureOutput out(*ws, settings, look, trace.Roles, shell.Picture, shell.Dialogs, shell.Display);
     out.ClipWave();
     EXPECT_EQ(out.Canvas.Tag, QString());
-    EXPECT_EQ(v.ClipPic.Image.size(), QSize(print::kCanvasDesignWidth, print::kCanvasDesignHeight));
+    EXPECT_EQ(v.ClipPic().Image.size(), QSize(print::kCanvasDesignWidth, print::kCanvasDesignHeight));
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), img.size());
 }
 

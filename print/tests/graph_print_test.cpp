@@ -102,7 +102,7 @@ protected:
         canvas.Load(trace.Roles);
         canvas.Tag = QString::fromLatin1(tag);
         print::ComposeCDGraph(ctx, canvas, cd, flag);
-        return v.ClipPic.Image;
+        return v.ClipPic().Image;
     }
 
     // The graph view's state and drawing as the test scripts them.
@@ -141,7 +141,7 @@ TEST_F(GraphPrintTest, TheCanvasSizeFollowsFlagTagAndScaleLabelSetting) {
     for (const auto& c : cases) {
         settings.IniData.CopyScaleLabel = static_cast<std::int16_t>(c.copyScaleLabel);
         EXPECT_EQ(Compose(c.flag, c.tag).size(), c.size) << c.flag << c.tag;
-        EXPECT_EQ(drawnInto, &v.ClipPic.Image) << "drawn with the canvas as target";
+        EXPECT_EQ(drawnInto, &v.ClipPic().Image) << "drawn with the canvas as target";
         EXPECT_EQ(state.CDTargetPic, screen) << "the target is put back";
     }
 }
@@ -202,13 +202,13 @@ TEST_F(GraphPrintTest, TheVerticalCaptionReadsUpwardCentredOnTheGraph) {
             }
     ASSERT_GE(bottom, 0);
     QFont font = print::ClipCanvas::Font(look);
-    const int tw = QFontMetrics(font, &v.ClipPic.Image).horizontalAdvance(QStringLiteral("Delay[ps/km]"));
+    const int tw = QFontMetrics(font, &v.ClipPic().Image).horizontalAdvance(QStringLiteral("Delay[ps/km]"));
     EXPECT_NEAR((top + bottom) / 2.0, h / 2.0 + ch, 3);
     EXPECT_NEAR(bottom - top, tw, 6) << "it runs along the height";
     EXPECT_LT(right, 25);
     // Upward: it matches the caption written across and turned a quarter
     // counter-clockwise better than the one turned clockwise.
-    const QFontMetrics fm(font, &v.ClipPic.Image);
+    const QFontMetrics fm(font, &v.ClipPic().Image);
     QImage across(tw + 4, fm.height(), QImage::Format_RGB32);
     across.fill(Qt::white);
     {

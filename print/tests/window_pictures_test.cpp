@@ -159,12 +159,12 @@ TEST_F(WindowPicturesTest, AFailedWriteShows8156LeavesNoFileAndKeepsTheChosenEnt
 TEST_F(WindowPicturesTest, ACanvasRequestStartsEmptyWhateverTheLastPictureLeft) {
     canvas.Load(trace.Roles);
     canvas.Tag = QStringLiteral("Print");
-    v.ClipPic.Image = QImage(300, 200, QImage::Format_RGB32);
-    v.ClipPic.Image.fill(Qt::red);
+    v.ClipPic().Image = QImage(300, 200, QImage::Format_RGB32);
+    v.ClipPic().Image.fill(Qt::red);
     canvas.Load(trace.Roles);
     EXPECT_EQ(canvas.Tag, QString());
-    EXPECT_EQ(v.ClipPic.Image.size(), QSize(print::kCanvasDesignWidth, print::kCanvasDesignHeight));
-    EXPECT_EQ(v.ClipPic.Image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(v.ClipPic().Image.size(), QSize(print::kCanvasDesignWidth, print::kCanvasDesignHeight));
+    EXPECT_EQ(v.ClipPic().Image.pixel(0, 0), qRgb(255, 255, 255));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <QString>
 #include <cstdint>
-#include <vector>
 
 #include "model/trace_record.h"
+#include "model/zero_pages.h"
 
 namespace report {
 
@@ -32,12 +32,13 @@ struct ReportJobData {
     std::int32_t ReportKind = 0;
     std::int16_t ReportErrorCode = 0;
     QString ReportOutFile;  // the output workbook of a workbook report
-    // The reference fibre's traces by report slot 0..7.
-    std::vector<model::TraceRecord> RepWaveRec = std::vector<model::TraceRecord>(8);
+    // The reference fibre's traces by report slot 0..7 (zero records that
+    // take memory only once a report job writes them).
+    model::ZeroPageArray<model::TraceRecord> RepWaveRec{8};
     // Indexes 1..3 by report wavelength (element 0 unused): the reference
     // fibre's combined both-ends trace, and the reported fibre's.
-    std::vector<model::TraceRecord> RepBothSpliceRec = std::vector<model::TraceRecord>(4);
-    std::vector<model::TraceRecord> RepBothMeasRec = std::vector<model::TraceRecord>(4);
+    model::ZeroPageArray<model::TraceRecord> RepBothSpliceRec{4};
+    model::ZeroPageArray<model::TraceRecord> RepBothMeasRec{4};
     // Event Table pages: wavelengths 1 and 2 of a fibre together, and two
     // fibres to a page.
     std::int16_t EventTablePairWaves = 0;

@@ -20,6 +20,7 @@
 
 #include "model/sel_state.h"
 #include "model/trace_record.h"
+#include "model/zero_pages.h"
 #include "platform/msg_result.h"
 #include "print/core/print_engine.h"
 #include "report/core/report_settings.h"
@@ -140,7 +141,7 @@ public:
     bool ReportErrorListFlag = false;
     model::SelStateBlock SelStateSave;
     // CurWaveRec (0) and BothWaveRec (1) while the job runs.
-    std::vector<model::TraceRecord> RepSaveRec;
+    model::ZeroPageArray<model::TraceRecord> RepSaveRec;
     // The result of ExecReportOutput in the last RunReportJob.
     std::int16_t LastResult = 0;
     // How the last RunReportJob ended: back to the output page when the

@@ -119,14 +119,14 @@ TEST_F(WaveDrawTest, ClearGraphDrawsTheDottedGrid) {
 
     // The copy picture: its own back colour and the grid colour.
     ws->Colors.GridColor = 0xFF;
-    v.ClipPic.BackColor = Qt::white;
+    v.ClipPic().BackColor = Qt::white;
     const QImage screen = v.Wave.Image;
     ClearGraph(*ws, v, TargetCopyBlack);
-    EXPECT_EQ(At(v.ClipPic, 0, 0), Rgb(0xFF));
-    EXPECT_EQ(At(v.ClipPic, 5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(At(v.ClipPic(), 0, 0), Rgb(0xFF));
+    EXPECT_EQ(At(v.ClipPic(), 5, 5), qRgb(255, 255, 255));
     EXPECT_EQ(v.Wave.Image, screen);
     ClearGraph(*ws, v, TargetCopyColour);
-    EXPECT_EQ(At(v.ClipPic, 0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(At(v.ClipPic(), 0, 0), qRgb(0, 0, 0));
 }
 
 // Slot 2 is current; each slot is a flat line at its own row. The picture
@@ -183,16 +183,16 @@ TEST_F(EightTraceTest, ScreenDrawsShownSlotsWithTheCurrentOnTop) {
 
 TEST_F(EightTraceTest, CopyTargetsInBlackOrInColour) {
     ws->Colors.GridColor = 0xFF;
-    v.ClipPic.BackColor = Qt::white;
+    v.ClipPic().BackColor = Qt::white;
     const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
     ClearGraph(*ws, v, TargetCopyBlack);
     DrawWaveAll(*ws, v, TargetCopyBlack);
-    ExpectRows(v.ClipPic, black, black, black, black, white);
+    ExpectRows(v.ClipPic(), black, black, black, black, white);
 
     const auto& c = ws->Colors.WaveColor;
     ClearGraph(*ws, v, TargetCopyColour);
     DrawWaveAll(*ws, v, TargetCopyColour);
-    ExpectRows(v.ClipPic, Rgb(c[2]), Rgb(c[7]), Rgb(c[1]), Rgb(c[0]), white);
+    ExpectRows(v.ClipPic(), Rgb(c[2]), Rgb(c[7]), Rgb(c[1]), Rgb(c[0]), white);
 
     // Neither touches the back buffer.
     EXPECT_EQ(At(v.Wave2, 25, RowOf(52000)), kGrey);
@@ -323,8 +323,8 @@ TEST_F(MultiFiberTest, FibresYellowThenTheCurrentFibre) {
 
     ClearGraph(*ws, v, TargetCopyBlack);
     DrawWaveAll(*ws, v, TargetCopyBlack);
-    EXPECT_EQ(At(v.ClipPic, 25, RowOf(52000)), qRgb(0, 0, 0));
-    EXPECT_EQ(At(v.ClipPic, 25, RowOf(13000)), qRgb(0, 0, 0));
+    EXPECT_EQ(At(v.ClipPic(), 25, RowOf(52000)), qRgb(0, 0, 0));
+    EXPECT_EQ(At(v.ClipPic(), 25, RowOf(13000)), qRgb(0, 0, 0));
 
     ws->FiberNum = 0;  // no fibres: nothing but the grid
     ClearGraph(*ws, v, TargetScreen);
@@ -371,7 +371,7 @@ TEST_F(MultiFiberTest, FixedFibresDrawLikeAFreshDrawing) {
     auto draw = [&](WaveView& view, std::int16_t target) {
         ClearGraph(*ws, view, target);
         DrawWave100(*ws, view, target);
-        return (target == TargetScreen ? view.Wave2 : view.ClipPic).Image.copy();
+        return (target == TargetScreen ? view.Wave2 : view.ClipPic()).Image.copy();
     };
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"nothing", [] {}},
@@ -379,7 +379,7 @@ TEST_F(MultiFiberTest, FixedFibresDrawLikeAFreshDrawing) {
         {"a fibre's offset", [&] { ws->Fiber(2).Rec.VOffset = 2000; }},
         {"the view window", [&] { s.DispLeft = 40; }},
         {"the state's offset", [&] { ws->MeasState[model::kMeasStateMultiFiber].VOffset = 700; }},
-        {"the copy's background", [&] { v.ClipPic.BackColor = Qt::white; }},
+        {"the copy's background", [&] { v.ClipPic().BackColor = Qt::white; }},
         {"a fibre's sampling", [&] { ws->Fiber(0).Rec.Sampling.Segments[0].Interval = 2.0; }},
         {"the number of fibres", [&] { ws->FiberNum = 2; }},
     };
@@ -390,7 +390,7 @@ TEST_F(MultiFiberTest, FixedFibresDrawLikeAFreshDrawing) {
         for (const std::int16_t target : {TargetScreen, TargetCopyColour, TargetCopyBlack}) {
             WaveView plain;
             plain.Scales = v.Scales;
-            plain.ClipPic.BackColor = v.ClipPic.BackColor;
+            plain.ClipPic().BackColor = v.ClipPic().BackColor;
             const QImage expected = draw(plain, target);
             EXPECT_EQ(draw(v, target), expected) << "target " << target;
             EXPECT_EQ(draw(v, target), expected) << "target " << target << ", drawn again";
@@ -457,6 +457,29 @@ TEST_F(WaveDrawTest, FullRedrawCopiesTheLayerAndSetsTheLabels) {
     EXPECT_TRUE(v.NoWaveLabelVisible);
 }
 
+// The copy picture, made when first asked for, is the one the resizes
+// before would have left: the last size at one pixel a window pixel,
+// cleared to its back colour; made, it follows each resize again.
+TEST(WaveViewCopyPicture, TakesTheLastSizeClearedAndFollowsResizes) {
+    view::WaveView w;
+    w.SetWaveSize(QSize(700, 300), 2.0);
+    w.SetWaveSize(QSize(640, 250), 1.5);
+    const view::Picture& clip = w.ClipPic();
+    EXPECT_EQ(clip.Image.size(), QSize(640, 250));
+    EXPECT_EQ(clip.PixelRatio(), 1.0);
+    EXPECT_EQ(clip.Image.format(), QImage::Format_RGB32);
+    QImage cleared(640, 250, QImage::Format_RGB32);
+    cleared.fill(clip.BackColor);
+    EXPECT_EQ(clip.Image, cleared);
+
+    w.ClipPic().Image.fill(Qt::red);
+    w.SetWaveSize(QSize(640, 250), 2.0);
+    EXPECT_EQ(w.ClipPic().Image, cleared);
+    w.SetWaveSize(QSize(300, 100));
+    EXPECT_EQ(w.ClipPic().Image.size(), QSize(300, 100));
+    EXPECT_EQ(&w.ClipPic(), &clip);
+}
+
 // On a screen of two pixels a window pixel the pictures hold the screen's
 // pixels: the trace a line one screen pixel wide across every screen
 // column, the grid dots single screen pixels evenly apart, and the glyphs
@@ -466,7 +489,7 @@ TEST_F(WaveDrawTest, PicturesOnAScaledScreenHoldItsPixels) {
     EXPECT_EQ(v.Wave2.Image.size(), QSize(1002, 402));
     EXPECT_EQ(v.Wave2.Width(), 501);
     EXPECT_EQ(v.Wave2.Height(), 201);
-    EXPECT_EQ(v.ClipPic.Image.size(), QSize(501, 201));
+    EXPECT_EQ(v.ClipPic().Image.size(), QSize(501, 201));
 
     Load(0, 39000);
     SetCurrent(0);

@@ -418,11 +418,11 @@ TEST_F(WaveOverlayTest, FloatingWindowsAndTargets) {
 
     // The copy picture receives the glyphs; the screen and the windows stay.
     fullWave = 0;
-    v.ClipPic.Image.fill(Qt::white);
+    v.ClipPic().Image.fill(Qt::white);
     v.Wave.Image.fill(Qt::white);
     OverlayEnv env = Env();
     RefreshWave(env, 1);
-    EXPECT_EQ(v.ClipPic.Image.pixel(200, 50), Red());
+    EXPECT_EQ(v.ClipPic().Image.pixel(200, 50), Red());
     EXPECT_EQ(CountColour(v.Wave.Image, Red(), v.Wave.Image.rect()), 0);
     EXPECT_EQ(fullWave, 0);
 
