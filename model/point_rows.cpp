@@ -5,9 +5,10 @@
 #include <map>
 #include <mutex>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+
+#include "model/zero_pages.h"
 
 namespace model {
 namespace {
@@ -171,14 +172,14 @@ void RowWritten(const std::uint16_t* dest, std::size_t count) { NoteWritten(dest
 void RowWritten(const std::int32_t* dest, std::size_t count) { NoteWritten(dest, count * sizeof *dest); }
 
 void* MapZeroedPages(std::size_t bytes) {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
+    void* p = MapFreshPages(bytes);
+    if (!p) return nullptr;
     const auto at = reinterpret_cast<std::uintptr_t>(p);
     try {
         const std::lock_guard<std::mutex> lock(g_lock);
         g_zeroed[at] = ZeroedPages{at + bytes, std::vector<bool>((bytes + kPage - 1) / kPage, false)};
     } catch (...) {
-        ::munmap(p, bytes);
+        UnmapFreshPages(p, bytes);
         return nullptr;
     }
     return p;
@@ -190,7 +191,7 @@ void UnmapZeroedPages(void* p, std::size_t bytes) {
         const std::lock_guard<std::mutex> lock(g_lock);
         g_zeroed.erase(reinterpret_cast<std::uintptr_t>(p));
     }
-    ::munmap(p, bytes);
+    UnmapFreshPages(p, bytes);
 }
 
 }  // namespace model
