@@ -188,7 +188,6 @@ MainForm::MainForm(model::Workspace& ws, MainSettingsState& settings, ui::Window
     mouse_.Connect();
     markerDrag_.ConnectLabels(*markerResults_.Panel());
     labels_.Connect(*markerResults_.Panel(), *panels_.Parameters());
-    menuBar()->setFont(QApplication::font());
     resize(ui::design::Px(kDesignWidth), ui::design::Px(kDesignHeight));
 
     form_->setMouseTracking(true);

@@ -133,7 +133,12 @@ void MainForm::SetControlFonts() {
     std::vector<QFont> kept;
     for (QWidget* w : keep) kept.push_back(w->font());
 
-    for (QWidget* w : form_->findChildren<QWidget*>()) w->setFont(ctx_.Look.DlgFont);
+    // Each control before the one it stands in (the list has every control
+    // before its children): a control whose font is set passes it on to its
+    // children, which then took a font change twice, and had their text
+    // measured again, once from their parent and once of their own.
+    const QList<QWidget*> controls = form_->findChildren<QWidget*>();
+    for (auto w = controls.crbegin(); w != controls.crend(); ++w) (*w)->setFont(ctx_.Look.DlgFont);
     late_.ControlFontsSet();
 
     for (std::size_t i = 0; i < keep.size(); ++i) keep[i]->setFont(kept[i]);

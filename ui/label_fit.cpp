@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -22,9 +23,31 @@ constexpr char kWidestProperty[] = "widestTexts";
 constexpr int kSmallestPixelSize = 6;
 
 // The whole pixels the text covers: its exact advance rounded up, which is
-// never less than the rounded advance QFontMetrics gives.
+// never less than the rounded advance QFontMetrics gives. Each font (at its
+// pixel size on its screen) and text is measured once: a window's labels
+// repeat the same colons, units and widest values in the same font many
+// times over, and each measure shapes the text anew. Measured in the GUI
+// thread, as the controls are.
 int TextWidth(const QFont& font, const QString& text) {
-    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    if (text.isEmpty()) return 0;
+    struct Key {
+        QFont Font;
+        int PixelSize;
+        QString Text;
+        bool operator==(const Key& o) const { return PixelSize == o.PixelSize && Text == o.Text && Font == o.Font; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return qHash(k.Text, qHash(k.Font, k.PixelSize)); }
+    };
+    // Never destroyed: fonts must not go after the application object.
+    static auto* const measured = new std::unordered_map<Key, int, KeyHash>;
+    constexpr std::size_t kMostKept = 4096;
+    Key key{font, QFontInfo(font).pixelSize(), text};
+    if (const auto it = measured->find(key); it != measured->end()) return it->second;
+    const int width = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    if (measured->size() >= kMostKept) measured->clear();
+    measured->emplace(std::move(key), width);
+    return width;
 }
 
 QStringList Texts(const QLabel& label) {

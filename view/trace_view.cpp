@@ -115,8 +115,8 @@ void TraceView::BuildWaveArea(QWidget* area) {
     looseContactPic_ = Make<PictureBox>(area, N("LooseContactPic"), 7335, 1515, 450, 450);
     looseContactPic_->SetBackColor(0xC0C0C0);
     looseContactPic_->SetOwnImageAtScreenPixels(true);
-    {
-        QImage& img = looseContactPic_->OwnImage();
+    // Drawn when first shown: its mark's font is one no other control uses.
+    looseContactPic_->DrawOwnImageAtFirstUse([](QImage& img) {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(QPointF(0, 0), img.deviceIndependentSize()).adjusted(2, 2, -2, -2);
@@ -127,7 +127,7 @@ void TraceView::BuildWaveArea(QWidget* area) {
         f.setPixelSize(static_cast<int>(r.height() * 0.6));
         p.setFont(f);
         p.drawText(r.adjusted(0, r.height() * 0.25, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
-    }
+    });
     looseContactPic_->hide();
 
     nowPosLabel_ = Label(area, N("NowPosLabel"), 7950, 4065, 3360, 225, N("Current Position"));

@@ -13,6 +13,8 @@
 #include "dispersion/dispersion_panels.h"
 #include "filesets/file_set_panels.h"
 #include "mainwindow/core/instance_lock.h"
+#include "print/print_output.h"
+#include "reportrun/report_run_wizard.h"
 #include "testsupport/qt_app.h"
 
 namespace {
@@ -82,3 +84,16 @@ TEST(LatePanelsTest, PanelsBuiltAtFirstUseMatchPanelsBuiltWithTheWindow) {
 }
 
 }  // namespace
+
+// The program's start makes no table of print rows: its print and report
+// engines make theirs when they first print.
+TEST(LatePanelsTest, StartUpMakesNoPrintRows) {
+    testing_qt::EnsureApplication();
+    app::RunningProgram program;
+    program.Start();
+    EXPECT_FALSE(program.parts->Output->Engine.PrintRow.Made());
+    auto* wizard = dynamic_cast<reportrun::ReportRunWizard*>(program.parts->Report.get());
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_FALSE(wizard->Engine.PrintRow.Made());
+    program.Stop();
+}

@@ -15,6 +15,7 @@
 #include <QStyleOption>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/conversions.h"
 #include "platform/widgets/colors.h"
@@ -338,7 +339,36 @@ void FlexGrid::FitHeading(int c) {
             return InkFits(font, lines[0], static_cast<int>(height)) ? 0.0 : height + 1;
         return QFontMetricsF(font).height() * lines.size();
     };
-    while (px > kSmallestPixelSize && (widest(f) > room || tall(f) > height)) f.setPixelSize(--px);
+    // The same heading in the same font (at its pixel size on its screen),
+    // room and row height comes to the same size: a grid fits its headings
+    // again at every column width, heading text and font it is given, mostly
+    // with nothing changed. Fitted in the GUI thread, as the grids are.
+    struct Key {
+        QFont Font;
+        int PixelSize;
+        QString Text;
+        int Room;
+        qreal Height;
+        bool operator==(const Key& o) const {
+            return PixelSize == o.PixelSize && Room == o.Room && Height == o.Height && Text == o.Text && Font == o.Font;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return qHash(k.Text, qHash(k.Font, qHash(k.Room, k.PixelSize))); }
+    };
+    // The pixel size, or 0 for the font as it is. Never destroyed: fonts must
+    // not go after the application object.
+    static auto* const fitted = new std::unordered_map<Key, int, KeyHash>;
+    constexpr std::size_t kMostKept = 1024;
+    Key key{base, px, it->text(), room, height};
+    if (const auto known = fitted->find(key); known != fitted->end()) {
+        if (known->second > 0) f.setPixelSize(known->second);
+    } else {
+        const int start = px;
+        while (px > kSmallestPixelSize && (widest(f) > room || tall(f) > height)) f.setPixelSize(--px);
+        if (fitted->size() >= kMostKept) fitted->clear();
+        fitted->emplace(std::move(key), px == start ? 0 : px);
+    }
     if (QFontInfo(f).pixelSize() == QFontInfo(base).pixelSize())
         it->setData(Qt::FontRole, QVariant());
     else

@@ -15,8 +15,30 @@ void PictureBox::SetSource(const QImage* image) {
 }
 
 QImage& PictureBox::OwnImage() {
+    DrawPendingImage();
+    return OwnImageAt(size());
+}
+
+void PictureBox::DrawOwnImageAtFirstUse(std::function<void(QImage&)> draw) {
+    DrawPendingImage();
+    pendingDraw_ = std::move(draw);
+    pendingSize_ = pendingSmallest_ = size();
+}
+
+// The image as a resize after each size would have left it: drawn at the
+// first, cut to the smallest, then grown with room on the right and below.
+void PictureBox::DrawPendingImage() {
+    if (!pendingDraw_) return;
+    const std::function<void(QImage&)> draw = std::move(pendingDraw_);
+    pendingDraw_ = nullptr;
+    draw(OwnImageAt(pendingSize_));
+    OwnImageAt(pendingSmallest_);
+    OwnImageAt(size());
+}
+
+QImage& PictureBox::OwnImageAt(QSize size) {
     const double ratio = screenPixels_ ? devicePixelRatioF() : 1.0;
-    const QSize shown = size().expandedTo(QSize(1, 1));
+    const QSize shown = size.expandedTo(QSize(1, 1));
     const QSize pixels = ratio == 1.0 ? shown : (QSizeF(shown) * ratio).toSize();
     if (own_.size() != pixels || own_.devicePixelRatio() != ratio) {
         QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -34,6 +56,7 @@ void PictureBox::SetBackColor(std::uint32_t bgr) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+    DrawPendingImage();
     QPainter p(this);
     p.fillRect(rect(), ColorFromBgr(backColor_));
     if (source_) {
@@ -45,6 +68,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (pendingDraw_) pendingSmallest_ = pendingSmallest_.boundedTo(size());
     if (!own_.isNull()) OwnImage();
 }
 

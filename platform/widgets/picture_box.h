@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -22,6 +23,11 @@ public:
     // control's, so code draws on it in the control's pixels.
     QImage& OwnImage();
     void SetOwnImageAtScreenPixels(bool on) { screenPixels_ = on; }
+    // Has draw paint the own image when it is first painted or asked for,
+    // instead of now, and as if now: drawn at the control's size of now,
+    // then brought through the sizes the control took since.
+    void DrawOwnImageAtFirstUse(std::function<void(QImage&)> draw);
+    bool OwnImageWaits() const { return static_cast<bool>(pendingDraw_); }
     // The own image's width and height in the control's pixels.
     QSizeF OwnImageSize() { return OwnImage().deviceIndependentSize(); }
 
@@ -41,7 +47,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    QImage& OwnImageAt(QSize shown);
+    void DrawPendingImage();
+
     const QImage* source_ = nullptr;
+    std::function<void(QImage&)> pendingDraw_;
+    QSize pendingSize_, pendingSmallest_;  // the size when asked, the smallest since
     QImage own_;
     std::uint32_t backColor_;
     bool screenPixels_ = false;

@@ -76,8 +76,21 @@ void PrintEngine::AddRow(int column, const QString& text, int feeds, int align) 
     if (feeds > 0) PrintPageLines = static_cast<std::int16_t>(PrintPageLines + feeds);
 }
 
-void PrintEngine::PrintLineClear() {
-    for (PrintRowEntry& r : PrintRow) r = PrintRowEntry{};
+void PrintEngine::PrintLineClear() { PrintRow.Clear(); }
+
+std::array<PrintRowEntry, kPrintRows>& PrintRowTable::Rows() {
+    if (!rows_) rows_ = std::make_unique<std::array<PrintRowEntry, kPrintRows>>();
+    return *rows_;
+}
+
+const PrintRowEntry& PrintRowTable::operator[](std::size_t i) const {
+    static const PrintRowEntry empty;
+    return rows_ ? (*rows_)[i] : empty;
+}
+
+void PrintRowTable::Clear() {
+    if (rows_)
+        for (PrintRowEntry& r : *rows_) r = PrintRowEntry{};
 }
 
 void PrintEngine::PrinterInit() {

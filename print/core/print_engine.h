@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "platform/printer.h"
 
@@ -28,6 +29,24 @@ struct PrintRowEntry {
     // 0 at Column; 1 at Column, in a smaller font when far too wide; k >= 2
     // right-aligned to end at Column + k; -k at Column with ":" at Column + k.
     std::int16_t Align = 0;
+};
+
+// The table of print rows, made at the first row written to: an engine that
+// never prints (the program holds two from its start) takes no memory for
+// it. A row read before then reads as empty.
+class PrintRowTable {
+public:
+    PrintRowEntry& operator[](std::size_t i) { return Rows()[i]; }
+    const PrintRowEntry& operator[](std::size_t i) const;
+    // Every row empty again.
+    void Clear();
+    bool Made() const { return rows_ != nullptr; }
+    static constexpr std::size_t size() { return kPrintRows; }
+
+private:
+    std::array<PrintRowEntry, kPrintRows>& Rows();
+
+    std::unique_ptr<std::array<PrintRowEntry, kPrintRows>> rows_;
 };
 
 // The 80-character text whose width fixes the page's font size.
@@ -56,7 +75,7 @@ class PrintEngine {
 public:
     explicit PrintEngine(PrintHost& host = PrintHost::Application());
 
-    std::array<PrintRowEntry, kPrintRows> PrintRow;
+    PrintRowTable PrintRow;
     std::int16_t PrintRowCount = 0;     // rows filled since the last flush
     std::int16_t PrintPageLines = 0;    // text lines used on the current page
     std::int16_t PrintRowsPerPage = 0;  // text lines a page holds

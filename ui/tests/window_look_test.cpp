@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -147,4 +151,33 @@ TEST_F(WindowLookTest, LabelLinesMakeRoomForTheirWidestTexts) {
     EXPECT_EQ(cramped->width(), 40);
     EXPECT_GE(cramped->width(), QFontMetrics(cramped->font()).horizontalAdvance(cramped->text()));
     EXPECT_LT(QFontInfo(cramped->font()).pixelSize(), 12);
+}
+
+// A text's need is its own font's, whatever was measured before: the same
+// texts in other faces, sizes and weights, and its font again.
+TEST_F(WindowLookTest, LabelNeedsFollowTheirFontAndText) {
+    QWidget form;
+    auto* label = new QLabel(QStringLiteral("-888.88888"), &form);
+    ui::SetWidestTexts(label, {QStringLiteral("Average")});
+    auto exact = [label](const QString& text) {
+        return static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(text)));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const char* face : {"Liberation Sans", "DejaVu Sans"}) {
+            for (int px : {9, 12, 17}) {
+                for (bool bold : {false, true}) {
+                    QFont f{QString::fromLatin1(face)};
+                    f.setPixelSize(px);
+                    f.setBold(bold);
+                    label->setFont(f);
+                    label->setText(round == 0 ? QStringLiteral("-888.88888") : QStringLiteral("Avg"));
+                    EXPECT_EQ(ui::NeededWidth(*label), std::max(exact(label->text()), exact(QStringLiteral("Average"))))
+                        << face << " " << px << " " << bold << " " << round;
+                }
+            }
+        }
+    }
+    label->setText(QString());
+    ui::SetWidestTexts(label, {});
+    EXPECT_EQ(ui::NeededWidth(*label), 0);
 }

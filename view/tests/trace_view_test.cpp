@@ -230,6 +230,14 @@ TEST_F(TraceViewTest, PanelsSwitchTheirOwnControls) {
     EXPECT_FALSE(widget("Wave")->isHidden());
     EXPECT_FALSE(widget("HBar")->isHidden());
 
+    // The poor-launch warning is drawn when first shown, not with the view.
+    auto* warning = window.findChild<platform::PictureBox*>(QStringLiteral("LooseContactPic"));
+    EXPECT_TRUE(warning->OwnImageWaits());
+    tv.SetPanelVisible(ViewPanel::LooseContact, true);
+    warning->grab();
+    EXPECT_FALSE(warning->OwnImageWaits());
+    EXPECT_NE(warning->OwnImage().pixel(warning->width() / 2, warning->height() / 2), 0u);
+
     std::array<bool, 6>& shown = view::Probe(tv).View().MarkerLineVisible;
     shown.fill(true);
     tv.ForgetMarkerLines(ViewPanel::MarkerLines);

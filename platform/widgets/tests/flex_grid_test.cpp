@@ -193,6 +193,33 @@ TEST_F(FlexGridTest, HeadingsAreNeverCut) {
     EXPECT_FALSE(g.horizontalHeaderItem(0)->data(Qt::FontRole).isValid());
 }
 
+// A heading comes to the same size in the same font, text, room and row,
+// and to its own in any other, whichever grid fitted what before.
+TEST_F(FlexGridTest, HeadingFitsFollowFontTextAndRoom) {
+    auto fitted = [](int px, const QString& text, int twips, int rowTwips) {
+        platform::FlexGrid g;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(px);
+        g.setFont(font);
+        g.SetCols(1);
+        g.SetRowHeight(0, rowTwips);
+        g.SetColWidth(0, twips);
+        g.SetTextMatrix(0, 0, text);
+        const QVariant f = g.horizontalHeaderItem(0)->data(Qt::FontRole);
+        const int shown = QFontInfo(f.isValid() ? f.value<QFont>() : g.horizontalHeader()->font()).pixelSize();
+        EXPECT_LE(QFontMetricsF(f.isValid() ? f.value<QFont>() : font).horizontalAdvance(text), g.HeadingRoom(0));
+        return shown;
+    };
+    const QString wide = QStringLiteral("R.Loss(dB) and more");
+    const int narrow = fitted(12, wide, 1005, 240);
+    EXPECT_LT(narrow, 12);
+    EXPECT_EQ(fitted(12, QStringLiteral("No."), 1005, 240), 12);  // other text
+    EXPECT_EQ(fitted(12, wide, 3000, 240), 12);                   // other room
+    EXPECT_LT(fitted(17, wide, 1005, 240), 17);                   // other font
+    EXPECT_LT(fitted(12, wide, 3000, 105), 12);                   // other row height
+    EXPECT_EQ(fitted(12, wide, 1005, 240), narrow);               // the same again
+}
+
 // A heading's ink stands between the section's top line and its bottom
 // rule with two free pixel rows above the rule (the lower one is the
 // shading's darkest), in the faces and heading row

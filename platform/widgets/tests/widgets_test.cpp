@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QToolButton>
 
 #include "platform/widgets/panel3d.h"
+#include "platform/widgets/picture_box.h"
 #include "platform/widgets/spin_button.h"
 #include "testsupport/qt_app.h"
 
@@ -55,4 +57,44 @@ TEST_F(StandInWidgetsTest, SpinArrowsRaiseTheirEventsByOrientation) {
     coarse.SetOrientation(Qt::Vertical);
     EXPECT_EQ(coarse.DownButton()->arrowType(), Qt::DownArrow);
     EXPECT_GT(coarse.DownButton()->y(), coarse.UpButton()->y());  // down arrow below
+}
+
+// A picture box's own image drawn at its first paint, or when asked for, is
+// the image drawn at once: drawn at the size of then and brought through
+// the sizes since, smaller ones cutting it, larger ones adding room.
+TEST_F(StandInWidgetsTest, AnOwnImageDrawnAtFirstUseIsTheOneDrawnAtOnce) {
+    auto draw = [](QImage& img) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xFF, 0xD0, 0x00));
+        p.drawEllipse(QRectF(QPointF(0, 0), img.deviceIndependentSize()).adjusted(2, 2, -2, -2));
+    };
+    const std::vector<QSize> sizes[] = {{}, {{37, 37}}, {{20, 40}, {48, 48}}, {{30, 30}}};
+    for (const std::vector<QSize>& later : sizes) {
+        PictureBox now, late;
+        for (PictureBox* b : {&now, &late}) {
+            b->resize(30, 30);
+            b->SetOwnImageAtScreenPixels(true);
+        }
+        draw(now.OwnImage());
+        late.DrawOwnImageAtFirstUse(draw);
+        for (QSize s : later) {
+            now.resize(s);
+            late.resize(s);
+            QResizeEvent e(s, QSize());
+            QApplication::sendEvent(&now, &e);
+            QApplication::sendEvent(&late, &e);
+        }
+        EXPECT_TRUE(late.OwnImageWaits());
+        EXPECT_EQ(late.grab().toImage(), now.grab().toImage());  // the paint draws it
+        EXPECT_FALSE(late.OwnImageWaits());
+        EXPECT_EQ(late.OwnImage(), now.OwnImage());
+    }
+    PictureBox asked;
+    asked.resize(30, 30);
+    asked.DrawOwnImageAtFirstUse(draw);
+    QImage drawn(30, 30, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    draw(drawn);
+    EXPECT_EQ(asked.OwnImage(), drawn);
 }

@@ -232,6 +232,26 @@ TEST_F(PrintEngineTest, FlushPassesEventsByTimeAndCancelStillAnswers) {
     EXPECT_EQ(engine.PrintRowCount, 40);
 }
 
+// The table is made at the first row written: before, every row reads as
+// empty and a clear makes nothing; after, rows read as written until cleared.
+TEST_F(PrintEngineTest, TheRowTableIsMadeAtTheFirstRowWritten) {
+    PrintEngine fresh(host);
+    const PrintEngine& reading = fresh;
+    EXPECT_FALSE(fresh.PrintRow.Made());
+    EXPECT_TRUE(reading.PrintRow[999].Text.isNull());
+    EXPECT_EQ(reading.PrintRow[0].Feeds, 0);
+    fresh.PrintLineClear();
+    EXPECT_FALSE(fresh.PrintRow.Made());
+    fresh.SetRow(3, 8, QStringLiteral("Position"), 1, 2);
+    EXPECT_TRUE(fresh.PrintRow.Made());
+    EXPECT_EQ(reading.PrintRow[3].Text, QStringLiteral("Position"));
+    EXPECT_EQ(reading.PrintRow[3].Column, 8);
+    EXPECT_TRUE(reading.PrintRow[4].Text.isNull());
+    fresh.PrintLineClear();
+    EXPECT_TRUE(reading.PrintRow[3].Text.isNull());
+    EXPECT_EQ(reading.PrintRow[3].Align, 0);
+}
+
 TEST_F(PrintEngineTest, ARowBeyondTheTableIsRefused) {
     engine.PrintRowCount = 999;
     engine.AddRow(0, QStringLiteral("last"));
