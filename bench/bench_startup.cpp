@@ -1,7 +1,7 @@
 // Start-up in a process of its own: the program from its start to its main
 // window first shown, against a bare Qt main window of the same size (goal:
-// at most 1.3 times the bare window) and against the same first view built
-// straight from Qt widgets. Each child reports the time from just
+// at most 1.3 times the bare window), against the same first view built
+// straight from Qt widgets, and against the bare window with one label. Each child reports the time from just
 // before it was started to its window's first paint, and its peak memory;
 // the children run in a settings folder of their own. The platform is the
 // one QT_QPA_PLATFORM names (offscreen when unset), so under an X server
@@ -113,17 +113,19 @@ BENCHMARK(BM_StartupBareQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime(
 void BM_StartupMainWindow(benchmark::State& state) { RunStartups(state, "startup_main_window"); }
 BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// The three in turn, so that the ratios compare runs under the same load:
+// The four in turn, so that the ratios compare runs under the same load:
 // the medians of each, the program's time over the bare window's, and over
 // the window built straight from Qt widgets with what the program shows first
-// (with that window's own time over the bare window's).
+// (with that window's own time over the bare window's, and that of the bare
+// window with one label).
 void BM_StartupRatioToBareWindow(benchmark::State& state) {
     QTemporaryDir config;
-    std::vector<double> bare, plain, program;
+    std::vector<double> bare, label, plain, program;
     ChildReport r;
     for (auto _ : state) {
-        for (auto [child, times] : {std::pair{"startup_bare_window", &bare}, std::pair{"startup_plain_window", &plain},
-                                    std::pair{"startup_main_window", &program}}) {
+        for (auto [child, times] :
+             {std::pair{"startup_bare_window", &bare}, std::pair{"startup_label_window", &label},
+              std::pair{"startup_plain_window", &plain}, std::pair{"startup_main_window", &program}}) {
             if (!RunChild(child, config, r)) {
                 state.SkipWithError("child failed");
                 return;
@@ -132,8 +134,10 @@ void BM_StartupRatioToBareWindow(benchmark::State& state) {
         }
         state.SetIterationTime(r.Seconds);
     }
-    const double b = Median(bare), w = Median(plain), p = Median(program);
+    const double b = Median(bare), l = Median(label), w = Median(plain), p = Median(program);
     state.counters["bare_ms"] = b * 1000.0;
+    state.counters["label_ms"] = l * 1000.0;
+    state.counters["label_ratio"] = b > 0 ? l / b : 0.0;
     state.counters["plain_ms"] = w * 1000.0;
     state.counters["program_ms"] = p * 1000.0;
     state.counters["ratio"] = b > 0 ? p / b : 0.0;
