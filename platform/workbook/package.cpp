@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "platform/workbook/book.h"
 #include "platform/workbook/workbook.h"
@@ -309,11 +308,23 @@ void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::strin
     if (!r) throw Error(QString("The part %1 is not well-formed XML.").arg(PartName(part)));
 }
 
+// Printed markup straight into bytes: a stream set up for each part or node
+// costs more than printing a small one.
+struct BytesWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, std::size_t size) override {
+        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+};
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
 QByteArray Serialize(const pugi::xml_document& doc) {
-    std::ostringstream out;
+    BytesWriter out;
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    const std::string s = out.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    return out.bytes;
 }
 
 // The relationship of a given type in a relationships document.
@@ -405,15 +416,15 @@ bool ParseCellRef(const char* ref, int& row, int& column) {
 }
 
 std::string RawChildren(pugi::xml_node node) {
-    std::ostringstream out;
+    StringWriter out;
     for (pugi::xml_node c : node.children()) c.print(out, "", pugi::format_raw);
-    return out.str();
+    return std::move(out.text);
 }
 
 std::string RawNode(pugi::xml_node node) {
-    std::ostringstream out;
+    StringWriter out;
     node.print(out, "", pugi::format_raw);
-    return out.str();
+    return std::move(out.text);
 }
 
 void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, std::string>>& strings,

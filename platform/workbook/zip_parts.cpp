@@ -167,15 +167,15 @@ QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::s
         out.append(name.data(), static_cast<qsizetype>(name.size()));
         const qsizetype data = out.size();
         if (store) {
-            e.Crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()),
-                                                       static_cast<z_size_t>(bytes.size())));
+            e.Crc = static_cast<std::uint32_t>(
+                crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<z_size_t>(bytes.size())));
             out.append(bytes);
         } else if (const DeflatedPart* known = deflated.Find(name, bytes)) {
             e.Crc = known->Crc;
             out.append(known->Deflated);
         } else {
-            e.Crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()),
-                                                       static_cast<z_size_t>(bytes.size())));
+            e.Crc = static_cast<std::uint32_t>(
+                crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<z_size_t>(bytes.size())));
             if (!deflater.Deflate(bytes, out)) throw Error("The workbook cannot be written.");
             deflated.Keep(name, bytes, out.mid(data), e.Crc);
         }

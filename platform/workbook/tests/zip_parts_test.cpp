@@ -28,8 +28,7 @@ std::vector<ReadEntry> ReadZip(const QByteArray& zip) {
     std::vector<ReadEntry> entries;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_buffer_create(zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error);
+    zip_source_t* source = zip_source_buffer_create(zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error);
     zip_t* z = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     zip_error_fini(&error);
     if (!z) {
@@ -71,7 +70,7 @@ TEST(ZipPartsTest, EveryPartReadsBackWholeInItsOrder) {
         {"xl/\xc3\xa9t\xc3\xa9.xml", "<x/>"},
     };
     const std::vector<std::string> order{"[Content_Types].xml", "xl/worksheets/sheet1.xml", "xl/empty.xml",
-                                         "xl/media/image1.PNG", "xl/media/data.bin", "xl/\xc3\xa9t\xc3\xa9.xml"};
+                                         "xl/media/image1.PNG", "xl/media/data.bin",        "xl/\xc3\xa9t\xc3\xa9.xml"};
     const QByteArray zip = ZipParts(order, parts);
     const std::vector<ReadEntry> read = ReadZip(zip);
     ASSERT_EQ(read.size(), order.size());
