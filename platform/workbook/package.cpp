@@ -1038,6 +1038,11 @@ void LoadPackage(Book& book, const QByteArray& file) {
         const std::string relsPath = RelsPathOf(sheet->part);
         if (book.parts.count(relsPath)) ParseXml(sheet->rels, need(relsPath), relsPath, budget);
         ParseSheet(book, *sheet, strings, budget, reader);
+        // What WriteSheet writes anew from the model in any case is dropped
+        // from the parsed sheet, so that copies of the book do not carry it.
+        pugi::xml_node ws = sheet->doc.child("worksheet");
+        for (const char* name : {"dimension", "cols", "sheetData", "mergeCells", "rowBreaks"})
+            if (pugi::xml_node n = ws.child(name)) ws.remove_child(n);
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty()) throw Error("The workbook holds no worksheet.");
