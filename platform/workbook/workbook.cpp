@@ -933,7 +933,9 @@ Worksheet Workbook::ActiveSheet() const {
     return Worksheet(book_, book_->activeSheet);
 }
 
-void Workbook::SaveAs(const QString& path) {
+void Workbook::SaveAs(const QString& path) { SaveAs(path, nullptr); }
+
+void Workbook::SaveAs(const QString& path, const std::function<bool(const QByteArray&)>& keep) {
     Book& b = *book_;
     if (!b.open) throw Error("The workbook is closed.");
     if (path.isEmpty()) throw Error("No file name was given.");
@@ -952,9 +954,11 @@ void Workbook::SaveAs(const QString& path) {
             if (i == b.activeSheet) v.append_attribute("tabSelected") = "1";
         }
     const QByteArray bytes = SavePackage(b, path.endsWith(".xltx", Qt::CaseInsensitive));
-    const int err =
-        platform::ReplaceFileContents(path.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (err != 0) throw Error(QString("The workbook cannot be saved as %1: %2.").arg(path, std::strerror(err)));
+    if (!keep || !keep(bytes)) {
+        const int err = platform::ReplaceFileContents(path.toStdString(), bytes.constData(),
+                                                      static_cast<std::size_t>(bytes.size()));
+        if (err != 0) throw Error(QString("The workbook cannot be saved as %1: %2.").arg(path, std::strerror(err)));
+    }
     Close();
 }
 
