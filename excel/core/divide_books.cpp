@@ -56,7 +56,10 @@ std::int16_t DivideBooks::CloseDivideBook(std::int16_t report, const QString& na
             std::optional<workbook::Workbook> book = std::move(D.DstBook);
             D.DstBook.reset();
             D.DstSheet.reset();
-            if (book) book->Close(true, name);
+            // The program's jobs keep the report workbook in memory until
+            // it is copied out, where the work folder takes it.
+            WorkFolder& folder = link_.Folder;
+            if (book) book->SaveAs(name, [&](const QByteArray& bytes) { return folder.KeepResultBook(name, bytes); });
         } else {
             std::optional<workbook::Workbook> book = std::move(D.SrcBook);
             D.SrcBook.reset();

@@ -35,6 +35,7 @@ std::int16_t ExcelLink::ExcelOutputStart() {
     if (!Sheets.ExcelApp) Sheets.ExcelApp = std::make_unique<workbook::Application>();
     Sheets.SetAlerts(false);
     Sheets.BeginJobBooks(Services.TemplateReadOnce ? &Template : nullptr, Services.WorkBooksInMemory);
+    Folder.KeepResultBooks = Services.WorkBooksInMemory;
     if (!Folder.Begin()) {
         Sheets.CloseWorkbook();
         Messages.Show(Messages.Res(6914), BoxButtons::OK, BoxIcon::Warning);

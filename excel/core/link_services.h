@@ -6,8 +6,10 @@
 // Flags and results are 16-bit: -1 true or success, 0 false or failure.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,9 @@ public:
     // Set while a run of copies into one folder is made: the copier may
     // leave that folder's flush to FlushFolder at the run's end.
     bool FolderFlushLater = false;
+    // Set while a run of copies is made: sources kept in memory in place of
+    // their files, by path; a source found there is copied from its bytes.
+    const std::map<QString, QByteArray>* KeptSources = nullptr;
 };
 
 // The file's bytes through a temporary file in the target's folder, which
@@ -103,8 +108,9 @@ struct ExcelServices {
     ExcelHost* Host = &NoExcelHost::Instance();
     // The copy of the result workbooks (tests give one that fails).
     FileCopier* Copier = &WholeFileCopier::Instance();
-    // Whether a job keeps its work workbooks in memory (the program does)
-    // instead of writing them as files of its work folder.
+    // Whether a job keeps its work workbooks, and its report workbooks until
+    // they are copied out, in memory (the program does) instead of writing
+    // them as files of its work folder.
     bool WorkBooksInMemory = false;
     // Whether a job reads its template once and opens copies of it (the
     // program does) instead of reading the template file at every open.

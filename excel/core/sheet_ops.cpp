@@ -80,6 +80,7 @@ void SheetOps::EndJobBooks() {
     keepWorkBooks_ = false;
     templatePath_.reset();
     template_.reset();
+    prunedTemplates_.clear();
     workBooks_.clear();
 }
 
@@ -99,7 +100,18 @@ workbook::Workbook SheetOps::OpenBook(const QString& path, const QStringList& sh
         book.Close();
         template_ = book;
     }
-    return ExcelApp->OpenCopy(*template_, sheets);
+    if (sheets.isEmpty()) return ExcelApp->OpenCopy(*template_);
+    // The template's copy with only these sheets is made once a job, and
+    // copied as it is after: deleting the other sheets goes through all the
+    // workbook's names for each sheet.
+    auto pruned = prunedTemplates_.find(sheets);
+    if (pruned == prunedTemplates_.end()) {
+        workbook::Application reader;
+        workbook::Workbook book = reader.OpenCopy(*template_, sheets);
+        book.Close();
+        pruned = prunedTemplates_.emplace(sheets, book).first;
+    }
+    return ExcelApp->OpenCopy(pruned->second);
 }
 
 QStringList SheetOps::KeptWorkBooks() const {

@@ -113,6 +113,8 @@ private:
     const TemplateLocation* templates_ = nullptr;
     std::optional<QString> templatePath_;
     std::optional<workbook::Workbook> template_;
+    // Copies of the template holding only the sheets named, by those names.
+    std::map<QStringList, workbook::Workbook> prunedTemplates_;
     std::map<QString, workbook::Workbook> workBooks_;
 };
 

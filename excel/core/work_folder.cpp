@@ -111,10 +111,16 @@ JobState WorkFolderJob(int dir, int& lock) {
 }  // namespace
 
 int WholeFileCopier::CopyFile(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return errno != 0 ? errno : EIO;
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError) return EIO;
+    QByteArray data;
+    if (const auto kept = KeptSources ? KeptSources->find(source) : std::map<QString, QByteArray>::const_iterator();
+        KeptSources && kept != KeptSources->end()) {
+        data = kept->second;
+    } else {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) return errno != 0 ? errno : EIO;
+        data = in.readAll();
+        if (in.error() != QFileDevice::NoError) return EIO;
+    }
     const std::string path = Bytes(target).toStdString();
     const int rc = platform::ReplaceFileContents(path, data.constData(), static_cast<std::size_t>(data.size()),
                                                  platform::kModeFromUmask, !FolderFlushLater);
@@ -150,6 +156,9 @@ void WorkFolder::Unlock() {
 
 bool WorkFolder::Begin() {
     WorkFileNo = 1;
+    keptResults_.clear();
+    keptBytes_ = 0;
+    resultFileWritten_ = false;
     TempFolder = TempRootFolder();
     WorkFolderName.clear();
     Unlock();
@@ -159,6 +168,8 @@ bool WorkFolder::Begin() {
 }
 
 void WorkFolder::Remove() {
+    keptResults_.clear();
+    keptBytes_ = 0;
     if (WorkFolderName.isEmpty()) return;
     const QString folder = GetWorkFolder();
     DeleteFolderTree(folder, false);
@@ -233,17 +244,48 @@ std::int16_t WorkFolder::DeleteFiles(const QString& folder, const QString& exten
 // name>.xlsx", regular files, in byte order of their names.
 std::vector<QByteArray> WorkFolder::ResultBooks(const QString& source) const {
     const QByteArray prefix = Bytes(WorkFolderName) + "_";
+    const auto isResult = [&](const QByteArray& name) {
+        return name.startsWith(prefix) && name.endsWith(".xlsx") && name.size() > prefix.size() + 5;
+    };
+    std::vector<QByteArray> results;
+    for (const auto& [path, bytes] : keptResults_) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QByteArray name = Bytes(path.mid(slash + 1));
+        if (slash > 0 && path.left(slash) == source && isResult(name)) results.push_back(name);
+    }
     std::vector<QByteArray> names;
     ListFolder(Bytes(source), names);
-    std::vector<QByteArray> results;
     for (const QByteArray& name : names) {
-        if (!name.startsWith(prefix) || !name.endsWith(".xlsx") || name.size() <= prefix.size() + 5) continue;
+        if (!isResult(name)) continue;
         struct stat st {};
         if (lstat((Bytes(source) + "/" + name).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         results.push_back(name);
     }
     std::sort(results.begin(), results.end());
+    results.erase(std::unique(results.begin(), results.end()), results.end());
     return results;
+}
+
+bool WorkFolder::KeepResultBook(const QString& path, const QByteArray& bytes) {
+    if (!KeepResultBooks || WorkFolderName.isEmpty()) return false;
+    const QString folder = GetWorkFolder();
+    const auto it = keptResults_.find(path);
+    const qsizetype before = it == keptResults_.end() ? 0 : it->second.size();
+    if (folder.isEmpty() || !path.startsWith(folder) || path.indexOf(QLatin1Char('/'), folder.size()) >= 0 ||
+        keptBytes_ - before + bytes.size() > KeptResultLimit) {
+        // Written as a file: a kept one of the same name goes.
+        if (it != keptResults_.end()) {
+            keptBytes_ -= before;
+            keptResults_.erase(it);
+        }
+        resultFileWritten_ = true;
+        return false;
+    }
+    // A file of the same name written before is replaced by the kept bytes.
+    if (resultFileWritten_) unlink(Bytes(path).constData());
+    keptResults_[path] = bytes;
+    keptBytes_ += bytes.size() - before;
+    return true;
 }
 
 bool WorkFolder::HasResultFiles() const {
@@ -268,6 +310,11 @@ std::int16_t WorkFolder::CopyResultFiles(const QString& outFile) {
     // at the end.
     FileCopier& copier = *services_.Copier;
     copier.FolderFlushLater = true;
+    copier.KeptSources = &keptResults_;
+    struct KeptSourcesReset {
+        FileCopier& c;
+        ~KeptSourcesReset() { c.KeptSources = nullptr; }
+    } keptReset{copier};
     for (const QByteArray& name : results) {
         QByteArray target = name.mid(prefix.size());
         // The first workbook of a divided series is numbered "_0001" when its

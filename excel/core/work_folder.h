@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "excel/core/link_services.h"
@@ -44,6 +45,14 @@ public:
     std::int16_t CopyResultFiles(const QString& outFile);
     // Whether the work folder holds a result workbook to copy.
     bool HasResultFiles() const;
+    // With KeepResultBooks set (as the program runs its jobs), a result
+    // workbook of the work folder may be kept in memory in place of its file,
+    // up to KeptResultLimit bytes in all: it counts and is copied out as the
+    // folder's file would. True when the bytes are kept, false when the
+    // caller is to write the file.
+    bool KeepResultBooks = false;
+    qsizetype KeptResultLimit = qsizetype{64} << 20;
+    bool KeepResultBook(const QString& path, const QByteArray& bytes);
     // Removes this user's work folders in the temporary root, but those of
     // jobs still running.
     std::int16_t DeleteOldWorkFolders(bool showMessage);
@@ -65,7 +74,10 @@ private:
 
     const ExcelServices& services_;
     LinkMessages& messages_;
-    int lock_ = -1;  // the work folder's lock file, held while its job runs
+    int lock_ = -1;                              // the work folder's lock file, held while its job runs
+    std::map<QString, QByteArray> keptResults_;  // by path
+    qsizetype keptBytes_ = 0;
+    bool resultFileWritten_ = false;  // a result not kept was written as a file
 };
 
 }  // namespace excel

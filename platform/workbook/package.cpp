@@ -1,15 +1,16 @@
-// The package of a workbook: zip entries in and out through libzip, the
-// parts the model knows parsed with pugixml, every other part kept as bytes.
+// The package of a workbook: zip entries read through libzip and written by
+// ZipParts, the parts the model knows parsed with pugixml, every other part
+// kept as bytes.
 
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "platform/workbook/book.h"
 #include "platform/workbook/workbook.h"
+#include "platform/workbook/zip_parts.h"
 #include "platform/zip_extract.h"
 #include "platform/zip_library.h"
 
@@ -62,8 +63,6 @@ const char kTypeStrings[] = "application/vnd.openxmlformats-officedocument.sprea
 const char kTypeDrawing[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 constexpr double kEmuPerPoint = 12700;
-constexpr zip_uint32_t kDeflateLevel = 1;
-constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
 
 struct ZipHandle {
     zip_t* z = nullptr;
@@ -132,13 +131,6 @@ QString PartName(const std::string& part) { return QString::fromStdString(part);
 bool IsXmlName(const std::string& part) {
     const QString name = PartName(part);
     return name.endsWith(".xml", Qt::CaseInsensitive) || name.endsWith(".rels", Qt::CaseInsensitive);
-}
-
-bool IsCompressedPicture(const std::string& part) {
-    const QString name = PartName(part);
-    for (const char* ext : {".png", ".jpg", ".jpeg", ".gif"})
-        if (name.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
-    return false;
 }
 
 // What reading a package has cost so far: the parts charged to the parse
@@ -316,11 +308,23 @@ void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::strin
     if (!r) throw Error(QString("The part %1 is not well-formed XML.").arg(PartName(part)));
 }
 
+// Printed markup straight into bytes: a stream set up for each part or node
+// costs more than printing a small one.
+struct BytesWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, std::size_t size) override {
+        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+};
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
 QByteArray Serialize(const pugi::xml_document& doc) {
-    std::ostringstream out;
+    BytesWriter out;
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    const std::string s = out.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    return out.bytes;
 }
 
 // The relationship of a given type in a relationships document.
@@ -412,15 +416,15 @@ bool ParseCellRef(const char* ref, int& row, int& column) {
 }
 
 std::string RawChildren(pugi::xml_node node) {
-    std::ostringstream out;
+    StringWriter out;
     for (pugi::xml_node c : node.children()) c.print(out, "", pugi::format_raw);
-    return out.str();
+    return std::move(out.text);
 }
 
 std::string RawNode(pugi::xml_node node) {
-    std::ostringstream out;
+    StringWriter out;
     node.print(out, "", pugi::format_raw);
-    return out.str();
+    return std::move(out.text);
 }
 
 void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, std::string>>& strings,
@@ -886,58 +890,6 @@ void DropExternalRelationships(Book& book, PartReader& reader, ReadBudget& budge
     }
 }
 
-// The zip of the parts in the given order, built in memory.
-QByteArray ZipParts(const std::vector<std::string>& order, const std::map<std::string, QByteArray>& parts) {
-    zip_error_t error;
-    Zip().zip_error_init(&error);
-    zip_source_t* buffer = Zip().zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!buffer) throw Error("The workbook cannot be written.");
-    Zip().zip_source_keep(buffer);
-    zip_t* z = Zip().zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    if (!z) {
-        Zip().zip_source_free(buffer);
-        throw Error("The workbook cannot be written.");
-    }
-    bool ok = true;
-    for (const std::string& name : order) {
-        const QByteArray& bytes = parts.at(name);
-        zip_source_t* s = Zip().zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-        const zip_int64_t index = s ? Zip().zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (s) Zip().zip_source_free(s);
-            ok = false;
-            break;
-        }
-        // A fixed time, so that equal workbooks give equal files.
-        Zip().zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kEntryTime, 0);
-        // A picture format that is compressed already is stored as it is:
-        // deflating it again costs time and gains nothing.
-        // Any other part is deflated at zlib's fastest level: a report's
-        // parts are small and repetitive, so it costs a few per cent more
-        // bytes for well under half the time of the default level.
-        Zip().zip_set_file_compression(z, static_cast<zip_uint64_t>(index),
-                                       IsCompressedPicture(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                       IsCompressedPicture(name) ? 0 : kDeflateLevel);
-    }
-    if (!ok || Zip().zip_close(z) != 0) {
-        Zip().zip_discard(z);
-        Zip().zip_source_free(buffer);
-        throw Error("The workbook cannot be written.");
-    }
-    QByteArray out;
-    if (Zip().zip_source_open(buffer) == 0) {
-        Zip().zip_source_seek(buffer, 0, SEEK_END);
-        const zip_int64_t size = Zip().zip_source_tell(buffer);
-        Zip().zip_source_seek(buffer, 0, SEEK_SET);
-        out.resize(static_cast<qsizetype>(size));
-        if (size > 0 && Zip().zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size)) != size) out.clear();
-        Zip().zip_source_close(buffer);
-    }
-    Zip().zip_source_free(buffer);
-    if (out.isEmpty()) throw Error("The workbook cannot be written.");
-    return out;
-}
-
 }  // namespace
 
 void LoadPackage(Book& book, const QByteArray& file) {
@@ -1086,6 +1038,11 @@ void LoadPackage(Book& book, const QByteArray& file) {
         const std::string relsPath = RelsPathOf(sheet->part);
         if (book.parts.count(relsPath)) ParseXml(sheet->rels, need(relsPath), relsPath, budget);
         ParseSheet(book, *sheet, strings, budget, reader);
+        // What WriteSheet writes anew from the model in any case is dropped
+        // from the parsed sheet, so that copies of the book do not carry it.
+        pugi::xml_node ws = sheet->doc.child("worksheet");
+        for (const char* name : {"dimension", "cols", "sheetData", "mergeCells", "rowBreaks"})
+            if (pugi::xml_node n = ws.child(name)) ws.remove_child(n);
         book.sheets.push_back(std::move(sheet));
     }
     if (book.sheets.empty()) throw Error("The workbook holds no worksheet.");

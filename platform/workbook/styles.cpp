@@ -2,7 +2,6 @@
 // the cell's own and an equal existing one is reused.
 #include <atomic>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "platform/workbook/book.h"
@@ -29,10 +28,17 @@ void SetAttr(pugi::xml_node node, const char* name, const char* value) {
 
 namespace {
 
+// The node's markup, printed straight into a string: a stream set up for
+// every key would cost more than the printing.
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
 std::string Key(pugi::xml_node node) {
-    std::ostringstream out;
+    StringWriter out;
     node.print(out, "", pugi::format_raw);
-    return out.str();
+    return std::move(out.text);
 }
 
 pugi::xml_node Collection(pugi::xml_node sheet, const char* name) {

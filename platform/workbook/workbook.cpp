@@ -745,6 +745,32 @@ Worksheet::Worksheet(std::shared_ptr<Book> book, int sheet) : book_(std::move(bo
 
 QString Worksheet::Name() const { return book_->At(sheet_).name; }
 
+namespace {
+
+// Whether the defined name is `name`, letter case aside, as QString compares
+// without case. `ascii` is name's bytes when it is plain ASCII, else empty:
+// then, and for a defined name that is not plain ASCII up to where they
+// differ, the texts are compared as QStrings; plain ASCII is compared on its
+// bytes, with no text made of each defined name.
+bool IsDefinedName(const char* defined, const QByteArray& ascii, const QString& name) {
+    if (ascii.isEmpty()) return QString::fromUtf8(defined).compare(name, Qt::CaseInsensitive) == 0;
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (qsizetype i = 0;; ++i) {
+        const auto c = static_cast<unsigned char>(defined[i]);
+        if (c >= 0x80) return QString::fromUtf8(defined).compare(name, Qt::CaseInsensitive) == 0;
+        if (i == ascii.size()) return c == 0;
+        if (c == 0 || lower(c) != lower(static_cast<unsigned char>(ascii[i]))) return false;
+    }
+}
+
+QByteArray AsciiBytes(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return {};
+    return text.toLatin1();
+}
+
+}  // namespace
+
 Range Worksheet::GetRange(const QString& addressOrName) const {
     Sheet& s = book_->At(sheet_);
     Rect a;
@@ -753,8 +779,9 @@ Range Worksheet::GetRange(const QString& addressOrName) const {
     // A defined name: one of this sheet's own first, then a workbook name,
     // and it must refer to this sheet.
     pugi::xml_node found;
+    const QByteArray ascii = AsciiBytes(addressOrName);
     for (pugi::xml_node d : book_->workbookDoc.child("workbook").child("definedNames").children("definedName")) {
-        if (QString::fromUtf8(d.attribute("name").value()).compare(addressOrName, Qt::CaseInsensitive) != 0) continue;
+        if (!IsDefinedName(d.attribute("name").value(), ascii, addressOrName)) continue;
         if (pugi::xml_attribute local = d.attribute("localSheetId")) {
             if (local.as_int() == sheet_) {
                 found = d;
@@ -933,7 +960,9 @@ Worksheet Workbook::ActiveSheet() const {
     return Worksheet(book_, book_->activeSheet);
 }
 
-void Workbook::SaveAs(const QString& path) {
+void Workbook::SaveAs(const QString& path) { SaveAs(path, nullptr); }
+
+void Workbook::SaveAs(const QString& path, const std::function<bool(const QByteArray&)>& keep) {
     Book& b = *book_;
     if (!b.open) throw Error("The workbook is closed.");
     if (path.isEmpty()) throw Error("No file name was given.");
@@ -952,9 +981,11 @@ void Workbook::SaveAs(const QString& path) {
             if (i == b.activeSheet) v.append_attribute("tabSelected") = "1";
         }
     const QByteArray bytes = SavePackage(b, path.endsWith(".xltx", Qt::CaseInsensitive));
-    const int err =
-        platform::ReplaceFileContents(path.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (err != 0) throw Error(QString("The workbook cannot be saved as %1: %2.").arg(path, std::strerror(err)));
+    if (!keep || !keep(bytes)) {
+        const int err = platform::ReplaceFileContents(path.toStdString(), bytes.constData(),
+                                                      static_cast<std::size_t>(bytes.size()));
+        if (err != 0) throw Error(QString("The workbook cannot be saved as %1: %2.").arg(path, std::strerror(err)));
+    }
     Close();
 }
 

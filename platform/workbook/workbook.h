@@ -17,8 +17,10 @@
 // resolved inside the package only.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -201,6 +203,9 @@ public:
     // temporary file) and closes it; a ".xltx" path is written as a template,
     // any other as a workbook.
     void SaveAs(const QString& path);
+    // SaveAs, but keep may take the bytes in place of the file (returning
+    // true): then no file is written.
+    void SaveAs(const QString& path, const std::function<bool(const QByteArray&)>& keep);
     // Closes without saving.
     void Close();
     // Closes, first saving to path (as SaveAs) when saveChanges is true.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 #include "excel/core/excel_link.h"
@@ -86,10 +87,13 @@ protected:
         services.TemplateReadOnce = inMemory;
         if (copier) services.Copier = copier;
         excel::ExcelLink link(services);
+        if (keptLimit_ >= 0) link.Folder.KeptResultLimit = keptLimit_;
         excel_testing::ScriptedProgress progress;
         progress.CancelStep = [&] {
             const QDir work(link.Folder.GetWorkFolder());
             workFiles += static_cast<int>(work.entryList({QStringLiteral("WorkFile*")}, QDir::Files).size());
+            resultFiles_ = std::max(resultFiles_,
+                                    static_cast<int>(work.entryList({QStringLiteral("*.xlsx")}, QDir::Files).size()));
             return false;
         };
         excel::ExcelReports reports(link, st, progress);
@@ -133,6 +137,8 @@ protected:
     }
 
     QTemporaryDir dir_;
+    qsizetype keptLimit_ = -1;  // the bound of the report workbooks kept in memory; -1: as the program's
+    int resultFiles_ = 0;       // the most report workbook files seen in the work folder
 };
 
 class WorkBooksInMemoryTest : public JobBooksTest, public ::testing::WithParamInterface<int> {};
@@ -168,6 +174,26 @@ TEST_F(JobBooksTest, EachWorkbookDeliveredIsFlushedAndItsFolderOnceAtTheEnd) {
     Run(report::kKindEventTable, true, kept, &failing, false);
     ASSERT_FALSE(failing.Calls.isEmpty());
     EXPECT_EQ(failing.Calls.back(), QStringLiteral("flush memory"));
+}
+
+TEST_F(JobBooksTest, ReportWorkbooksStayInMemoryUpToTheirBoundAndAreDeliveredTheSame) {
+    int seen = 0;
+    const std::map<QString, QByteArray> files = Run(report::kKindEventTable, false, seen);
+    ASSERT_GT(files.size(), 1u);
+    EXPECT_GT(resultFiles_, 0);
+    // No bound reached: no report workbook is a file of the work folder. A
+    // bound of about one workbook: the first is kept, the rest are files;
+    // none kept: all are files. The delivered workbooks are the same.
+    for (const qsizetype limit : {qsizetype{-1}, files.begin()->second.size() + 100, qsizetype{0}}) {
+        SCOPED_TRACE(limit);
+        keptLimit_ = limit;
+        resultFiles_ = 0;
+        EXPECT_EQ(Run(report::kKindEventTable, true, seen), files);
+        if (limit < 0)
+            EXPECT_EQ(resultFiles_, 0);
+        else
+            EXPECT_GT(resultFiles_, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WorkBooksInMemoryTest,

@@ -306,6 +306,45 @@ TEST_F(WorkbookTest, MissingNamesSheetsAndBadValuesThrow) {
     EXPECT_THROW(ws.Cells(1, 1).Text(), Error);
 }
 
+TEST_F(WorkbookTest, NamesAreFoundWhateverTheirLetterCaseInAnyScript) {
+    Workbook wb = app.Open(MakeFixture());
+    Worksheet ws = wb.Worksheets("Data");
+    DefineName(wb,
+               QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                 "e"),
+               ws.GetRange("A2"));  // Größe
+    DefineName(wb,
+               QString::fromUtf8("\xe2\x84\xaa"
+                                 "ey"),
+               ws.GetRange("A3"));  // Kelvin sign, "ey"
+    DefineName(wb, "Blocks", ws.GetRange("A4"));
+    const struct {
+        const char* name;  // UTF-8
+        int row;           // 0: no such name
+    } cases[] = {
+        {"Block", 5},
+        {"bLOCK", 5},
+        {"Blocks", 4},
+        {"Bloc", 0},
+        {"Block_", 0},
+        {"GR\xc3\x96\xc3\x9f"
+         "E",
+         2},  // GRÖßE
+        {"Grosse", 0},
+        {"KEY", 3},  // the Kelvin sign is a capital K without case
+        {"Cell", 8},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        if (c.row)
+            EXPECT_EQ(ws.GetRange(name).Row(), c.row);
+        else
+            EXPECT_THROW(ws.GetRange(name), Error);
+    }
+}
+
 TEST_F(WorkbookTest, SheetsAreDeletedWithTheirNames) {
     Workbook wb = app.Open(MakeFixture());
     EXPECT_EQ(wb.SheetCount(), 2);
