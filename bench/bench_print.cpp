@@ -71,22 +71,28 @@ struct PdfJob {
 // The resident memory around the process's first PDF (registered first, so
 // it runs first): before it, after it with its printer gone and a pass of
 // the event loop, and the free heap the C library keeps then (goal: within
-// 5 MiB of before).
+// 5 MiB of before). The growth is also given by kind: the process's own
+// memory, and pages of files the first print maps (print and font code, the
+// font files), which are shared and can be dropped.
 static void BM_ResidentAroundTheFirstPdf(benchmark::State& state) {
     PdfJob job;
     const double before = bench::ResidentMiB();
+    const bench::ResidentKinds kindsBefore = bench::ResidentByKind();
     for (auto _ : state) {
         auto prn = platform::MakePrinter(&job.printer);
         RunJob(job.engine, *prn);
     }
     QCoreApplication::processEvents();  // the program's event loop after the job
     const double after = bench::ResidentMiB();
+    const bench::ResidentKinds kindsAfter = bench::ResidentByKind();
 #if defined(__GLIBC__)
     state.counters["free_heap_MiB"] = static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
 #endif
     state.counters["rss_before_MiB"] = before;
     state.counters["rss_after_MiB"] = after;
     state.counters["rss_grown_MiB"] = after - before;
+    state.counters["anon_grown_MiB"] = kindsAfter.Anon - kindsBefore.Anon;
+    state.counters["file_grown_MiB"] = kindsAfter.File - kindsBefore.File;
 }
 BENCHMARK(BM_ResidentAroundTheFirstPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 

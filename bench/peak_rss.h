@@ -25,4 +25,24 @@ inline double ResidentMiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The resident memory now by kind, in MiB: the process's own (heap, stacks,
+// anonymous maps) and pages of mapped files (the program's and libraries'
+// code, fonts), which the kernel may drop and read again.
+struct ResidentKinds {
+    double Anon = 0, File = 0;
+};
+inline ResidentKinds ResidentByKind() {
+    ResidentKinds r;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = 0;
+        while (std::fgets(line, sizeof line, f) != nullptr) {
+            if (std::sscanf(line, "RssAnon: %ld kB", &kb) == 1) r.Anon = static_cast<double>(kb) / 1024.0;
+            if (std::sscanf(line, "RssFile: %ld kB", &kb) == 1) r.File = static_cast<double>(kb) / 1024.0;
+        }
+        std::fclose(f);
+    }
+    return r;
+}
+
 }  // namespace bench
