@@ -260,8 +260,8 @@ void ShareDerivedStyles(const Book& from, Book& to) {
 int WithBold(Book& book, int xf, bool bold) {
     const auto key = std::make_pair(xf, bold);
     if (auto it = book.boldCache.find(key); it != book.boldCache.end()) return it->second;
-    const int derived = DeriveShared(book, DerivedStyles::Key(0, xf, bold ? 1 : 0, {}, {}),
-                                     [&] { return DeriveBold(book, xf, bold); });
+    const int derived =
+        DeriveShared(book, DerivedStyles::Key(0, xf, bold ? 1 : 0, {}, {}), [&] { return DeriveBold(book, xf, bold); });
     book.boldCache.emplace(key, derived);
     return derived;
 }
