@@ -6,10 +6,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -94,6 +96,29 @@ struct StyleList {
     std::unordered_map<std::string, int> index;  // serialised element -> position
 };
 
+// Cell formats derived (a border edge, bold) in books whose style lists
+// share a history: copies of one book start from equal lists, so a
+// derivation made in one of them from the same point gives the same result
+// and adds the same entries in every other. A point of the history is a
+// state; each derivation's outcome at a state is kept to be replayed.
+struct DerivedStyles {
+    using Key = std::tuple<int, int, int, std::string, std::string>;  // kind, format, edge/bold, style, colour
+    struct Added {
+        int list;  // 0 fonts, 1 fills, 2 borders, 3 cell formats
+        std::string key;
+        pugi::xml_node node;  // a copy in `nodes`
+    };
+    struct Outcome {
+        int result = 0;
+        int next = 0;  // the state after it
+        std::vector<Added> added;
+    };
+    std::mutex mutex;
+    pugi::xml_document nodes;
+    std::vector<std::array<std::size_t, 4>> sizes;  // the lists' lengths at each state
+    std::map<std::pair<int, Key>, Outcome> outcomes;
+};
+
 struct Book {
     Book();
     // Tells this book apart from every other one made in the process, and
@@ -118,6 +143,11 @@ struct Book {
     // Derived cell formats by (format, change); formats are only ever added.
     std::map<std::tuple<int, int, std::string, std::string>, int> edgeCache;
     std::map<std::pair<int, bool>, int> boldCache;
+    // The history shared with the books copied from the same one (none once
+    // the lists changed otherwise than by derivations through it), and this
+    // book's state in it. Set on a copied book's source too.
+    std::shared_ptr<DerivedStyles> derived;
+    int derivedState = 0;
     // Formats imported from other books by (book id, its styles version,
     // its format).
     std::map<std::tuple<std::uint64_t, std::uint64_t, int>, int> importCache;
@@ -162,6 +192,9 @@ struct EdgeLine {
 };
 EdgeLine GetEdge(Book& book, int xf, int edge);
 int WithEdge(Book& book, int xf, int edge, const EdgeLine& line);
+// Lets `to`, a copy of `from` with equal style lists, replay the derivations
+// made in `from` and its other copies.
+void ShareDerivedStyles(const Book& from, Book& to);
 bool IsBold(Book& book, int xf);
 int ImportStyle(Book& to, Book& from, int xf);
 // The font of a cell format: face, size in points, bold; and whether the

@@ -58,9 +58,8 @@ void IndexList(StyleList& list, pugi::xml_node parent, const char* item) {
     }
 }
 
-int FindOrAppend(StyleList& list, pugi::xml_node node) {
-    const std::string key = Key(node);
-    if (auto it = list.index.find(key); it != list.index.end()) return it->second;
+// Adds a copy of node, whose markup is key, at the end of the list.
+int Append(StyleList& list, const std::string& key, pugi::xml_node node) {
     pugi::xml_node added = list.parent.append_copy(node);
     const int n = static_cast<int>(list.items.size());
     list.items.push_back(added);
@@ -70,6 +69,12 @@ int FindOrAppend(StyleList& list, pugi::xml_node node) {
     else
         list.parent.append_attribute("count") = n + 1;
     return n;
+}
+
+int FindOrAppend(StyleList& list, pugi::xml_node node) {
+    const std::string key = Key(node);
+    if (auto it = list.index.find(key); it != list.index.end()) return it->second;
+    return Append(list, key, node);
 }
 
 pugi::xml_node Item(const StyleList& list, int i) {
@@ -125,6 +130,7 @@ Book::Book() {
 void Book::IndexStyles() {
     ++stylesVersion;
     importCache.clear();
+    derived.reset();
     pugi::xml_node sheet = styles.child("styleSheet");
     IndexList(fonts, Collection(sheet, "fonts"), "font");
     IndexList(fills, Collection(sheet, "fills"), "fill");
@@ -178,10 +184,84 @@ bool IsBold(Book& book, int xf) {
     return b && (!b.attribute("val") || b.attribute("val").as_bool());
 }
 
+namespace {
+
+StyleList& ListAt(Book& book, int list) {
+    switch (list) {
+    case 0: return book.fonts;
+    case 1: return book.fills;
+    case 2: return book.borders;
+    default: return book.xfs;
+    }
+}
+
+std::array<std::size_t, 4> Sizes(Book& book) {
+    return {book.fonts.items.size(), book.fills.items.size(), book.borders.items.size(), book.xfs.items.size()};
+}
+
+// The history the book is at a state of, or none. Entries are only ever
+// added to the lists, so lists that changed otherwise than through the
+// history are longer than its state says; the book then leaves it.
+DerivedStyles* History(Book& book) {
+    DerivedStyles* h = book.derived.get();
+    if (h && h->sizes[book.derivedState] != Sizes(book)) {
+        book.derived.reset();
+        h = nullptr;
+    }
+    return h;
+}
+
+// The derivation `derive` under key: replayed from the shared history where
+// it was made before at this book's state, else made and kept there.
+template <typename Derive>
+int DeriveShared(Book& book, const DerivedStyles::Key& key, Derive derive) {
+    DerivedStyles* h = History(book);
+    if (!h) return derive();
+    std::lock_guard<std::mutex> lock(h->mutex);
+    const auto at = std::make_pair(book.derivedState, key);
+    if (auto it = h->outcomes.find(at); it != h->outcomes.end()) {
+        for (const DerivedStyles::Added& a : it->second.added) Append(ListAt(book, a.list), a.key, a.node);
+        book.derivedState = it->second.next;
+        return it->second.result;
+    }
+    const std::array<std::size_t, 4> before = Sizes(book);
+    DerivedStyles::Outcome outcome;
+    outcome.result = derive();
+    outcome.next = book.derivedState;
+    for (int l = 0; l < 4; ++l) {
+        const StyleList& list = ListAt(book, l);
+        for (std::size_t i = before[l]; i < list.items.size(); ++i)
+            outcome.added.push_back({l, Key(list.items[i]), h->nodes.append_copy(list.items[i])});
+    }
+    if (!outcome.added.empty()) {
+        outcome.next = static_cast<int>(h->sizes.size());
+        h->sizes.push_back(Sizes(book));
+    }
+    book.derivedState = outcome.next;
+    const int result = outcome.result;
+    h->outcomes.emplace(at, std::move(outcome));
+    return result;
+}
+
+}  // namespace
+
+void ShareDerivedStyles(const Book& from, Book& to) {
+    if (!from.stylesIndexed) return;
+    Book& source = const_cast<Book&>(from);
+    if (!History(source)) {
+        source.derived = std::make_shared<DerivedStyles>();
+        source.derived->sizes.push_back(Sizes(source));
+        source.derivedState = 0;
+    }
+    to.derived = source.derived;
+    to.derivedState = source.derivedState;
+}
+
 int WithBold(Book& book, int xf, bool bold) {
     const auto key = std::make_pair(xf, bold);
     if (auto it = book.boldCache.find(key); it != book.boldCache.end()) return it->second;
-    const int derived = DeriveBold(book, xf, bold);
+    const int derived =
+        DeriveShared(book, DerivedStyles::Key(0, xf, bold ? 1 : 0, {}, {}), [&] { return DeriveBold(book, xf, bold); });
     book.boldCache.emplace(key, derived);
     return derived;
 }
@@ -189,7 +269,8 @@ int WithBold(Book& book, int xf, bool bold) {
 int WithEdge(Book& book, int xf, int edge, const EdgeLine& line) {
     const auto key = std::make_tuple(xf, edge, line.style, line.color);
     if (auto it = book.edgeCache.find(key); it != book.edgeCache.end()) return it->second;
-    const int derived = DeriveEdge(book, xf, edge, line);
+    const int derived = DeriveShared(book, DerivedStyles::Key(1, xf, edge, line.style, line.color),
+                                     [&] { return DeriveEdge(book, xf, edge, line); });
     book.edgeCache.emplace(key, derived);
     return derived;
 }

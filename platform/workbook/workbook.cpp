@@ -1083,6 +1083,7 @@ std::shared_ptr<Book> CopyBook(const Book& from, const QStringList& keep) {
         CopyStyleList(to->borders, from.borders, sheet);
         CopyStyleList(to->xfs, from.xfs, sheet);
         to->stylesIndexed = true;
+        ShareDerivedStyles(from, *to);
     }
     to->generated = from.generated;
     to->edgeCache = from.edgeCache;

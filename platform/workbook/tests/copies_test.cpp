@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
+#include <iterator>
 
 #include "platform/workbook/builder.h"
 #include "platform/workbook/workbook.h"
@@ -158,6 +160,48 @@ TEST_F(CopiesTest, FormatsPastedFromDifferentBooksWithEqualNumbersStayApart) {
             EXPECT_EQ(ws.Cells(row, 1).Borders(kEdgeTop).LineStyle(), bold ? kLineStyleNone : kContinuous);
         }
     }
+}
+
+// Copies of one book make their format changes (edges, bold) in turn, some
+// after formats of their own came in otherwise (pasted from another book):
+// each is saved as the same changes made to the file opened afresh.
+TEST_F(CopiesTest, FormatChangesInCopiesOfOneBookAreThoseOfTheFileOpenedAfresh) {
+    Workbook other = app.Add();
+    Range pasted = other.Worksheets(1).Cells(1, 1);
+    pasted.SetValue("pasted");
+    pasted.Borders(kEdgeLeft).SetWeight(kThick);
+    pasted.SetBold(true);
+    // Before the edits: nothing, a paste, other edges first.
+    const std::function<void(Workbook&)> before[] = {
+        [](Workbook&) {},
+        [&](Workbook& wb) {
+            pasted.Copy();
+            Worksheet ws = wb.Worksheets("B");
+            ws.Cells(20, 1).Select();
+            ws.Paste();
+        },
+        [](Workbook& wb) {
+            Range r = wb.Worksheets("B").GetRange("B10:C11");
+            r.Borders(kEdgeTop).SetWeight(kThin);
+            r.Borders(kEdgeBottom).SetWeight(kMedium);
+        },
+    };
+    Workbook source = app.Open(Path("fixture.xlsx"));
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < std::size(before); ++k) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", edits " << k);
+            Workbook fresh = app.Open(Path("fixture.xlsx"));
+            before[k](fresh);
+            Edit(fresh);
+            fresh.SaveAs(Path("fresh.xlsx"));
+            Workbook copy = app.OpenCopy(source);
+            before[k](copy);
+            Edit(copy);
+            copy.SaveAs(Path("copy.xlsx"));
+            EXPECT_EQ(Bytes(Path("copy.xlsx")), Bytes(Path("fresh.xlsx")));
+            fresh.Close();
+            copy.Close();
+        }
 }
 
 // A PNG is compressed already: it is stored, the XML parts are deflated.
