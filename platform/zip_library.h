@@ -1,6 +1,6 @@
 // libzip, loaded at its first use instead of at the program's start. The
-// program reads and writes zip archives (workbooks, extracted archives) only
-// on a user's request, while linking libzip would load it and its own
+// program reads zip archives (workbooks, extracted archives) only on a
+// user's request, while linking libzip would load it and its own
 // libraries (the crypto library among them) into every start. The library is
 // opened by its soname, so it is searched for exactly as the dynamic linker
 // searched for it when it was linked; its functions keep the types of
@@ -13,7 +13,8 @@
 
 namespace platform {
 
-// The functions of libzip the project calls, as members of the same names.
+// The functions of libzip the project calls (the program to read archives,
+// its tests also to write them), as members of the same names.
 #define QL_ZIP_FUNCTIONS(X)             \
     X(zip_close)                        \
     X(zip_dir_add)                      \
@@ -24,7 +25,6 @@ namespace platform {
     X(zip_file_add)                     \
     X(zip_file_get_external_attributes) \
     X(zip_file_set_external_attributes) \
-    X(zip_file_set_mtime)               \
     X(zip_fopen)                        \
     X(zip_fopen_index)                  \
     X(zip_fread)                        \
@@ -35,15 +35,9 @@ namespace platform {
     X(zip_set_file_compression)         \
     X(zip_source_buffer)                \
     X(zip_source_buffer_create)         \
-    X(zip_source_close)                 \
     X(zip_source_free)                  \
     X(zip_source_function)              \
-    X(zip_source_keep)                  \
     X(zip_source_make_command_bitmap)   \
-    X(zip_source_open)                  \
-    X(zip_source_read)                  \
-    X(zip_source_seek)                  \
-    X(zip_source_tell)                  \
     X(zip_stat)                         \
     X(zip_stat_index)                   \
     X(zip_stat_init)
