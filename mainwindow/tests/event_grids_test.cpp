@@ -33,6 +33,18 @@ protected:
         panels.InitGridLayout();
     }
 
+    // Opens the sample trace and shows its event table; the table's grid.
+    platform::FlexGrid& OpenSampleEventTable() {
+        const QString sample =
+            QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
+        EXPECT_EQ(opening.FileOpen(QDir(sample).canonicalPath(), 0), 0);
+        ctx.Trace->MakeEventList();
+        platform::FlexGrid& grid = *ctx.Trace->EventGrids().EventTbl;
+        grid.SetRows(ctx.Trace->EventRange() + 1);
+        panels.DispEventTable();
+        return grid;
+    }
+
     // The opening refreshes the traces over the real panels.
     mainwindow::WindowPanels panels{ctx, roles, roles};
     mainwindow::WindowPanels::Built own = panels.Build(area);
@@ -41,15 +53,8 @@ protected:
 };
 
 TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
-    const QString sample =
-        QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
-
     ws.Units.DistUnit = 1;  // m
-    ASSERT_EQ(opening.FileOpen(QDir(sample).canonicalPath(), 0), 0);
-    ctx.Trace->MakeEventList();
-    platform::FlexGrid& tbl = *ctx.Trace->EventGrids().EventTbl;
-    tbl.SetRows(ctx.Trace->EventRange() + 1);
-    panels.DispEventTable();
+    platform::FlexGrid& tbl = OpenSampleEventTable();
 
     // Five stored events, the first at the zero offset.
     ASSERT_EQ(tbl.Rows(), 5);
@@ -74,13 +79,7 @@ TEST_F(EventGridsTest, OpenedTraceShowsItsStoredEvents) {
 // Enter on the event table and a click the left button pressed take the
 // row's event as the current one; a click the right button pressed does not.
 TEST_F(EventGridsTest, EnterAndALeftClickTakeTheEventTablesRow) {
-    const QString sample =
-        QString::fromStdString((testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor").string());
-    ASSERT_EQ(opening.FileOpen(QDir(sample).canonicalPath(), 0), 0);
-    ctx.Trace->MakeEventList();
-    platform::FlexGrid& grid = *ctx.Trace->EventGrids().EventTbl;
-    grid.SetRows(ctx.Trace->EventRange() + 1);
-    panels.DispEventTable();
+    platform::FlexGrid& grid = OpenSampleEventTable();
     ASSERT_GE(grid.Rows(), 4);
     mainwindow::EventTableControls controls{ctx, roles, roles};
     controls.ConnectControls();
