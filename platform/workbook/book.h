@@ -181,6 +181,8 @@ void SetAttr(pugi::xml_node node, const char* name, const char* value);
 
 // Package reading and writing (package.cpp).
 void LoadPackage(Book& book, const QByteArray& file);
+// The node's markup as written, without indentation: a style entry's key.
+std::string RawNode(pugi::xml_node node);
 QByteArray SavePackage(Book& book, bool asTemplate);
 std::shared_ptr<Book> NewBook();
 

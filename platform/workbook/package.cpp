@@ -421,12 +421,6 @@ std::string RawChildren(pugi::xml_node node) {
     return std::move(out.text);
 }
 
-std::string RawNode(pugi::xml_node node) {
-    StringWriter out;
-    node.print(out, "", pugi::format_raw);
-    return std::move(out.text);
-}
-
 void ParseSheet(Book& book, Sheet& sheet, const std::vector<std::pair<QString, std::string>>& strings,
                 ReadBudget& budget, PartReader& reader) {
     pugi::xml_node ws = sheet.doc.child("worksheet");
@@ -891,6 +885,12 @@ void DropExternalRelationships(Book& book, PartReader& reader, ReadBudget& budge
 }
 
 }  // namespace
+
+std::string RawNode(pugi::xml_node node) {
+    StringWriter out;
+    node.print(out, "", pugi::format_raw);
+    return std::move(out.text);
+}
 
 void LoadPackage(Book& book, const QByteArray& file) {
     zip_error_t error;

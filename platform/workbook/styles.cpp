@@ -28,19 +28,6 @@ void SetAttr(pugi::xml_node node, const char* name, const char* value) {
 
 namespace {
 
-// The node's markup, printed straight into a string: a stream set up for
-// every key would cost more than the printing.
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-
-std::string Key(pugi::xml_node node) {
-    StringWriter out;
-    node.print(out, "", pugi::format_raw);
-    return std::move(out.text);
-}
-
 pugi::xml_node Collection(pugi::xml_node sheet, const char* name) {
     // Schema order of the style sheet's children.
     static const char* const order[] = {"numFmts",    "fonts", "fills",       "borders", "cellStyleXfs", "cellXfs",
@@ -53,7 +40,7 @@ void IndexList(StyleList& list, pugi::xml_node parent, const char* item) {
     list.items.clear();
     list.index.clear();
     for (pugi::xml_node n : parent.children(item)) {
-        list.index.emplace(Key(n), static_cast<int>(list.items.size()));
+        list.index.emplace(RawNode(n), static_cast<int>(list.items.size()));
         list.items.push_back(n);
     }
 }
@@ -72,7 +59,7 @@ int Append(StyleList& list, const std::string& key, pugi::xml_node node) {
 }
 
 int FindOrAppend(StyleList& list, pugi::xml_node node) {
-    const std::string key = Key(node);
+    const std::string key = RawNode(node);
     if (auto it = list.index.find(key); it != list.index.end()) return it->second;
     return Append(list, key, node);
 }
@@ -231,7 +218,7 @@ int DeriveShared(Book& book, const DerivedStyles::Key& key, Derive derive) {
     for (int l = 0; l < 4; ++l) {
         const StyleList& list = ListAt(book, l);
         for (std::size_t i = before[l]; i < list.items.size(); ++i)
-            outcome.added.push_back({l, Key(list.items[i]), h->nodes.append_copy(list.items[i])});
+            outcome.added.push_back({l, RawNode(list.items[i]), h->nodes.append_copy(list.items[i])});
     }
     if (!outcome.added.empty()) {
         outcome.next = static_cast<int>(h->sizes.size());
