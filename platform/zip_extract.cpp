@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <set>
 #include <string>
@@ -71,6 +72,36 @@ ZipResult FromErrno(int err) {
     return err == EROFS || err == EACCES || err == EPERM ? ZipResult::ReadOnly : ZipResult::WriteFailed;
 }
 
+// A staging folder is ".unzip-QL518300C-<pid>-<n>", the program's name in
+// it, and holds the mark file naming the folder itself (its device and inode
+// numbers), written only once the folder is locked. No extraction writes a
+// file of the mark's name (SplitSafe), and a copy of a staging folder is
+// another inode: only a folder this program staged carries both the name and
+// a true mark. Until it is marked, its mode tells it from a folder an archive
+// put there of the same name: private with the sticky bit, which no
+// extracted folder gets. The mark's name is one every file system takes (FAT,
+// exFAT and a Windows share refuse a colon); earlier versions wrote
+// "QL518300C:stage", still read where a stage of theirs was left.
+constexpr char kStagePrefix[] = ".unzip-QL518300C-";
+constexpr char kStageMark[] = "QL518300C-stage";
+constexpr char kEarlierStageMark[] = "QL518300C:stage";
+constexpr mode_t kStageMode = S_ISVTX | S_IRWXU;
+
+// Whether a name component is the stage mark's as a file system that folds
+// case and drops trailing dots and spaces (FAT, exFAT, a Windows share) sees
+// it: such an entry would land as the mark itself.
+bool IsStageMarkName(const std::string& part) {
+    std::size_t end = part.size();
+    while (end > 0 && (part[end - 1] == '.' || part[end - 1] == ' ')) --end;
+    const std::size_t n = sizeof kStageMark - 1;
+    if (end != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(part[i])) !=
+            std::tolower(static_cast<unsigned char>(kStageMark[i])))
+            return false;
+    return true;
+}
+
 // The name's components, or an empty list when it is not a safe relative
 // path. A final "/" marks a folder.
 std::vector<std::string> SplitSafe(const std::string& name, bool& isFolder) {
@@ -85,7 +116,7 @@ std::vector<std::string> SplitSafe(const std::string& name, bool& isFolder) {
     for (;;) {
         const std::size_t slash = body.find('/', start);
         const std::string part = body.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return {};
+        if (part.empty() || part == "." || part == ".." || IsStageMarkName(part)) return {};
         parts.push_back(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -309,17 +340,6 @@ private:
     bool done_ = false;
 };
 
-// A staging folder is ".unzip-QL518300C-<pid>-<n>", the program's name in
-// it, and holds the mark file naming the folder itself (its device and inode
-// numbers), written only once the folder is locked. No extraction writes a
-// name with a colon, and a copy of a staging folder is another inode: only a
-// folder this program staged carries both the name and a true mark. Until it
-// is marked, its mode tells it from a folder an archive put there of the
-// same name: private with the sticky bit, which no extracted folder gets.
-constexpr char kStagePrefix[] = ".unzip-QL518300C-";
-constexpr char kStageMark[] = "QL518300C:stage";
-constexpr mode_t kStageMode = S_ISVTX | S_IRWXU;
-
 std::string StageName(pid_t pid, int n) { return kStagePrefix + std::to_string(pid) + "-" + std::to_string(n); }
 
 std::string StageMarkText(const struct stat& folder) {
@@ -352,17 +372,20 @@ pid_t StageOwner(const std::string& name) {
 }
 
 // Whether the open folder is a staging folder of this user: a real folder
-// holding this user's mark file that names it.
+// holding this user's mark file (of either name) that names it.
 bool IsOwnStage(int stage) {
     struct stat st;
     if (::fstat(stage, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    const Fd mark(::openat(stage, kStageMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat ms;
-    if (mark.Get() < 0 || ::fstat(mark.Get(), &ms) != 0 || !S_ISREG(ms.st_mode) || ms.st_uid != st.st_uid) return false;
     const std::string want = StageMarkText(st);
-    char text[64];
-    const ssize_t n = ::read(mark.Get(), text, sizeof text);
-    return n == static_cast<ssize_t>(want.size()) && want.compare(0, want.size(), text, want.size()) == 0;
+    for (const char* name : {kStageMark, kEarlierStageMark}) {
+        const Fd mark(::openat(stage, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat ms;
+        if (mark.Get() < 0 || ::fstat(mark.Get(), &ms) != 0 || !S_ISREG(ms.st_mode) || ms.st_uid != st.st_uid) continue;
+        char text[64];
+        const ssize_t n = ::read(mark.Get(), text, sizeof text);
+        if (n == static_cast<ssize_t>(want.size()) && want.compare(0, want.size(), text, want.size()) == 0) return true;
+    }
+    return false;
 }
 
 // Removes the staging folders in root that an extraction killed midway left:

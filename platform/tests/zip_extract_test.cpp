@@ -9,8 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <string>
+#include <utility>
 #include <csignal>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -46,6 +49,87 @@ QMap<QString, QByteArray> Snapshot(const QString& folder) {
     }
     return out;
 }
+
+// A FAT file system, as on a USB stick, made in an image file and mounted
+// for as long as this lives: by the kernel through a loop device where it
+// can, else through FUSE (fusefat). Path() is empty where neither works,
+// Why() then says why.
+class FatMount {
+public:
+    explicit FatMount(const QString& folder) {
+        const QString image = folder + QStringLiteral("/stick.img");
+        const QString mount = folder + QStringLiteral("/stick");
+        QFile file(image);
+        if (!QDir().mkpath(mount) || !file.open(QIODevice::WriteOnly) || !file.resize(qint64{16} << 20)) {
+            why_ = QStringLiteral("the image file cannot be made");
+            return;
+        }
+        file.close();
+        const QString mkfs = Tool(QStringLiteral("mkfs.vfat"));
+        if (mkfs.isEmpty()) {
+            why_ = QStringLiteral("mkfs.vfat is not installed (dosfstools; scripts/setup --tests installs it)");
+            return;
+        }
+        if (Run(mkfs, {image}) != 0) {
+            why_ = QStringLiteral("mkfs.vfat failed");
+            return;
+        }
+        if (::geteuid() == 0 && Run(QStringLiteral("mount"), {"-t", "vfat", "-o", "loop", image, mount}) == 0 &&
+            Mounted(folder, mount)) {
+            path_ = mount;
+            unmount_ = {QStringLiteral("umount"), {mount}};
+            return;
+        }
+        const QString fuse = Tool(QStringLiteral("fusefat"));
+        if (!fuse.isEmpty() && Run(fuse, {"-o", "rw+", image, mount}) == 0 && Mounted(folder, mount)) {
+            path_ = mount;
+            const QString fusermount = Tool(QStringLiteral("fusermount"));
+            unmount_ = fusermount.isEmpty() ? std::pair{QStringLiteral("umount"), QStringList{mount}}
+                                            : std::pair{fusermount, QStringList{"-u", mount}};
+            return;
+        }
+        why_ = QStringLiteral(
+                   "no FAT file system can be mounted here: the kernel has no vfat loop mount for this "
+                   "user and fusefat %1")
+                   .arg(fuse.isEmpty() ? QStringLiteral("is not installed") : QStringLiteral("failed"));
+    }
+    ~FatMount() {
+        if (!path_.isEmpty()) Run(unmount_.first, unmount_.second);
+    }
+    FatMount(const FatMount&) = delete;
+    FatMount& operator=(const FatMount&) = delete;
+
+    const QString& Path() const { return path_; }
+    std::string Why() const { return why_.toStdString(); }
+
+private:
+    static QString Tool(const QString& name) {
+        const QString found = QStandardPaths::findExecutable(name);
+        return found.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin"}) : found;
+    }
+    static int Run(const QString& program, const QStringList& arguments) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, arguments);
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    // Whether another file system stands at mount than at its folder.
+    static bool Mounted(const QString& folder, const QString& mount) {
+        struct stat outer {
+        }, inner{};
+        return ::stat(QFile::encodeName(folder).constData(), &outer) == 0 &&
+               ::stat(QFile::encodeName(mount).constData(), &inner) == 0 && outer.st_dev != inner.st_dev;
+    }
+
+    QString path_;
+    QString why_;
+    std::pair<QString, QStringList> unmount_;
+};
 
 std::string Noise(std::size_t size) {
     std::string noise(size, '\0');
@@ -88,9 +172,17 @@ TEST_F(ZipExtractTest, FilesAndFoldersLandInsideAndReplaceWhatIsThere) {
 
 TEST_F(ZipExtractTest, UnsafeEntriesRefuseTheWholeArchive) {
     const std::vector<std::vector<ZipItem>> archives = {
-        {{"ok.sor", "x"}, {"../evil", "x"}},      {{"ok.sor", "x"}, {"/tmp/abs_evil", "x"}},
-        {{"ok.sor", "x"}, {"a/../../evil", "x"}}, {{"ok.sor", "x"}, {"link", "../outside", ZipItem::Link}},
-        {{"ok.sor", "x"}, {"a\\..\\evil", "x"}},  {{"ok.sor", "x"}, {"./x", "x"}},
+        {{"ok.sor", "x"}, {"../evil", "x"}},
+        {{"ok.sor", "x"}, {"/tmp/abs_evil", "x"}},
+        {{"ok.sor", "x"}, {"a/../../evil", "x"}},
+        {{"ok.sor", "x"}, {"link", "../outside", ZipItem::Link}},
+        {{"ok.sor", "x"}, {"a\\..\\evil", "x"}},
+        {{"ok.sor", "x"}, {"./x", "x"}},
+        // A file of the staging folder's mark, also as a file system that
+        // folds case and drops trailing dots and spaces would name it.
+        {{"ok.sor", "x"}, {"s/QL518300C-stage", "1:2\n"}},
+        {{"ok.sor", "x"}, {"ql518300c-STAGE. ", "x"}},
+        {{"ok.sor", "x"}, {"QL518300C-stage/", "", ZipItem::Folder}},
     };
     for (std::size_t i = 0; i < archives.size(); ++i) {
         EXPECT_EQ(Extract(archives[i]), ZipResult::UnsafeEntry) << i;
@@ -101,6 +193,8 @@ TEST_F(ZipExtractTest, UnsafeEntriesRefuseTheWholeArchive) {
     EXPECT_TRUE(platform::IsSafeZipEntryName(QStringLiteral("a/b.sor")));
     EXPECT_FALSE(platform::IsSafeZipEntryName(QStringLiteral("a//b")));
     EXPECT_FALSE(platform::IsSafeZipEntryName(QStringLiteral("c:x")));
+    EXPECT_FALSE(platform::IsSafeZipEntryName(QStringLiteral("a/QL518300C-stage.")));
+    EXPECT_TRUE(platform::IsSafeZipEntryName(QStringLiteral("a/QL518300C-stages")));
 }
 
 TEST_F(ZipExtractTest, LinksPlantedInTheDestinationAreNotFollowed) {
@@ -433,6 +527,56 @@ TEST_F(ZipExtractTest, AnEmptyUnmarkedStagingFolderOfADeadExtractionGoes) {
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(empty)).isDir());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(dest + "/" + stage + "1/survey.sor")));
+}
+
+// A staging folder an earlier version left, its mark under the name that
+// version gave it, goes as this version's own does; a copy of it (its mark
+// names another folder) stays.
+TEST_F(ZipExtractTest, AStagingFolderAnEarlierVersionLeftGoesToo) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dest = Path(QStringLiteral("dest")).toStdString();
+    const std::string stage = ".unzip-QL518300C-" + std::to_string(child) + "-";
+    std::string mark;
+    for (const char* n : {"0", "1"}) {
+        const std::string folder = dest + "/" + stage + n;
+        ASSERT_EQ(::mkdir(folder.c_str(), S_ISVTX | S_IRWXU), 0);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/new/sub")));
+        QFile held(QString::fromStdString(folder + "/new/sub/survey.sor"));
+        ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        // The second holds the first's mark, as a copy of it would.
+        if (mark.empty()) mark = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + "\n";
+        QFile file(QString::fromStdString(folder + "/QL518300C:stage"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mark.data(), static_cast<qint64>(mark.size()));
+    }
+    EXPECT_EQ(Extract({{"a.sor", "1"}}), ZipResult::Done);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dest + "/" + stage + "0")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(dest + "/" + stage + "1/new/sub/survey.sor")));
+}
+
+// An archive is extracted onto a FAT file system (a USB stick), whose names
+// take no colon: folders and files land, a second archive replaces a file,
+// and nothing of the staging is left.
+TEST_F(ZipExtractTest, ArchivesLandOnAFatStick) {
+    const FatMount stick(Path(QStringLiteral("media")));
+    if (stick.Path().isEmpty()) GTEST_SKIP() << stick.Why();
+    const QString archive = Path(QStringLiteral("t.zip"));
+    ASSERT_TRUE(testsupport::MakeZip(archive, {{"a.sor", "one"}, {"sub/deep/b.dat", "bee"}}));
+    QString message;
+    EXPECT_EQ(platform::ExtractZip(archive, stick.Path(), &message), ZipResult::Done) << message.toStdString();
+    EXPECT_EQ(Read(stick.Path() + "/a.sor"), "one");
+    EXPECT_EQ(Read(stick.Path() + "/sub/deep/b.dat"), "bee");
+    ASSERT_TRUE(testsupport::MakeZip(archive, {{"a.sor", "two"}}));
+    EXPECT_EQ(platform::ExtractZip(archive, stick.Path(), &message), ZipResult::Done) << message.toStdString();
+    EXPECT_EQ(Read(stick.Path() + "/a.sor"), "two");
+    EXPECT_EQ(
+        QDir(stick.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name),
+        (QStringList{"a.sor", "sub"}));
 }
 
 }  // namespace

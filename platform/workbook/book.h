@@ -181,6 +181,9 @@ void SetAttr(pugi::xml_node node, const char* name, const char* value);
 
 // Package reading and writing (package.cpp).
 void LoadPackage(Book& book, const QByteArray& file);
+// The bytes this thread has inflated from packages' entries so far: a read
+// inflates no entry beyond the size it states and one byte.
+std::uint64_t InflatedBytes();
 // The node's markup as written, without indentation: a style entry's key.
 std::string RawNode(pugi::xml_node node);
 QByteArray SavePackage(Book& book, bool asTemplate);

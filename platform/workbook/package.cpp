@@ -64,6 +64,16 @@ const char kTypeDrawing[] = "application/vnd.openxmlformats-officedocument.drawi
 
 constexpr double kEmuPerPoint = 12700;
 
+thread_local std::uint64_t inflated = 0;
+
+// Inflates up to `size` bytes of the open entry into `into`; what zip_fread
+// gives.
+zip_int64_t Inflate(zip_file_t* f, void* into, zip_uint64_t size) {
+    const zip_int64_t got = Zip().zip_fread(f, into, size);
+    if (got > 0) inflated += static_cast<std::uint64_t>(got);
+    return got;
+}
+
 struct ZipHandle {
     zip_t* z = nullptr;
     ~ZipHandle() {
@@ -204,9 +214,9 @@ public:
         QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
         zip_file_t* f = Zip().zip_fopen_index(z_, index, 0);
         if (!f) throw Error("The workbook package is damaged.");
-        const zip_int64_t got = size ? Zip().zip_fread(f, bytes.data(), size) : 0;
+        const zip_int64_t got = size ? Inflate(f, bytes.data(), size) : 0;
         char extra = 0;
-        const zip_int64_t more = Zip().zip_fread(f, &extra, 1);
+        const zip_int64_t more = Inflate(f, &extra, 1);
         Zip().zip_fclose(f);
         if (got != static_cast<zip_int64_t>(size) || more != 0) throw Error("The workbook package is damaged.");
         return bytes;
@@ -278,17 +288,24 @@ private:
     // Whether the entry holds more tags and attributes than a part may
     // have, counted through a small buffer as it is inflated and stopped
     // as soon as it is over. A part of fewer bytes than that cannot be.
+    // Inflated no further than its stated size and one byte: an entry that
+    // holds more is damaged, whatever more it holds.
     bool OverMarkup(zip_uint64_t index, zip_uint64_t size) const {
         if (size <= kMaxParsedItems) return false;
         zip_file_t* f = Zip().zip_fopen_index(z_, index, 0);
         if (!f) throw Error("The workbook package is damaged.");
         std::vector<char> buffer(std::size_t{64} << 10);
         std::size_t items = 0;
-        zip_int64_t got = 0;
-        while (items <= kMaxParsedItems && (got = Zip().zip_fread(f, buffer.data(), buffer.size())) > 0)
+        zip_uint64_t total = 0;
+        while (items <= kMaxParsedItems && total <= size) {
+            const zip_int64_t got = Inflate(f, buffer.data(), std::min<zip_uint64_t>(buffer.size(), size + 1 - total));
+            if (got <= 0) break;
+            total += static_cast<zip_uint64_t>(got);
             items += ReadBudget::MarkupIn(buffer.data(), static_cast<qsizetype>(got));
+        }
         Zip().zip_fclose(f);
-        // A damaged entry is found by the reading that follows.
+        if (total > size) throw Error("The workbook package is damaged.");
+        // Another damage is found by the reading that follows.
         return items > kMaxParsedItems;
     }
 
@@ -891,6 +908,8 @@ std::string RawNode(pugi::xml_node node) {
     node.print(out, "", pugi::format_raw);
     return std::move(out.text);
 }
+
+std::uint64_t InflatedBytes() { return inflated; }
 
 void LoadPackage(Book& book, const QByteArray& file) {
     zip_error_t error;

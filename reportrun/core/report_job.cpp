@@ -193,7 +193,8 @@ void ReportJob::InitReportOutput() {
     }
     workbooks_->ResetDivideFileNo();
     St.Job.EventTablePairWaves = 0;
-    assemblyFailed_ = false;
+    outputFailed_ = false;
+    nameTableDue_ = false;
 }
 
 std::int16_t ReportJob::ExecReportOutput() {
@@ -206,9 +207,9 @@ std::int16_t ReportJob::ExecReportOutput() {
     const report::ReportOutputParamVars& p = St.ReportOutputParam;
     const bool tracesOnly = !p.OutputReportOn && p.OutputWaveOn;
     const std::int16_t r = RunOfKind();
-    // The traces' run counts as done whatever it gives, unless its report
-    // workbook could not be assembled (which showed its message).
-    if (tracesOnly) return assemblyFailed_ ? 0 : -1;
+    // The traces' run counts as done whatever it gives, unless a graph or
+    // its report workbook could not be made (which showed its message).
+    if (tracesOnly) return outputFailed_ ? 0 : -1;
     return r;
 }
 
@@ -255,11 +256,15 @@ void ReportJob::RunReportJob() {
                 // The user stopped the run before a report workbook was
                 // assembled: nothing to deliver, and no failure to report.
             } else {
-                // An undelivered workbook fails the job.
+                // An undelivered workbook fails the job; the fibre-name
+                // workbook goes out only with them (its writer tells its own
+                // failure).
                 bool ownMessage = false;
                 if (workbooks_->CopyResultFiles(ownMessage) == 0) {
                     Engine.CancelFlag = 1;
                     if (!ownMessage) Window.MsgBox(Res(6911), JobMsg::Ok);
+                } else if (nameTableDue_ && workbooks_->ExcelOutFileNameMatchTable() == 0) {
+                    Engine.CancelFlag = 1;
                 }
             }
         }();

@@ -218,8 +218,12 @@ private:
     bool registered_ = false;
     bool started_ = false;
     bool running_ = false;
-    // A report workbook assembly of this run gave 0.
-    bool assemblyFailed_ = false;
+    // An output of this run failed and told why: a report workbook's
+    // assembly, a graph picture.
+    bool outputFailed_ = false;
+    // The run ended with the fibre-name workbook to write, after the report
+    // workbooks are delivered.
+    bool nameTableDue_ = false;
     bool backToOutputPage_ = false;
     report::JobOutcome outcome_ = report::JobOutcome::Done;
     std::unique_ptr<ReportProgress> silent_;

@@ -37,8 +37,9 @@ protected:
     void NewPage() { job_.NewPage(); }
 
     // The graph of wavelength w; false when a graph file could not be
-    // written, which ends the run as failed so that the workbook does not
-    // silently lack it.
+    // written (a full temporary folder), which ends the run as failed so
+    // that the workbook does not silently lack it, told as a work sheet that
+    // cannot be saved is told.
     bool Graph(std::int16_t w, bool pair, std::int16_t n, std::int16_t direction) {
         if (Printing()) {
             job_.Progress->SetPrintingTracesMessage();
@@ -46,7 +47,11 @@ protected:
             return true;
         }
         job_.Progress->SetPlottingTracesMessage();
-        return job_.Printed.MakeReportWaveMetaFile(job_.workbooks_->GetWorkFolder(), w, pair, n, direction) != 0;
+        if (job_.Printed.MakeReportWaveMetaFile(job_.workbooks_->GetWorkFolder(), w, pair, n, direction) != 0)
+            return true;
+        job_.Window.MsgBox(job_.Res(6912), JobMsg::Ok);
+        job_.outputFailed_ = true;
+        return false;
     }
 
     // The report of the wave on the medium; false when its sheet failed.
@@ -67,12 +72,12 @@ protected:
     // failed.
     bool DivideExcel() {
         if (job_.workbooks_->ExecReportDivideExcel(st_.Job.ReportKind) != 0) return true;
-        job_.assemblyFailed_ = true;
+        job_.outputFailed_ = true;
         return false;
     }
 
     // The end of a run: a workbook job's assembly (0 when it failed) and the
-    // fibre-name table, whose own failure leaves the result.
+    // fibre-name table.
     std::int16_t EndRun() {
         if (!Printing() && result_ == -1 && !DivideExcel()) return 0;
         FileNameTable();
@@ -102,17 +107,22 @@ protected:
         return true;
     }
 
-    // The fibre-name table at the end of a run; false when its workbook failed.
-    bool FileNameTable() {
-        if (!p_.OutputFiberNameToFileNameMap || job_.Engine.CancelFlag != 0) return true;
+    // The fibre-name table at the end of a run: printed, or its workbook due
+    // once the report workbooks are delivered, so that it never stands
+    // without them.
+    void FileNameTable() {
+        if (!p_.OutputFiberNameToFileNameMap || job_.Engine.CancelFlag != 0) return;
         if (Printing()) {
             NewPage();
             job_.Printed.PrintFileNameMatchTable();
-            return true;
+            return;
         }
-        return job_.workbooks_->ExcelOutFileNameMatchTable() != 0;
+        job_.nameTableDue_ = true;
     }
-    std::int16_t Ended() { return FileNameTable() ? result_ : 0; }
+    std::int16_t Ended() {
+        FileNameTable();
+        return result_;
+    }
 
     // The error handling of fibre f: kErrorStop, kErrorRetry, else go on. A
     // failed fibre counts as handled.

@@ -1,12 +1,16 @@
 // How a workbook report job ends, through the real link, writers and
 // assembly: a user's stop delivers what was assembled and reports nothing
 // when nothing was; a report workbook that cannot be saved fails the job
-// once, with the one message.
+// once, with the one message; the fibre-name map goes out only with the
+// report workbooks.
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <functional>
 
 #include "excel/core/report_divide.h"
 #include "excel/core/tests/workbook_job_fixture.h"
+#include "testsupport/qstring_print.h"
 
 namespace {
 
@@ -95,6 +99,39 @@ TEST_F(WorkbookJobEndings, AWorkbookThatCannotBeSavedFailsTheJobOnce) {
         EXPECT_EQ(ExcelErrors(), 1) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(Delivered().isEmpty()) << Delivered().join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// The copies into the user's folder as the program makes them, but those the
+// test fails.
+class FailingCopier : public excel::FileCopier {
+public:
+    std::function<int(const QString& target)> Error;
+    int CopyFile(const QString& source, const QString& target) override {
+        if (const int e = Error ? Error(target) : 0; e != 0) return e;
+        return excel::WholeFileCopier::Instance().CopyFile(source, target);
+    }
+};
+
+// The fibre-name map (Mapping.xlsx) goes out with the report workbooks once
+// they are delivered; where their delivery fails (the disk full), it is not
+// left in the folder beside the workbooks missing.
+TEST_F(WorkbookJobEndings, TheFibreNameMapGoesOutOnlyWithTheReportWorkbooks) {
+    FailingCopier copier;
+    link->Services.Copier = &copier;
+    st->ReportOutputParam.OutputFiberNameToFileNameMap = -1;
+    Run(report::kKindEventTable);
+    EXPECT_EQ(job->Outcome(), report::JobOutcome::Done) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Delivered(), (QStringList{"Mapping.xlsx", "a_0001.xlsx", "a_0002.xlsx"}));
+
+    for (const QString& f : Delivered()) QFile::remove(out.filePath(f));
+    shown.clear();
+    // The first fibre's workbook goes out, the second's finds the disk full.
+    copier.Error = [](const QString& target) { return target.endsWith(QLatin1String("/a_0002.xlsx")) ? ENOSPC : 0; };
+    Run(report::kKindEventTable);
+    EXPECT_EQ(job->Outcome(), report::JobOutcome::Failed);
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Disk Full."))) << shown[0].toStdString();
+    EXPECT_EQ(Delivered(), QStringList{"a_0001.xlsx"});
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/workbook/book.h"
 #include "platform/workbook/workbook.h"
 #include "testsupport/qt_app.h"
 #include "zip_entry.h"
@@ -106,6 +108,29 @@ protected:
             return f.write("\x01", 1) == 1;
         }
         return false;
+    }
+    // Makes the part state `size` bytes (uncompressed) in both its headers,
+    // whatever it holds.
+    bool StateSize(const std::string& name, std::uint32_t size) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite)) return false;
+        const QByteArray bytes = f.readAll();
+        const QByteArray sizeBytes(reinterpret_cast<const char*>(&size), 4);  // little-endian, as zip is
+        int patched = 0;
+        // The local header's size at 22, its name's length at 26 and the
+        // name at 30; the central one's at 24, 28 and 46.
+        for (const auto& [signature, sizeAt, lengthAt, nameAt] :
+             {std::tuple{QByteArray("PK\x03\x04", 4), 22, 26, 30},
+              std::tuple{QByteArray("PK\x01\x02", 4), 24, 28, 46}}) {
+            for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4)) {
+                const int length = (static_cast<unsigned char>(bytes[at + lengthAt + 1]) << 8) |
+                                   static_cast<unsigned char>(bytes[at + lengthAt]);
+                if (bytes.mid(at + nameAt, length) != QByteArray::fromStdString(name)) continue;
+                if (!f.seek(at + sizeAt) || f.write(sizeBytes) != 4) return false;
+                ++patched;
+            }
+        }
+        return patched == 2;
     }
     // Opens the package and gives the refusal's message.
     std::string Refusal() {
@@ -215,4 +240,22 @@ TEST_F(CarriedPartsTest, AnXmlPartOverTheMarkupOfAPartIsRefusedOnlyWhereItIsPars
     EXPECT_NE(why.find("xl/worksheets/_rels/sheet1.xml.rels holds more than 2000000 tags and attributes"),
               std::string::npos)
         << why;
+}
+
+// A part that states more bytes than a part's markup can fill, yet holds far
+// more, is inflated no further than its stated size and one byte: the
+// package is damaged, found without inflating the rest.
+TEST_F(CarriedPartsTest, APartHoldingMoreThanItStatesIsInflatedToItsStatedSizeAndOneByte) {
+    std::uint64_t before = detail::InflatedBytes();
+    EXPECT_EQ(app.Open(path).Worksheets(1).Cells(1, 1).Text(), "kept");
+    const std::uint64_t others = detail::InflatedBytes() - before;  // the book's own parts, whole
+    constexpr std::uint32_t kStated = 3000000;
+    ASSERT_TRUE(Add({{"xl/notes.xml", 64 * kMiB - 1}}));
+    ASSERT_TRUE(StateSize("xl/notes.xml", kStated));
+    before = detail::InflatedBytes();
+    const std::string why = Refusal();
+    const std::uint64_t inflated = detail::InflatedBytes() - before;
+    EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+    EXPECT_GE(inflated, kStated + 1u);
+    EXPECT_LE(inflated, others + kStated + 1u);
 }

@@ -164,6 +164,45 @@ TEST_F(ReportJobTest, WorkbookJobsEndTheLinkAndAStepWithItsOwnMessageAddsNone) {
     EXPECT_EQ(ends, 2);
 }
 
+// A graph picture that cannot be written into the work folder (the
+// temporary folder full) fails a workbook job of any kind, told once as a
+// work sheet that cannot be saved is, with nothing delivered.
+TEST_F(ReportJobTest, AGraphPictureThatCannotBeWrittenFailsTheJobAndIsTold) {
+    struct Case {
+        std::int32_t kind;
+        bool both;
+    };
+    const Case cases[] = {{report::kKindTraceSummary, false},    {report::kKindTraceSummary, true},
+                          {report::kKindEventTable, false},      {report::kKindBothEnds, true},
+                          {report::kKindFiberAcceptance, false}, {report::kKindTracesOnly, false}};
+    int graphs = 0, copies = 0;
+    outputs.MakeReportWaveMetaFileStep = [&](std::int16_t, bool, std::int16_t, std::int16_t) {
+        ++graphs;
+        return std::int16_t{0};
+    };
+    outputs.CopyResultFilesStep = [&](bool&) {
+        ++copies;
+        return std::int16_t{-1};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.both ? ", both ways" : ""));
+        SetupLists(2, 1, c.both);
+        report::ReportOutputParamVars& p = st->ReportOutputParam;
+        p.ReportDevice = 1;
+        p.OutputReportType = c.kind;
+        p.OutputReportOn = c.kind == report::kKindTracesOnly ? 0 : -1;
+        p.OutputWaveOn = -1;
+        engine.CancelFlag = 0;
+        shown.clear();
+        graphs = copies = 0;
+        job->RunReportJob();
+        EXPECT_EQ(graphs, 1);
+        EXPECT_EQ(shown, QStringList{job->Res(6912)});
+        EXPECT_EQ(job->Outcome(), report::JobOutcome::Failed);
+        EXPECT_EQ(copies, 0);
+    }
+}
+
 TEST_F(ReportJobTest, ProgressOpensWithTheFirstFibreByKindAndMedium) {
     SetupLists(1, 2, true);
     struct Case {
