@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QPrinterInfo>
 
 #include "app/after_first_paint.h"
@@ -14,6 +15,10 @@ namespace mainwindow {
 
 void PrepareApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("QL518300C"));
+    // The menu entry's name and icon: the desktop matches the windows to the
+    // entry by its id, and every window shows the icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ql518300c.QL518300C"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.ql518300c.QL518300C.svg")));
     model::SetBeepHandler([] { QApplication::beep(); });
     InstallHelpKey(app);
 }

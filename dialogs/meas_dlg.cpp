@@ -102,6 +102,12 @@ MeasDlg::MeasDlg(model::Workspace& ws, const MeasDlgView& view, const ui::Window
     SlossText = Box(ThrFrame, "SlossText", 1860, rows[0], 720, 315, 4);
     RlossText = Box(ThrFrame, "RlossText", 1860, rows[1], 720, 315, 2);
     FiberText = Box(ThrFrame, "FiberText", 1860, rows[2], 720, 315, 2);
+    // Each box is named for assistive tools by its label, not by its frame.
+    IORLabel[0]->setBuddy(IORText);
+    CalLabel[0]->setBuddy(CalText);
+    ThrLabel[0]->setBuddy(SlossText);
+    ThrLabel[1]->setBuddy(RlossText);
+    ThrLabel[2]->setBuddy(FiberText);
 
     CmdOk = OkButton("CmdOk", 4275, 2790, 1095, 4623);
     CmdCancel = CancelButton("CmdCancel", 5550, 2790, 1095, 4624);

@@ -155,6 +155,7 @@ void MultiFiberPanel::SetCaptions() {
     SetText(OptItem[5], t(LangOffset + 4429));
     SetText(SetLimit, t(LangOffset + 4362));
     SetText(ShowResult, t(LangOffset + 4366));
+    ErrorFile->setAccessibleName(t(LangOffset + 6908));
     // The limit's title shows whole; the limit text beside it gives way.
     ui::FitLabelLine(*LossResult100, {limit[0], limit[1]});
 }

@@ -61,6 +61,7 @@ ParameterPanel::ParameterPanel(QWidget* form, QObject* owner) : QObject(owner) {
     // The fibre chooser of the multi-fibre mode stands where the trace tabs are.
     SmpTitleLabel[18] = Label(form, ArrayName("SmpTitleLabel", 18), 300, 1095, 1200, 225, N("Current File  :"));
     Files100 = Make<QComboBox>(form, N("Files100"), 1515, 1050, 3600, 300);
+    SmpTitleLabel[18]->setBuddy(Files100);
 
     ui::SetWidestTexts(DistRange, WidestDistanceTexts(N("(A)")));
     for (QLabel* l : {SmpStart, SmpEnd, SmpRes}) ui::SetWidestTexts(l, WidestDistanceTexts());

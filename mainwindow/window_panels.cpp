@@ -370,6 +370,11 @@ void WindowPanels::InitGridLayout() {
     ZoomResult->resize(ZoomResult->width(), GridHeightPixels(ZoomResult->RowHeight(0), 3, m));
     ZoomResult->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4339));
     ZoomResult->SetTextMatrix(0, 2, platform::LoadResString(LangOffset + 4341));
+    // The grids' names for assistive tools.
+    const QString autoZoom = platform::LoadResString(LangOffset + 1065);
+    EventTbl->setAccessibleName(platform::LoadResString(LangOffset + 6702));
+    EventZoom->setAccessibleName(autoZoom);
+    ZoomResult->setAccessibleName(autoZoom + QLatin1Char(' ') + platform::LoadResString(LangOffset + 4341));
 }
 
 view::FiberListControls WindowPanels::FiberList() {

@@ -107,6 +107,9 @@ void ReportOutputParamDlg::Layout() {
     ChkReportOutput = Make<QCheckBox>(media2, N("ChkReportOutput"), 3600, 120, 1700, 300);
     ChkReportOutput->setText(text(6459));
     CmbReportOutput = Make<QComboBox>(media2, N("CmbReportOutput"), 5340, 90, 3780, 330);
+    // Each choice is named by the check box that turns it on.
+    CmbTracePlot->setAccessibleName(ChkTracePlot->text());
+    CmbReportOutput->setAccessibleName(ChkReportOutput->text());
     bold.push_back(ChkTracePlot);
     bold.push_back(ChkReportOutput);
 
@@ -125,6 +128,7 @@ void ReportOutputParamDlg::Layout() {
         auto* l = ui::design::Label(wave, N(rowNames[r][0]), 360, 480 + 330 * r, 1800, 300);
         l->setText(text(6468 + r));
         *rowBoxes[r] = MakeBox(wave, rowNames[r][1], rowKinds[r], 2200, 450 + 330 * r, 900, 300);
+        l->setBuddy(*rowBoxes[r]);
         auto* u = ui::design::Label(wave, N(rowNames[r][2]), 3150, 480 + 330 * r, 600, 300);
         u->setText(QStringLiteral("dB"));
     }
@@ -133,6 +137,7 @@ void ReportOutputParamDlg::Layout() {
     bold.push_back(ChkIORtoEach);
     ETIorvalue = MakeBox(wave, "ETIorvalue", NumBox::Ior, 2200, 1470 + 0, 1200, 300);
     ETIorvalue->move(ETIorvalue->x(), ui::design::Px(1500));
+    ETIorvalue->setAccessibleName(ChkIORtoEach->text());
     ChkIORtoEach->resize(ui::design::Px(2000), ChkIORtoEach->height());
     auto* warnTitle = ui::design::Label(wave, N("LblWarningSetting"), 4560, 120, 3000, 300);
     warnTitle->setText(text(6473));
@@ -148,6 +153,9 @@ void ReportOutputParamDlg::Layout() {
         ChkWarn[r] = Make<QCheckBox>(wave, N(warnNames[r][0]), 4560, 450 + 300 * r, 2400, 300);
         ChkWarn[r]->setText(text(6474 + r));
         ETWarn[r] = MakeBox(wave, warnNames[r][1], warnKinds[r], 7000, 450 + 300 * r, 1000, 290);
+        // The limit is read with its heading: its check box names the same
+        // loss as a threshold box.
+        ETWarn[r]->setAccessibleName(warnTitle->text() + QLatin1Char(' ') + ChkWarn[r]->text());
         auto* u = ui::design::Label(wave, N(warnNames[r][2]), 8040, 480 + 300 * r, 1100, 290);
         u->setText(QStringLiteral("dB"));
         if (r == 2) FiberLossUnit = u;
@@ -181,6 +189,9 @@ void ReportOutputParamDlg::Layout() {
             MakeBox(site, i == 0 ? "TEPachEventNO(0)" : "TEPachEventNO(1)", NumBox::PatchEventNo, 2700, 1540, 450, 250);
         LblNo2[i] = ui::design::Label(site, ArrayName("LblNo2", i), 3200, 1560, 1300, 240);
         LblNo2[i]->setText(text(6491));
+        // The site's name box and patch cord number are read with the site.
+        ETSiteText[i]->setAccessibleName(site->title() + QLatin1Char(' ') + OptSpecify[i]->text());
+        TEPachEventNO[i]->setAccessibleName(site->title() + QLatin1Char(' ') + LblNo1[i]->text());
         for (QRadioButton* o : {OptUseFile[i], OptUseRefFaiber[i], OptSpecify[i]})
             OnUserChange(*this, o, &QRadioButton::clicked, [this, i] { ApplySiteSource(i); });
         connect(ETSiteText[i], &QLineEdit::textChanged, this, [this, i] { SiteTextChanged(i); });
@@ -199,6 +210,9 @@ void ReportOutputParamDlg::Layout() {
     LblInitial = ui::design::Label(other, N("LblInitial"), 5900, 540, 800, 270);
     LblInitial->setText(text(6500));
     ETInitial = MakeBox(other, "ETInitial", NumBox::Initial, 6720, 510, 900, 300);
+    opLabel->setBuddy(CmbOperationiferror);
+    fnLabel->setBuddy(CmbSelectItemFiberName);
+    LblInitial->setBuddy(ETInitial);
     ChkKeepFileList = Make<QCheckBox>(other, N("ChkKeepFileList"), 120, 900, 4500, 300);
     ChkKeepFileList->setText(text(6501));
     ChkOutputFiberNameFilleNameMapping =

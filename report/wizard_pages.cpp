@@ -258,6 +258,15 @@ FileSelectDlg::FileSelectDlg(ReportState& st, WizardHost& host, std::vector<plat
     FileListView->header()->setSectionsClickable(true);
     FileListView->header()->setStretchLastSection(false);
     FileListView->installEventFilter(this);
+    // Named for assistive tools by their labels: the folder list, the drive
+    // and the path mask by the labels over them (a list takes no buddy), the
+    // scroll bar of the numbered file rows by the rows' heading, the folder's
+    // trace list by the page's title.
+    DirSelect->setAccessibleName(LFolder->text());
+    LDraveName->setBuddy(DriveSelect);
+    LPathMask->setBuddy(TBPathMaskText);
+    FileSelectVScroll->setAccessibleName(Text(st, 6430).simplified());
+    FileListView->setAccessibleName(Text(st, 6429));
 
     PrevButton = ui::design::Make<QPushButton>(this, N("PrevButton"), 6540, 5910, 855, 375);
     PrevButton->setText(Text(st, 6402));

@@ -1,5 +1,5 @@
 // LibreOffice's converter, for the tests that look at workbooks as a
-// spreadsheet program prints them. scripts/setup installs it
+// spreadsheet program prints them. scripts/setup --tests installs it
 // (libreoffice-calc-nogui); a missing converter fails the test.
 #pragma once
 

@@ -45,7 +45,7 @@ class PdfPrint : public testing_app::ProgramTest {
 protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup --tests installs it";
         ASSERT_TRUE(data.isValid());
         settings->IniData.PrintFormat = 1;  // results only
     }

@@ -45,6 +45,9 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
         FileName[i]->setObjectName(Indexed("FileName", i));
         Group[i]->setObjectName(Indexed("Group", i));
         Browse[i]->setObjectName(Indexed("Browse", i));
+        // Named for assistive tools by the column heading and the slot number.
+        Folder[i]->setAccessibleName(Tr(Text::Folder, japanese_) + QLatin1Char(' ') + SlotLabel[i]->text());
+        FileName[i]->setAccessibleName(Tr(Text::FileName, japanese_) + QLatin1Char(' ') + SlotLabel[i]->text());
         Folder[i]->setMinimumWidth(260);
         FileName[i]->setMinimumWidth(160);
         SetGroup(i, FileName[i]->text().isEmpty() ? 0 : groups[i]);

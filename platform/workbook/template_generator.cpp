@@ -277,7 +277,7 @@ QString TemplatesFolder() {
     const QString program = QCoreApplication::applicationDirPath();
     const QString beside = program + "/templates";
     if (QFileInfo(beside).isDir()) return beside;
-    return QDir::cleanPath(program + "/../share/QL518300C/templates");
+    return QDir::cleanPath(program + QStringLiteral("/" QL_TEMPLATES_FROM_BINDIR));
 }
 
 }  // namespace workbook

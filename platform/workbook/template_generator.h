@@ -46,8 +46,8 @@ namespace workbook {
 bool GenerateTemplates(const QString& description, const QString& folder, QString* error);
 
 // The folder the program reads its report templates from: "templates"
-// beside the program (the build tree), else share/QL518300C/templates below
-// the install prefix.
+// beside the program (the build tree), else the installed templates
+// (share/QL518300C/templates below the install prefix).
 QString TemplatesFolder();
 
 }  // namespace workbook

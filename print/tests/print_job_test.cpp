@@ -57,7 +57,7 @@ std::unique_ptr<platform::Printer> StartedPdf(QPrinter& printer, const QString& 
 TEST(PdfPrinterTest, RowsReadBackInOrderWithTheirPageBreaks) {
     testing_qt::EnsureApplication();
     if (!testing_pdf::HavePdfToText())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup --tests installs it";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.pdf"));
     QPrinter printer;

@@ -43,7 +43,7 @@ bool ReadSample(model::TraceRecord& rec, const char* name) {
 TEST(PrintedReportPdf, EventTableOfOneFibreBothWays) {
     testing_qt::EnsureApplication();
     if (!testing_pdf::HavePdfToText())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup --tests installs it";
     auto ws = std::make_unique<model::Workspace>();
     mainwindow::MainSettingsState settings;
     tracestore::d_ini_commem();

@@ -45,7 +45,7 @@ void Trace(model::TraceRecord& r, int f) {
 TEST(PrintedSpliceSummaryPdf, TwelveFibresFourteenSplicesAndTheNameTable) {
     testing_qt::EnsureApplication();
     if (!testing_pdf::HavePdfToText())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup --tests installs it";
     auto ws = std::make_unique<model::Workspace>();
     mainwindow::MainSettingsState settings;
     ws->Units.DistUnit = 0;

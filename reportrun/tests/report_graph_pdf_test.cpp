@@ -25,7 +25,7 @@ class ReportGraphPdfTest : public reportrun_testing::JobTest {};
 TEST_F(ReportGraphPdfTest, TracesOnlyReportBothWaysTwoGraphsAPage) {
     testing_qt::EnsureApplication();
     if (!testing_pdf::HavePdfToText())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup --tests installs it";
     ws->Units.DistUnit = 0;
     model::SetUnitFormat(*ws);
     SetupLists(2, 0, true);

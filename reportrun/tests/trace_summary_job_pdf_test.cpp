@@ -26,7 +26,7 @@ class TraceSummaryJobPdfTest : public reportrun_testing::JobTest {};
 TEST_F(TraceSummaryJobPdfTest, SkippedFileListedOnTheLastPage) {
     testing_qt::EnsureApplication();
     if (!testing_pdf::HavePdfToText())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup installs it";
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup --tests installs it";
     ws->Units.DistUnit = 0;  // km
     model::SetUnitFormat(*ws);
     SetupLists(3, 0, true);

@@ -19,7 +19,7 @@
 
 namespace excel_testing {
 
-inline constexpr const char* kNoOpenpyxl = "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+inline constexpr const char* kNoOpenpyxl = "no python3 with openpyxl (python3-openpyxl, scripts/setup --tests)";
 
 inline bool HaveOpenpyxl() { return !QStringLiteral(QL_OPENPYXL_PYTHON).isEmpty(); }
 

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(OtherReadersTest, OpenpyxlReadsTheEditedWorkbookBackAndEveryPackageIsConsistent) {
     const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup --tests)";
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(python, {QStringLiteral(QL_SOURCE_DIR "/platform/workbook/tests/read_back.py"), edited,
@@ -66,7 +66,7 @@ TEST_F(OtherReadersTest, OpenpyxlReadsTheEditedWorkbookBackAndEveryPackageIsCons
 
 TEST_F(OtherReadersTest, AWorkbookWrittenByOpenpyxlIsReadEditedAndSaved) {
     const QString python = QStringLiteral(QL_OPENPYXL_PYTHON);
-    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup)";
+    if (python.isEmpty()) GTEST_SKIP() << "no python3 with openpyxl (python3-openpyxl, scripts/setup --tests)";
     const QString scripts = QStringLiteral(QL_SOURCE_DIR "/platform/workbook/tests/");
     const QString foreign = dir.path() + "/foreign.xlsx";
     QProcess w;
