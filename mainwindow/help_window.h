@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QApplication;
+class QKeyEvent;
 class QTextBrowser;
 
 namespace mainwindow {
@@ -24,6 +25,10 @@ public:
     void ShowTopic(int context);
     int Context() const { return context_; }
     QTextBrowser* Browser() const { return browser_; }
+
+protected:
+    // Escape closes the window, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QTextBrowser* browser_;

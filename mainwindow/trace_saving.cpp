@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/file_identity.h"
 #include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/trace_slots.h"
@@ -72,13 +73,30 @@ void TraceSaving::Menu_Save() {
             });
             return;
         }
+        QString question = platform::LoadResString(ctx_.Ws.LangOffset + 8008);
+        if (WrittenFileChanged())
+            question = platform::LoadResString(ctx_.Ws.LangOffset + 9551) + QStringLiteral("\r\n") + question;
         const int answer = Modal(ctx_, [&] {
-            return platform::MsgBox(platform::LoadResString(ctx_.Ws.LangOffset + 8008), platform::MsgButtons::OKCancel,
-                                    platform::MsgIcon::Question, QString(), &ctx_.Window);
+            return platform::MsgBox(question, platform::MsgButtons::OKCancel, platform::MsgIcon::Question, QString(),
+                                    &ctx_.Window);
         });
         if (answer != platform::MsgOK) return;
     }
     SaveCurrentData();
+}
+
+// Whether a file the save writes over is no longer the one its trace was read
+// from or last saved to: the current trace's, or a group member's.
+bool TraceSaving::WrittenFileChanged() const {
+    const model::Workspace& ws = ctx_.Ws;
+    if (model::FileChangedOnDisk(ws.CurWaveRec())) return true;
+    const int cur = ws.SelState.CurWave[0];
+    if (!model::IsDisplaySlot(cur) || ws.CurWaveRec().FileKind == kSaveKindDispersion) return false;
+    const std::int16_t group = ws.CurMeasState().Group;
+    if (group == 0) return false;
+    for (int s : GroupMembers(ws, group, model::kDisplaySlots))
+        if (s != cur && model::FileChangedOnDisk(ws.WaveRec(s))) return true;
+    return false;
 }
 
 int TraceSaving::SaveCurrentData() {
@@ -113,8 +131,10 @@ int TraceSaving::SaveCurrentData() {
                 SavedAnalysisFor(ctx_.Ws.MeasState[static_cast<std::size_t>(s)].Mode, rec.SavedAnalysis);
         }
         const std::int16_t kind = ctx_.Ws.CurWaveRec().FileKind;
-        return ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); },
-                                  JoinedNames(ctx_.Ws, members), LangOffset);
+        const int written = ui::WriteWithRetry([&] { return tracefile::DataFileWriteM(kind, 1, flags); },
+                                               JoinedNames(ctx_.Ws, members), LangOffset);
+        model::TakeWrittenIdentity(ctx_.Ws.CurWaveRec(), ctx_.Ws.WaveRec(cur));
+        return written;
     }
     model::CopyWaveInfo(ctx_.Ws.WorkWaveRec(), ctx_.Ws.CurWaveRec());
     model::CopyWaveData(ctx_.Ws.Work(), ctx_.Ws.Cur());
@@ -122,8 +142,17 @@ int TraceSaving::SaveCurrentData() {
     WaitCursor wait;
     model::TraceRecord& work = ctx_.Ws.WorkWaveRec();
     work.SavedAnalysis = SavedAnalysisFor(state.Mode, work.SavedAnalysis);
-    return ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); }, model::FileNameOf(work),
-                              LangOffset);
+    const int written = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, work.FileKind); },
+                                           model::FileNameOf(work), LangOffset);
+    TakeWorkIdentity(cur);
+    return written;
+}
+
+// The current trace, and its slot, name the file the working copy was just
+// written to: they hold what is now on disk.
+void TraceSaving::TakeWorkIdentity(int cur) {
+    model::TakeWrittenIdentity(ctx_.Ws.CurWaveRec(), ctx_.Ws.WorkWaveRec());
+    if (model::IsDisplaySlot(cur)) model::TakeWrittenIdentity(ctx_.Ws.WaveRec(cur), ctx_.Ws.WorkWaveRec());
 }
 
 bool TraceSaving::Menu_SaveasMulti() {
@@ -212,6 +241,7 @@ bool TraceSaving::Menu_Saveas() {
                 return ctx_.Links.Output->ShowSaveTextDlg({folder + name}, {model::kSlotCur}, 1) != model::DlgCancelled;
             work.SavedAnalysis = SavedAnalysisFor(ctx_.Ws.CurMeasState().Mode, work.SavedAnalysis);
             result = ui::WriteWithRetry([&] { return tracefile::DataFileWrite(work, saveKind); }, name, LangOffset);
+            TakeWorkIdentity(cur);
         }
     } else {
         model::StoreCurrentTrace(ctx_.Ws, cur);
@@ -246,6 +276,7 @@ bool TraceSaving::Menu_Saveas() {
             std::memcpy(rec.FileDir, kept[static_cast<std::size_t>(k)].Dir, sizeof rec.FileDir);
             model::SetFileName(rec, kept[static_cast<std::size_t>(k)].Name);
         }
+        if (model::IsDisplaySlot(cur)) model::TakeWrittenIdentity(ctx_.Ws.CurWaveRec(), ctx_.Ws.WaveRec(cur));
     }
     // Only a write that succeeded counts as saved for the callers.
     return result == 0;

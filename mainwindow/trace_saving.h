@@ -35,6 +35,9 @@ public:
     void RegisterMenuRoutines(MenuRoutineTable& menus);
 
 private:
+    bool WrittenFileChanged() const;
+    void TakeWorkIdentity(int cur);
+
     WindowContext& ctx_;
 };
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -356,7 +357,14 @@ void WindowPanels::InitGridLayout() {
         EventZoom->SetColAlignment(c, platform::FlexGrid::AlignRightCenter);
     }
     for (int r = 0; r < 2 && r < EventZoom->Rows(); ++r) EventZoom->SetRowHeight(r, zoomRow);
-    EventZoom->resize(EventZoom->width(), GridHeightPixels(EventZoom->RowHeight(0), 2, m));
+    // The zoom grids show all their cells: no scroll bar, and room for the
+    // frame around them.
+    for (platform::FlexGrid* g : {EventZoom, ZoomResult}) {
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    EventZoom->resize(EventZoom->width(),
+                      GridHeightPixels(EventZoom->RowHeight(0), 2, m) + 2 * EventZoom->frameWidth());
     EventZoom->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4311));
     EventZoom->SetTextMatrix(0, 2, platform::LoadResString(LangOffset + 4409));
     EventZoom->SetTextMatrix(0, 3, platform::LoadResString(LangOffset + 4410));
@@ -367,7 +375,10 @@ void WindowPanels::InitGridLayout() {
     for (int c = 0; c < 4; ++c) ZoomResult->SetColWidth(c, resultCols[static_cast<std::size_t>(c)]);
     for (int c = 1; c < 4; ++c) ZoomResult->SetColAlignment(c, platform::FlexGrid::AlignRightCenter);
     for (int r = 0; r < 3 && r < ZoomResult->Rows(); ++r) ZoomResult->SetRowHeight(r, zoomRow);
-    ZoomResult->resize(ZoomResult->width(), GridHeightPixels(ZoomResult->RowHeight(0), 3, m));
+    int resultWidth = 2 * ZoomResult->frameWidth();
+    for (int c = 0; c < 4; ++c) resultWidth += ZoomResult->columnWidth(c);
+    ZoomResult->resize(std::max(ZoomResult->width(), resultWidth),
+                       GridHeightPixels(ZoomResult->RowHeight(0), 3, m) + 2 * ZoomResult->frameWidth());
     ZoomResult->SetTextMatrix(0, 0, platform::LoadResString(LangOffset + 4339));
     ZoomResult->SetTextMatrix(0, 2, platform::LoadResString(LangOffset + 4341));
     // The grids' names for assistive tools.

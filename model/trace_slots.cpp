@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/file_identity.h"
 #include "model/file_name_field.h"
 #include "model/workspace.h"
 
@@ -16,6 +17,7 @@ void CopyWaveInfo(TraceRecord& dest, const TraceRecord& src) {
     std::memcpy(&dest, &src, sizeof(TraceRecord));
     std::memcpy(dest.SlotWords, keep, sizeof keep);
     CopyFileName(dest, src);
+    CopyFileIdentity(dest, src);
 }
 
 std::int16_t IsWaveOverlap(const TraceRecord& a, const TraceRecord& b) {

@@ -13,8 +13,8 @@ class Workspace;
 std::int32_t IntToUnsigned(std::int16_t value);
 
 // Copies the whole source record over the destination, with the whole file
-// name kept beside it, but keeps the destination's SlotWords, which belong
-// to the slot it is registered in.
+// name and the file identities kept beside it, but keeps the destination's
+// SlotWords, which belong to the slot it is registered in.
 void CopyWaveInfo(TraceRecord& dest, const TraceRecord& src);
 
 // -1 when the ranges of the two traces overlap (touching ends do not).

@@ -4,6 +4,7 @@
 #include <new>
 #include <type_traits>
 
+#include "model/file_identity.h"
 #include "model/file_name_field.h"
 #include "model/point_rows.h"
 
@@ -20,10 +21,14 @@ TraceSlot::TraceSlot() {
     StoreRow(Data32.data(), nullptr, Data32.size());
 }
 
-TraceSlot::~TraceSlot() { ForgetFileName(Rec); }
+TraceSlot::~TraceSlot() {
+    ForgetFileName(Rec);
+    ForgetFileIdentity(Rec);
+}
 
 void TraceSlot::Empty() {
     ForgetFileName(Rec);
+    ForgetFileIdentity(Rec);
     std::memset(&Rec, 0, sizeof Rec);
     // The rows are the rest of the slot: from Data16 to its end.
     auto* rows = reinterpret_cast<unsigned char*>(Data16.data());

@@ -11,6 +11,7 @@
 #include <QPolygonF>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <vector>
 
 #include "libs/tracedraw/tracedraw.h"
 #include "model/rounding.h"
@@ -249,19 +250,26 @@ void WaveGraphCaption(const WaveGraphContext& ctx, QPainter& dc, std::int32_t bo
     font.setStyleStrategy(QFont::NoAntialias);
     dc.setFont(font);
     dc.setPen(Qt::black);
-    dc.setBackgroundMode(Qt::OpaqueMode);
-    dc.setBackground(Qt::white);
     const QFontMetricsF fm(font, dc.device());
-    auto print = [&](double x, double y, const QString& text) { dc.drawText(QPointF(x, y + fm.ascent()), text); };
     const double w = fm.horizontalAdvance(lines[0].left(lines[0].size() - 1));
     lines[0] += names[0];
-    print(0, 0, lines[0]);
+    struct Item {
+        double X, Y;
+        QString Text;
+    };
+    std::vector<Item> items{{0, 0, lines[0]}};
     if (lineCount > 3) {
         lines[1] = QLatin1Char(' ') + names[1];
-        print(w, line, lines[1]);
+        items.push_back({w, static_cast<double>(line), lines[1]});
     }
-    print(0, R(bottom - 2 * 45 * s), lines[2]);
-    print(0, R(bottom - 45 * s), lines[3]);
+    items.push_back({0, static_cast<double>(R(bottom - 2 * 45 * s)), lines[2]});
+    items.push_back({0, static_cast<double>(R(bottom - 45 * s)), lines[3]});
+    // Each line stands on white, and every line's ink is drawn after all
+    // the white: the lines are closer than the font's height, and a line's
+    // white put down after the line above would wipe that line's descenders
+    // and underscores.
+    for (const Item& i : items) dc.fillRect(QRectF(i.X, i.Y, fm.horizontalAdvance(i.Text), fm.height()), Qt::white);
+    for (const Item& i : items) dc.drawText(QPointF(i.X, i.Y + fm.ascent()), i.Text);
 }
 
 void DrawWaveGraph(const WaveGraphContext& ctx, QPainter& dc, std::int32_t left, std::int32_t top, std::int32_t right,

@@ -18,6 +18,7 @@
 #include "view/event_table.h"
 #include "view/core/event_order.h"
 #include "view/core/total_loss.h"
+#include "platform/conversions.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/strings.h"
 
@@ -97,7 +98,12 @@ public:
             if (k < 0 || k >= model::kMaxEvents) continue;
             FillRow(r, k);
         }
-        cells::FitNumberColumn(g_);
+        // The numbers show whole; the last column gives up the pixels the
+        // number column takes, so the list keeps the width its frame was
+        // made for and no row stands under a sideways scroll bar.
+        const int added = cells::FitNumberColumn(g_);
+        if (added > 0)
+            g_.SetColWidth(5, model::RoundToInt32(platform::PixelsToTwips(std::max(0, g_.columnWidth(5) - added))));
         if (shown > 0) Highlight();
         g_.setUpdatesEnabled(true);
     }

@@ -1,5 +1,6 @@
 // The auto-zoom result grids: the current event in EventZoom and the two
 // sections around it in ZoomResult.
+#include <algorithm>
 #include <cstdlib>
 
 #include "model/rounding.h"
@@ -35,8 +36,14 @@ void FillEventZoom(EventTableEnv& env, int e) {
     const int lang = ws.LangOffset;
     const QString noValue = cells::Padded(units.NoValueText);
 
-    g.resize(model::RoundToInt32(env.SizeFactorX * 4635 / platform::kTwipsPerPixel), g.height());
+    // The form's width, or the columns' when rounding made them wider, and
+    // the frame around them: no column stands under a scroll bar.
     g.SetCols(5);
+    int columns = 0;
+    for (int c = 0; c < 5; ++c) columns += g.columnWidth(c);
+    g.resize(
+        std::max(model::RoundToInt32(env.SizeFactorX * 4635 / platform::kTwipsPerPixel), columns) + 2 * g.frameWidth(),
+        g.height());
     g.SetTextMatrix(0, 1, platform::LoadResString(lang + 4312) + "(" + units.UnitText + ")");
     g.SetTextMatrix(0, 3,
                     cur.MeasMethod != 0 ? platform::LoadResString(lang + 4440) : platform::LoadResString(lang + 4314));

@@ -1,6 +1,7 @@
 #include "libs/tracedialogs/open_dialog.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -56,7 +57,10 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
         grid->addWidget(FileName[i], i + 1, 2);
         grid->addWidget(Group[i], i + 1, 3);
         grid->addWidget(Browse[i], i + 1, 4);
-        connect(Folder[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });
+        connect(Folder[i], &QLineEdit::textEdited, this, [this, i] {
+            Typed(i);
+            typedFolderSlot_ = i;
+        });
         connect(FileName[i], &QLineEdit::textEdited, this, [this, i] { Typed(i); });
         connect(Browse[i], &QPushButton::clicked, this, [this, i] { BrowseSlot(i); });
     }
@@ -65,7 +69,9 @@ OpenFileDialog::OpenFileDialog(const FolderTable& folders, const NameTable& name
     ChkReadAgain->setObjectName(QStringLiteral("ChkReadAgain"));
     detail::PlaceButtons(this, grid, ChkReadAgain, japanese_, CmdOK, CmdCancel);
     connect(CmdOK, &QPushButton::clicked, this, [this] {
-        if (PlaceTypedGroups()) accept();
+        if (!PlaceTypedGroups()) return;
+        KeepTypedFolder();
+        accept();
     });
 }
 
@@ -86,6 +92,14 @@ bool OpenFileDialog::PlaceTypedGroups() {
         }
     }
     return true;
+}
+
+// A folder typed after the last Browse, when it is one, is the folder the
+// dialog returns as the one the user went to last.
+void OpenFileDialog::KeepTypedFolder() {
+    if (typedFolderSlot_ < 0) return;
+    const QString typed = Folder[typedFolderSlot_]->text();
+    if (QDir::isAbsolutePath(typed) && QFileInfo(typed).isDir()) typedFolder_ = detail::WithSeparator(typed);
 }
 
 void OpenFileDialog::Typed(int slot) {
@@ -112,6 +126,7 @@ void OpenFileDialog::BrowseSlot(int slot) {
     const QString path = detail::ChooseFile(this, start, japanese_);
     if (path.isEmpty()) return;
     lastFolder_ = detail::WithSeparator(QFileInfo(path).absolutePath());
+    typedFolderSlot_ = -1;
     PlaceFile(slot, path);
 }
 

@@ -37,8 +37,9 @@ public:
     // The slots as the user left them (the tables' form of the OK answer):
     // a slot with a name but no folder takes the last browsed folder.
     void Result(FolderTable& folders, NameTable& names, GroupTable& groups, std::int16_t& flag) const;
-    // The folder the user last browsed to; the start folder until then.
-    QString LastFolder() const { return lastFolder_; }
+    // The folder the user last browsed to, or typed after that when OK took
+    // the slots; the start folder until then.
+    QString LastFolder() const { return typedFolder_.isEmpty() ? lastFolder_ : typedFolder_; }
 
     std::array<QLabel*, kSlots> SlotLabel{};
     std::array<QLineEdit*, kSlots> Folder{};
@@ -54,10 +55,13 @@ private:
     void Typed(int slot);
     void SetGroup(int slot, std::int16_t group);
     bool IsFreeFor(int slot, int browsed) const;
+    void KeepTypedFolder();
 
     std::array<std::int16_t, kSlots> groups_{};
     std::array<bool, kSlots> typed_{};  // folder or name typed since last placed
     QString lastFolder_;
+    int typedFolderSlot_ = -1;  // the slot whose folder was typed after the last Browse
+    QString typedFolder_;       // that folder, when OK took it
     bool japanese_ = false;
 };
 

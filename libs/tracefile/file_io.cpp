@@ -186,6 +186,9 @@ int ReadWholeFile(const std::string& path, FileImage& out) {
     if (::fstat(fd.get(), &st) != 0) return ReadErrorCode(errno);
     if (!S_ISREG(st.st_mode)) return kErrNotReadable;
     if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > kMaxFileSize) return kErrNotReadable;
+    out.identity_ = {static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     std::uint8_t* p = out.Reserve(size);
     if (!p) return kErrNoMemory;

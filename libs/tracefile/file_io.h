@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/file_identity.h"
+
 namespace tracefile::detail {
 
 // Largest file the library reads: far above any trace file.
@@ -25,6 +27,8 @@ public:
     const std::shared_ptr<const void>& Owner() const { return owner_; }
     // Lets go of a large image (what keeps a share of it holds it still).
     void ReleaseLarge();
+    // The file's identity when it was opened for this read.
+    const model::FileIdentity& Identity() const { return identity_; }
 
 private:
     friend int ReadWholeFile(const std::string& path, FileImage& out);
@@ -35,6 +39,7 @@ private:
     std::shared_ptr<const void> owner_;
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    model::FileIdentity identity_;
 };
 
 // Images above this size are large.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/file_identity.h"
 #include "model/file_name_field.h"
 #include "model/point_rows.h"
 #include "model/text_fields.h"
@@ -237,11 +238,21 @@ int ReadHeader(const char* pathBytes, TraceRecord& rec) {
     return 0;
 }
 
-int WriteBytes(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes) {
+// The file written is the one the record, and every other record that names
+// it, now knows on disk.
+int WriteBytes(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes,
+               const std::vector<const TraceRecord*>& alsoNaming = {}) {
     std::string path;
     const int p = RecordPath(rec, path);
     if (p != 0) return p;
-    return ReplaceFile(path, bytes);
+    const int w = ReplaceFile(path, bytes);
+    if (w != 0) return w;
+    const QString written = model::FilePathOf(rec);
+    const model::FileIdentity id = model::IdentityOfFile(written);
+    model::RememberWrittenFile(rec, id);
+    for (const TraceRecord* other : alsoNaming)
+        if (model::FilePathOf(*other) == written) model::RememberWrittenFile(*other, id);
+    return 0;
 }
 
 }  // namespace
@@ -281,6 +292,7 @@ int DataFileRead(TraceRecord& rec) {
     Commit(s.Rec, rec);
     StoreRows(*reg, s, rec.PointCount);
     SetMark(&rec, isDat ? &mark : nullptr);
+    model::RememberReadFile(rec, s.File.Identity());
     return 0;
 }
 
@@ -310,8 +322,12 @@ int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]) {
     if (kind == kKindDispersionMember && regs.size() != static_cast<std::size_t>(kMaxDatTraces)) return kErrNoSaveData;
     if (kind == kKindDat || kind == kKindDatPrint || kind == kKindDispersionMember) {
         std::vector<DatTrace> traces;
-        for (const auto* r : regs) traces.push_back({r->Rec, r->Data16, r->Data32});
-        return WriteBytes(*regs.front()->Rec, WriteDat(traces, kind));
+        std::vector<const TraceRecord*> recs;
+        for (const auto* r : regs) {
+            traces.push_back({r->Rec, r->Data16, r->Data32});
+            recs.push_back(r->Rec);
+        }
+        return WriteBytes(*regs.front()->Rec, WriteDat(traces, kind), recs);
     }
     if (kind != kKindSor && kind != kKindSorState) return kErrNoSaveData;
     // One ".sor" file per trace; two traces must not name the same file.
@@ -326,6 +342,7 @@ int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]) {
     for (std::size_t i = 0; i < regs.size(); ++i) {
         const int w = ReplaceFile(paths[i], WriteSor(*regs[i]->Rec, regs[i]->Data16, kind == kKindSorState));
         if (w != 0) return w;
+        model::RememberWrittenFile(*regs[i]->Rec, model::IdentityOfFile(model::FilePathOf(*regs[i]->Rec)));
     }
     return 0;
 }
@@ -363,6 +380,7 @@ int DataFileReadCDM(model::CDData& settings, int slot) {
         std::memcpy(s.Rec.SlotWords, rec.SlotWords, sizeof rec.SlotWords);
         std::memcpy(&rec, &s.Rec, sizeof rec);
         if (&rec != named->Rec) model::CopyFileName(rec, *named->Rec);
+        model::RememberReadFile(rec, s.File.Identity());
         rec.FileKind = kKindDispersionSet;
         if (rec.DispOn != 0 && rec.DispOn != 1) rec.DispOn = 1;
         SorExtras x{};
@@ -391,7 +409,9 @@ int DataFileWriteCDM(int count, const model::CDData& settings) {
     TraceRecord& first = *tracestore::Registered(0)->Rec;
     first.CDAproxFormula = static_cast<std::uint8_t>(std::clamp<int>(settings.AproxFormula, 0, 2));
     first.CDRefWave = static_cast<std::uint8_t>(std::clamp<int>(settings.RefWave, 0, 3));
-    return WriteBytes(first, WriteDat(traces, kKindDispersionSet, &settings));
+    std::vector<const TraceRecord*> recs;
+    for (const DatTrace& t : traces) recs.push_back(t.Rec);
+    return WriteBytes(first, WriteDat(traces, kKindDispersionSet, &settings), recs);
 }
 
 int c_preview(const char* path, TraceRecord& rec) {

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <memory>
 #include <utility>
@@ -756,6 +757,10 @@ TEST_F(MainFormTest, HelpKeyOpensTheTopicOfTheWindow) {
     EXPECT_EQ(mainwindow::OpenHelpWindow()->Context(), 1);
     EXPECT_TRUE(mainwindow::OpenHelpWindow()->windowTitle().contains(QStringLiteral("main window")));
     const QPointer<mainwindow::HelpWindow> help = mainwindow::OpenHelpWindow();
+    // Escape in the page closes the window.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(help->Browser(), &escape);
+    EXPECT_FALSE(help->isVisible());
     mainwindow::CloseHelp();
     EXPECT_FALSE(help->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -226,6 +226,59 @@ TEST_F(TraceFilesTest, SaveWritesTheTraceBackInItsOwnKind) {
     EXPECT_EQ(ws.WaveRec(4).SavedAnalysis, 7);
 }
 
+// Another program writes over the shown trace's file. Opening the same entry
+// again keeps the trace shown; the save's question says that the file on disk
+// is not the one read, until the trace is saved or read again.
+TEST_F(TraceFilesTest, SaveOverAFileChangedOnDiskSaysItChanged) {
+    const QString changed = QStringLiteral("The file on disk has changed since it was read.\r\nOverwrite?");
+    const QString sor = Sample(0);
+    Open({{0, sor}});
+    const std::int32_t points = ws.CurWaveRec().PointCount;
+    platform::MsgBoxScript boxes;
+    boxes.Answer(platform::MsgCancel);
+    saving.Menu_Save();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("Overwrite?"));
+
+    const QByteArray newer = FileBytes(Sample(1));
+    ASSERT_TRUE(QFile::remove(sor));
+    ASSERT_TRUE(QFile::copy(Sample(1), sor));
+    Open({{0, sor}});
+    ASSERT_EQ(ws.CurWaveRec().PointCount, points);
+    boxes.Answer(platform::MsgCancel);
+    saving.Menu_Save();
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].Text, changed);
+    EXPECT_EQ(FileBytes(sor), newer);
+
+    // Saved over: the file is the trace's own again.
+    boxes.Answer(platform::MsgOK).Answer(platform::MsgCancel);
+    saving.Menu_Save();
+    EXPECT_NE(FileBytes(sor), newer);
+    saving.Menu_Save();
+    ASSERT_EQ(boxes.Shown().size(), 4u);
+    EXPECT_EQ(boxes.Shown()[3].Text, QStringLiteral("Overwrite?"));
+
+    // Read again after another change, in another slot too: no word.
+    ASSERT_TRUE(QFile::remove(sor));
+    ASSERT_TRUE(QFile::copy(Sample(1), sor));
+    Open({{0, sor}, {3, sor}}, true);
+    boxes.Answer(platform::MsgCancel);
+    saving.Menu_Save();
+    ASSERT_EQ(boxes.Shown().size(), 5u);
+    EXPECT_EQ(boxes.Shown()[4].Text, QStringLiteral("Overwrite?"));
+
+    // In Japanese the same words.
+    ASSERT_TRUE(QFile::remove(sor));
+    ASSERT_TRUE(QFile::copy(Sample(2), sor));
+    ws.LangOffset = platform::kLangJapanese;
+    boxes.Answer(platform::MsgCancel);
+    saving.Menu_Save();
+    ASSERT_EQ(boxes.Shown().size(), 6u);
+    EXPECT_EQ(boxes.Shown()[5].Text,
+              QStringLiteral("ディスク上のファイルは読み込んだ後に変更されています。\r\n上書きしますか?"));
+}
+
 TEST_F(TraceFilesTest, SaveIntoAFolderRemovedMeanwhileSaysSoWithoutAskingToOverwrite) {
     Open({{0, Sample(3)}});
     const QString folder = QDir(data).absolutePath();

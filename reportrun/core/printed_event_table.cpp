@@ -164,10 +164,10 @@ void PrintEventTableTraceInfo(ReportPage& page, int side, int slot) {
 
     PrintLabelValueUnit(page, labels[5], model::FormatValue(info.SpliceThreshold, QStringLiteral("###0.00")), dB,
                         leftColon, leftEnd, false);
-    PrintLabelValueUnit(page, labels[13],
-                        model::FormatValue(info.Averages, QStringLiteral("####")) + QStringLiteral("(") +
-                            QString::number(info.AverageTime) + QStringLiteral("s)"),
-                        QString(), rightColon, rightEnd, false);
+    // The count ends with the values above it; its time follows as a unit.
+    PrintLabelValueUnit(page, labels[13], model::FormatValue(info.Averages, QStringLiteral("####")),
+                        QStringLiteral("(") + QString::number(info.AverageTime) + QStringLiteral("s)"), rightColon,
+                        rightEnd, false);
     nextLine();
 
     PrintLabelValueUnit(page, labels[6], model::FormatValue(info.ReturnThreshold, QStringLiteral("###0.00")), dB,

@@ -235,6 +235,35 @@ TEST_F(ReportGraphTest, PairMirrorsTheSecondTraceOnlyWhileTheViewStartsBeforeThe
     EXPECT_GT(mirrored, 0);
 }
 
+// The pair's heading: the A-to-B name on the first line keeps its
+// underscores, which reach below the line where the B-to-A name's line
+// begins. Above the second line's ink the heading is the first line alone.
+TEST_F(ReportGraphTest, PairHeadingKeepsTheUnderscoresOfTheFirstName) {
+    auto heading = [&](const QString& a, const QString& b) {
+        const QString name = dir.filePath(QStringLiteral("h.png"));
+        auto ctx = Ctx();
+        EXPECT_TRUE(reportrun::MakeWaveMetaFile2(ctx, name, 0, 4, {QStringLiteral("Fiber: "), {}, {}, {}}, {a, b}));
+        return QImage(name).convertToFormat(QImage::Format_RGB32);
+    };
+    auto firstDifferentRow = [](const QImage& x, const QImage& y) {
+        for (int r = 0; r < x.height(); ++r)
+            for (int c = 0; c < x.width(); ++c)
+                if (x.pixel(c, r) != y.pixel(c, r)) return r;
+        return x.height();
+    };
+    const QString a = QStringLiteral("ql_pair_A_to_B_1550.sor");
+    const QString b = QStringLiteral("ql_pair_B_to_A_1550.sor");
+    const int secondLineInk = firstDifferentRow(heading(QString(), QString()), heading(QString(), b));
+    const QImage both = heading(a, b);
+    const QImage first = heading(a, QString());
+    ASSERT_LT(secondLineInk, both.height());
+    EXPECT_EQ(both.copy(0, 0, both.width(), secondLineInk), first.copy(0, 0, first.width(), secondLineInk));
+    // The underscores are there to be kept: the first line's ink reaches
+    // below the second line's top.
+    EXPECT_NE(first.copy(0, secondLineInk - 4, first.width(), 4),
+              heading(QString(), QString()).copy(0, secondLineInk - 4, first.width(), 4));
+}
+
 TEST_F(ReportGraphTest, SvgPairLoadsWithTheFrameAspectAndAnUnwritablePathLeavesNoFile) {
     auto ctx = Ctx();
     const QString svg = dir.filePath(QStringLiteral("pair.svg"));

@@ -12,8 +12,8 @@
 // whole fibre against 1 < Loss < 5 dB (the limit value dialog, the
 // out-of-limit file list, a fibre picked from it) and every splice loss
 // against 0.3 dB (the pass/fail limits dialog, the out-of-limit window, a
-// line of it clicked); and the dispersion sample: its fibre-end view as
-// opened and its three graphs. The lists' lines go to the standard output. For
+// line of it clicked); the dispersion sample: its fibre-end view as opened
+// and its three graphs; and one trace at Auto Zoom. The lists' lines go to the standard output. For
 // looking at the window after a change (scripts/screenshots); not part of
 // the program or the tests.
 // Its pictures go straight into the output folder the developer names
@@ -455,6 +455,28 @@ bool DispersionPictures(const QString& out, const QString& samples, const char* 
     return ok;
 }
 
+// One trace at Auto Zoom, in a program of its own: its event row and the
+// two sections around it.
+bool AutoZoomPictures(const QString& out, const QString& samples, const char* lang) {
+    app::RunningProgram program;
+    if (!program.WriteSettings(QByteArray("Language=") + lang + "\n" + g_sizeLine)) return false;
+    program.Start();
+    mainwindow::MainForm* form = program.form.get();
+    bool ok = true;
+    const QString path = QDir(samples).absoluteFilePath(QStringLiteral("sid5432__M200_Sample_005_S13.sor"));
+    if (form->Opening().FileOpen(path, 0) != 0) {
+        std::fprintf(stderr, "not opened: %s\n", qPrintable(path));
+        ok = false;
+    } else {
+        form->StepCmds().Menu_AutoZoom();
+        QApplication::processEvents();
+        ok = SavePicture(*form, out, QStringLiteral("auto_zoom"), lang);
+    }
+    form->hide();
+    program.Stop();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -474,6 +496,7 @@ int main(int argc, char** argv) {
     for (const char* lang : {"EN", "JA"}) {
         ok = Pictures(out, samples, lang) && ok;
         ok = DispersionPictures(out, samples, lang) && ok;
+        ok = AutoZoomPictures(out, samples, lang) && ok;
     }
     std::printf("pictures in %s\n", qPrintable(QDir(out).absolutePath()));
     return ok ? 0 : 1;

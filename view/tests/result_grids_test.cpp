@@ -43,8 +43,12 @@ protected:
 };
 
 TEST_F(ZoomGridsTest, FirstShownEvent) {
+    // The window's columns: the grid is the form's 4635 twips wide and its
+    // frame, and its viewport holds every column.
+    const int columns[5] = {375, 1125, 1020, 1080, 1035};
+    for (int c = 0; c < 5; ++c) zoom->SetColWidth(c, columns[c]);
     Show(2);
-    EXPECT_EQ(zoom->width(), 309);  // 4635 twips
+    EXPECT_EQ(zoom->width(), 309 + 2 * zoom->frameWidth());
     EXPECT_EQ(RowOf(*zoom, 0), (std::vector<QString>{"", "Position(km)", "", "R.Loss(dB)", "T.Loss(dB)"}));
     EXPECT_EQ(RowOf(*zoom, 1), (std::vector<QString>{"01", "  0.01000", "( 0.03)", " 45.00 ", " 0.10"}));
     EXPECT_EQ(RowOf(*result, 0), (std::vector<QString>{"", "Distance(km)", "", "dB/km"}));
@@ -52,6 +56,11 @@ TEST_F(ZoomGridsTest, FirstShownEvent) {
     // 60 dB is out of range and a section of length 0 has no attenuation.
     EXPECT_EQ(RowOf(*result, 2), (std::vector<QString>{"No.01to02", "0.00000", " **.**", " **.**"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"comment"}));
+
+    // A grid whose columns are wider than the form takes their width.
+    zoom->SetColWidth(1, 2000);
+    Show(2);
+    EXPECT_EQ(zoom->width(), 367 + 2 * zoom->frameWidth());
 }
 
 TEST_F(ZoomGridsTest, LastEventWithAndWithoutFiberEnd) {

@@ -154,6 +154,50 @@ TEST_F(TraceDialogsTest, CancelLeavesTablesAndReportsTheBrowsedFolder) {
     EXPECT_EQ(flag, 7);
 }
 
+// A folder typed into a slot and taken with OK is returned as the last
+// folder, as a browsed one is; one that is no folder, or a Browse after it,
+// leaves the browsed one.
+TEST_F(TraceDialogsTest, AFolderTypedAndTakenIsTheLastFolder) {
+    const QString typed = dir.filePath(QStringLiteral("typed"));
+    ASSERT_TRUE(QDir().mkpath(typed));
+    const QString browsed = dir.filePath(QStringLiteral("browsed"));
+    ASSERT_TRUE(QDir().mkpath(browsed));
+    struct Case {
+        const char* Name;
+        QString Typed;
+        bool BrowseAfter;
+        QString Last;
+    };
+    const Case cases[] = {
+        {"typed", typed, false, typed + QLatin1Char('/')},
+        {"typed with its separator", typed + QLatin1Char('/'), false, typed + QLatin1Char('/')},
+        {"no such folder", typed + QStringLiteral("-gone"), false, QStringLiteral("/start/")},
+        {"browsed after", typed, true, browsed + QLatin1Char('/')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FolderTable folders{};
+        NameTable names{};
+        GroupTable groups{};
+        Scripted s(
+            [&](QDialog& d) {
+                auto& dlg = dynamic_cast<OpenFileDialog&>(d);
+                dlg.Folder[2]->setText(c.Typed);
+                emit dlg.Folder[2]->textEdited(c.Typed);
+                dlg.FileName[2]->setText(QStringLiteral("a.sor"));
+                if (c.BrowseAfter) dlg.Browse[4]->click();
+                dlg.CmdOK->click();
+                return dlg.result();
+            },
+            [&](QWidget*, const QString&) { return browsed + QStringLiteral("/b.sor"); });
+        std::int16_t flag = 0;
+        QString last;
+        ASSERT_EQ(GetOpenFileName5183(folders, names, groups, QStringLiteral("/start/"), flag, last), kDialogOK);
+        EXPECT_EQ(last, c.Last);
+        EXPECT_EQ(Get(folders[2]), c.Typed);
+    }
+}
+
 TEST_F(TraceDialogsTest, BrowsedMultiTraceFileSpreadsOverFreeSlotsAsOneGroup) {
     const QString group = MakeGroupFile(3);
     ASSERT_EQ(tracefile::DataFileTraceCount(group.toUtf8().constData()), 3);

@@ -217,20 +217,21 @@ TEST_F(EventTableReportTest, LongFileNameIsCutToHalfThePage) {
               page->ReportPageCentre - page->ReportLeftMargin - prn->TextWidth(QStringLiteral("000")) - 1);
 }
 
-TEST_F(EventTableReportTest, TheAveragesValueStaysClearOfItsLabelAndColonInBothLanguages) {
+// The count ends where the values above it end, a space or more clear of the
+// colon, and its time follows it as their units do.
+TEST_F(EventTableReportTest, TheAveragesCountEndsWithTheValuesAboveItInBothLanguages) {
     struct Case {
         std::int32_t Averages, Time;
-        const char* Text;
-        bool Fits;  // ends with the values above it
+        const char *Count, *Time_;
     };
     const Case cases[] = {
-        {1024, 1, "1024(1s)", true},
-        {16384, 30, "16384(30s)", false},
-        {65535, 999, "65535(999s)", false},
+        {1024, 1, "1024", "(1s)"},
+        {16384, 30, "16384", "(30s)"},
+        {65535, 999, "65535", "(999s)"},
     };
     for (const int lang : {20000, 10000}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.Text) + " in " + std::to_string(lang));
+            SCOPED_TRACE(std::string(c.Count) + " in " + std::to_string(lang));
             rec->Calls.clear();
             ws->LangOffset = lang;
             Trace(0, 1);
@@ -240,24 +241,26 @@ TEST_F(EventTableReportTest, TheAveragesValueStaysClearOfItsLabelAndColonInBothL
 
             const auto lines = Lines();
             const Call* value = nullptr;
+            const Call* time = nullptr;
             const Call* colon = nullptr;
             const Call* above = nullptr;  // the right-hand value of the line before
             for (auto it = lines.begin(); it != lines.end(); ++it)
                 for (const Call& t : it->second)
-                    if (t.Text == QLatin1String(c.Text)) {
+                    if (t.Text == QLatin1String(c.Count)) {
                         value = &t;
                         above = &std::prev(it)->second.back();
-                        for (const Call& o : it->second)
+                        for (const Call& o : it->second) {
                             if (o.Text == QLatin1String(":") && o.X < value->X + value->W) colon = &o;
+                            if (o.Text == QLatin1String(c.Time_)) time = &o;
+                        }
                     }
             ASSERT_NE(value, nullptr);
             ASSERT_NE(colon, nullptr);
+            ASSERT_NE(time, nullptr);
             // Positions pass through the printer's scale: within half a twip.
-            EXPECT_GT(value->X + 0.5, colon->X + colon->W);
-            if (c.Fits)
-                EXPECT_NEAR(value->X + value->W, above->X + above->W, 0.5);
-            else
-                EXPECT_NEAR(value->X, colon->X + colon->W, 0.5);
+            EXPECT_GE(value->X + 0.5, colon->X + colon->W + prn->TextWidth(QStringLiteral(" ")));
+            EXPECT_NEAR(value->X + value->W, above->X + above->W, 0.5);
+            EXPECT_NEAR(time->X, value->X + value->W, 0.5);
         }
     }
 }
