@@ -28,6 +28,15 @@
 // FIRST to LAST); --search prints a file's events searched at the given
 // thresholds (0.001 dB; all 0: the file's own). Not part of the tests:
 // the folders lie outside the project.
+//
+// The sweep's figures, to rerun after a change to the search (the real
+// traces come from the two folders the variables name):
+//
+//   QL_EXTRA_SAMPLES=<folder> QL_REAL_TRACES=<folder> search_figures --sweep
+//
+// and, where no case the baseline records as right has turned wrong,
+// `--sweep --baseline libs/analysis/tests/search_sweep_baseline.tsv` to
+// record the cases that have turned right.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -123,7 +123,9 @@ SynthSpec SpecOf(const SynthCase& c, double& startDb) {
     return s;
 }
 
-bool Clips(const SynthCase& c) { return c.panel == Panel::Clipped || c.panel == Panel::Saturated; }
+bool PanelClips(const SynthCase& c) { return c.panel == Panel::Clipped || c.panel == Panel::Saturated; }
+// Whether the receiver's top lies kClipOverDb over the start level.
+bool Clips(const SynthCase& c) { return PanelClips(c) || c.clipsTop; }
 
 // How far the saturated panel's recovery reaches (km): it falls from the
 // top to the backscatter over `r` and fades under it within 1.9 r.
@@ -169,6 +171,30 @@ void Build(const SynthCase& c, model::TraceSlot& slot) {
                            : db;
             });
         }
+    for (double km : c.recoveryAfterKm) {
+        // The receiver held at its top by a strong reflection: 8 dB down in
+        // 20 m, then 15 to 40 dB/km (easing to a third) until it lies 10 dB
+        // under the backscatter.
+        double level = start - c.attenDbPerKm * km;
+        for (const SynthEvent& e : c.events)
+            if (e.km <= km) level -= e.lossDb;
+        testsupport::ReflectionRecovery rec;
+        rec.topDb = top;
+        rec.fastDb = 8.0;
+        rec.fastKm = 0.02;
+        rec.slowDb = std::max(1.0, top - 8.0 - (level - 10.0));
+        rec.slowKm = rec.slowDb / (2.0 * c.recoveryDbPerKm / 3.0);
+        rec.lateDbPerKm = c.recoveryDbPerKm / 3.0;
+        testsupport::AddReflectionRecovery(slot, s, testsupport::PointOf(s, km + pulseKm), rec);
+    }
+    if (c.launchRise) {
+        // No front reflection: the first pulse's points rise from below as
+        // the pulse enters the fibre (backscatter growing with the length
+        // of fibre it lights).
+        const int rise = std::max(1, testsupport::PointOf(s, pulseKm));
+        testsupport::MapLevels(
+            slot, [&](int i, double db) { return i >= rise ? db : db + 5.0 * std::log10((i + 0.5) / rise); });
+    }
     testsupport::AddReceiverNoise(slot, kFloorDb, c.seed);
     if (c.quantised) testsupport::Quantise(slot, 0.78125);
     if (Clips(c)) testsupport::Clip(slot, top);
@@ -389,7 +415,7 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
     }
 
     // The front panel's reflection where it clips: listed, as saturated.
-    if (Clips(c)) {
+    if (PanelClips(c)) {
         const Found* panel = nullptr;
         for (const Found& f : found)
             if (!f.used && f.type != analysis::kFiberEnd && f.km <= 0.5 * pulseKm + 2 * pointKm) panel = &f;
@@ -696,11 +722,123 @@ std::vector<SynthCase> ShortSaturated() {
     return out;
 }
 
+// A non-reflective break of 3.5 to 5.5 dB mid-fibre, the fibre going on
+// behind it, and a 0.3 dB splice further on (at 3 ns to 10 us).
+std::vector<SynthCase> Breaks() {
+    std::vector<SynthCase> out;
+    for (int pulse : {3, 30, 300, 1000, 3000, 10000})
+        for (double loss : {3.5, 4.5, 5.5})
+            for (unsigned seed : {1u, 2u}) {
+                const double pulseKm = PulseKmOf(pulse, kIor);
+                const double km = std::max(2.0, 60.0 * pulseKm);
+                SynthCase& c = Make(out, "breaks/" + Num(pulse) + "ns/" + Num(loss) + "dB/s" + Num(seed),
+                                    "break and splice behind", Panel::Weak, km, pulse, 0.0, 15.0, seed);
+                c.events = {{0.4 * km, loss, 0.0}, {0.4 * km + std::max(0.2 * km, 10.0 * pulseKm), 0.3, 0.0}};
+            }
+    return out;
+}
+
+// A PON: a feeder, a -50 dB connector, a 1x8 (10 dB) or 1x32 (16.5 dB)
+// splitter, a drop and a reflective end.
+std::vector<SynthCase> Pons() {
+    std::vector<SynthCase> out;
+    for (int pulse : {10, 100, 300, 1000})
+        for (double split : {10.0, 16.5})
+            for (double feeder : {3.0, 15.0})
+                for (unsigned seed : {1u, 2u}) {
+                    const double drop = std::max(0.3, 10.0 * PulseKmOf(pulse, kIor));
+                    SynthCase& c = Make(out,
+                                        "pon/" + Num(pulse) + "ns/1x" + (split < 12 ? "8" : "32") + "/f" + Num(feeder) +
+                                            "/s" + Num(seed),
+                                        std::string("pon 1x") + (split < 12 ? "8" : "32"), Panel::Weak, feeder + drop,
+                                        pulse, -45.0, 12.0, seed);
+                    c.attenDbPerKm = 0.35;
+                    c.events = {{0.5 * feeder, 0.3, -50.0}, {feeder, split, 0.0}};
+                }
+    return out;
+}
+
+// A -14 dB reflection mid-fibre that holds the receiver at its top, its
+// recovery (8 dB in 20 m, then 15 to 40 dB/km), and a 0.3 dB splice 2 km
+// behind.
+std::vector<SynthCase> SaturatingReflections() {
+    std::vector<SynthCase> out;
+    for (Panel panel : {Panel::None, Panel::Weak})
+        for (int pulse : {30, 100, 300, 1000})
+            for (double rate : {15.0, 40.0})
+                for (unsigned seed : {1u, 2u}) {
+                    SynthCase& c = Make(out,
+                                        std::string("satrefl/") + PanelName(panel) + "/" + Num(pulse) + "ns/" +
+                                            Num(rate) + "dBkm/s" + Num(seed),
+                                        "saturating reflection mid-fibre", panel, 8.0, pulse, -45.0, 15.0, seed);
+                    c.clipsTop = true;
+                    c.events = {{3.0, 0.5, -14.0}, {5.0, 0.3, 0.0}};
+                    c.recoveryAfterKm = {3.0};
+                    c.recoveryDbPerKm = rate;
+                }
+    return out;
+}
+
+// Spans of 100 to 150 km at 3 to 10 us whose end lies in the noise.
+std::vector<SynthCase> NoisySpans() {
+    std::vector<SynthCase> out;
+    for (double km : {100.0, 125.0, 150.0})
+        for (int pulse : {3000, 10000})
+            for (double margin : {-2.0, 2.0})
+                for (unsigned seed : {1u, 2u}) {
+                    SynthCase& c = Make(
+                        out, "noisyspans/" + Num(km) + "km/" + Num(pulse) + "ns/m" + Num(margin) + "/s" + Num(seed),
+                        "span ending in the noise", Panel::Weak, km, pulse, 0.0, margin, seed);
+                    c.weakPanelDb = -50.0;
+                    for (double at = 20.0; at < km - 10.0; at += 20.0) c.events.push_back({at, 0.1, 0.0});
+                }
+    return out;
+}
+
+// Ghosts at twice a strong connector's distance: at 1.5 times the length
+// past a non-reflective end, or inside the fibre three pulses before a
+// -60 dB end.
+std::vector<SynthCase> MultipleGhosts() {
+    std::vector<SynthCase> out;
+    for (Panel panel : {Panel::Weak, Panel::Clipped})
+        for (int pulse : {30, 100, 1000})
+            for (bool past : {true, false})
+                for (unsigned seed : {1u, 2u, 3u}) {
+                    const double pulseKm = PulseKmOf(pulse, kIor);
+                    const double km = std::max(3.0, 40.0 * pulseKm);
+                    SynthCase& c = Make(out,
+                                        std::string("ghostmult/") + PanelName(panel) + "/" + Num(pulse) + "ns/" +
+                                            (past ? "past" : "in") + "/s" + Num(seed),
+                                        std::string("ghost ") + (past ? "1.5x past a nr end" : "before a -60 dB end"),
+                                        panel, km, pulse, past ? 0.0 : -60.0, 15.0, seed);
+                    const double ghost = past ? 1.5 * km : km - 3.0 * pulseKm;
+                    c.events = {{0.5 * ghost, 0.3, -20.0}};
+                    c.ghostKm = {ghost};
+                }
+    return out;
+}
+
+// An angled launch whose first pulse's points rise from below the fibre,
+// and a non-reflective end.
+std::vector<SynthCase> RisingLaunch() {
+    std::vector<SynthCase> out;
+    for (double km : {0.5, 1.0, 2.0, 5.0, 20.0})
+        for (int pulse : {10, 100, 1000})
+            for (double margin : {8.0, 20.0})
+                for (unsigned seed : {1u, 2u}) {
+                    Make(out, "rising/" + Num(km) + "km/" + Num(pulse) + "ns/m" + Num(margin) + "/s" + Num(seed),
+                         "angled launch rising", Panel::None, km, pulse, 0.0, margin, seed)
+                        .launchRise = true;
+                }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> Families() {
-    return {"ends-nopanel", "ends-weak", "ends-clipped", "ends-saturated", "angled",   "behind",
-            "links",        "pairs",     "ghosts",       "nofibre",        "shortsat", "spans"};
+    return {"ends-nopanel", "ends-weak", "ends-clipped", "ends-saturated", "angled",    "behind",
+            "links",        "pairs",     "ghosts",       "nofibre",        "shortsat",  "spans",
+            "breaks",       "pon",       "satrefl",      "noisyspans",     "ghostmult", "rising"};
 }
 
 std::vector<SynthCase> Cases(const std::string& family) {
@@ -716,6 +854,12 @@ std::vector<SynthCase> Cases(const std::string& family) {
     if (family == "nofibre") return NoFibre();
     if (family == "shortsat") return ShortSaturated();
     if (family == "spans") return Spans();
+    if (family == "breaks") return Breaks();
+    if (family == "pon") return Pons();
+    if (family == "satrefl") return SaturatingReflections();
+    if (family == "noisyspans") return NoisySpans();
+    if (family == "ghostmult") return MultipleGhosts();
+    if (family == "rising") return RisingLaunch();
     return {};
 }
 

@@ -45,10 +45,14 @@ struct SynthCase {
     unsigned seed = 1;
     bool quantised = false;  // the floor in a receiver's coarse counts
     std::vector<testsupport::SynthEvent> events;
-    std::vector<double> ghostKm;  // ghosts (reflections without loss) in the fibre or past its end
-    double ghostDb = 6.0;         // a ghost past the end: its height over the floor
-    double ghostReflDb = -50.0;   // a ghost in the fibre: its apparent reflectance
-    double mustFindPulses = 1.4;  // events nearer the front panel's reflection need not be found
+    std::vector<double> ghostKm;          // ghosts (reflections without loss) in the fibre or past its end
+    double ghostDb = 6.0;                 // a ghost past the end: its height over the floor
+    double ghostReflDb = -50.0;           // a ghost in the fibre: its apparent reflectance
+    double mustFindPulses = 1.4;          // events nearer the front panel's reflection need not be found
+    bool launchRise = false;              // no front reflection: the first pulse's points rise from below the fibre
+    bool clipsTop = false;                // the receiver's top lies 10 dB over the start level whatever the panel
+    std::vector<double> recoveryAfterKm;  // strong reflections the receiver recovers from slowly
+    double recoveryDbPerKm = 30.0;        // the recovery's first rate past its fast 8 dB
 };
 
 // A case of a `km` fibre behind `panel`, measured with `pulseNs`, ending in

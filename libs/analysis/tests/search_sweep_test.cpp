@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,62 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     sweep::CaseResult r;
     ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example5-1650nm.sor"), "example5", r));
     for (const std::string& note : r.notes) EXPECT_EQ(note.find("stored total"), std::string::npos) << note;
+}
+
+// The generator's shapes as instruments show them.
+sweep::SynthCase CaseOf(const std::string& family, const std::string& id) {
+    for (const sweep::SynthCase& c : sweep::Cases(family))
+        if (c.id == id) return c;
+    ADD_FAILURE() << "no case " << id;
+    return {};
+}
+
+struct Built {
+    explicit Built(const sweep::SynthCase& c) { sweep::Build(c, *slot); }
+    double KmPerPoint() const { return slot->Rec.PointStep * 1.5 / (slot->Rec.IOR / 1e6) * 1e-5; }
+    int At(double km) const { return static_cast<int>(std::lround(km / KmPerPoint())); }
+    double Db(int i) const { return slot->Data16[static_cast<std::size_t>(i)] / 1000.0; }
+    double Mean(double fromKm, double toKm) const {
+        double sum = 0;
+        int n = 0;
+        for (int i = At(fromKm); i <= At(toKm); ++i, ++n) sum += Db(i);
+        return sum / std::max(n, 1);
+    }
+    std::unique_ptr<model::TraceSlot> slot = std::make_unique<model::TraceSlot>();
+};
+
+TEST(SearchSweepShapes, AngledLaunchRisesFromBelowTheFibre) {
+    const sweep::SynthCase c = CaseOf("rising", "rising/2km/1000ns/m20/s1");
+    const Built b(c);
+    const double pulseKm = sweep::CasePulseKm(c.pulseNs);
+    const double fibre = b.Mean(1.2 * pulseKm, 2.0 * pulseKm);
+    EXPECT_LT(b.Db(0), fibre - 5.0);
+    EXPECT_LT(b.Mean(0.0, 0.2 * pulseKm), b.Mean(0.5 * pulseKm, 0.8 * pulseKm) - 1.0);
+}
+
+TEST(SearchSweepShapes, SaturatingReflectionClipsAndRecovers) {
+    const sweep::SynthCase c = CaseOf("satrefl", "satrefl/weak/300ns/40dBkm/s1");
+    const Built b(c);
+    const double pulseKm = sweep::CasePulseKm(c.pulseNs);
+    const int top = b.slot->Data16[static_cast<std::size_t>(b.At(3.0 + 0.5 * pulseKm))];
+    int held = 0, last = 0;
+    for (int i = b.At(3.0 - pulseKm); i <= b.At(3.0 + 2.0 * pulseKm); ++i)
+        if (b.slot->Data16[static_cast<std::size_t>(i)] == top) {
+            ++held;
+            last = i;
+        }
+    EXPECT_GE(held, 3) << "a flat, clipped top";
+    const double lastKm = last * b.KmPerPoint();
+    EXPECT_NEAR(b.Db(b.At(lastKm + 0.02)), top / 1000.0 - 8.0, 1.5) << "8 dB in 20 m";
+    EXPECT_GT(b.Mean(lastKm + 0.04, lastKm + 0.06), b.Mean(4.5, 4.9) + 0.3) << "then a slow tail over the fibre";
+}
+
+TEST(SearchSweepShapes, LongSpanEndsInTheNoiseAndPonSplitterSteps) {
+    const Built span(CaseOf("noisyspans", "noisyspans/150km/10000ns/m-2/s1"));
+    EXPECT_NEAR(span.Mean(146.0, 148.0), span.Mean(155.0, 158.0), 3.0) << "the end lies in the noise";
+    const sweep::SynthCase pon = CaseOf("pon", "pon/100ns/1x32/f15/s1");
+    const Built b(pon);
+    EXPECT_NEAR(b.Mean(14.5, 14.9) - b.Mean(15.1, 15.2), 16.5 + 0.35 * 0.3, 0.5) << "the 1x32 splitter's step";
 }
 
 }  // namespace
