@@ -17,14 +17,26 @@
 // (index, position, level in 0.001 dB), to look at a trace. --sweep runs
 // the search's standing sweep (the synthetic classes, the samples, the
 // folders QL_EXTRA_SAMPLES and QL_REAL_TRACES name, and each FOLDER) and
-// prints right / all by class and threshold set, and how many real traces
-// are off at the four sets a user commonly types; with --baseline it
+// prints right / all by class and threshold set, how many real traces
+// are wrong (and how many with the total or end off) at the four sets a
+// user commonly types, every wrong case with why, and the stored figures
+// of real traces left unjudged because their own trace shows them wrong,
+// each with why; with --baseline it
 // rewrites the sweep's baseline FILE from the current search (the FOLDERs
 // are left out of it). --case builds one synthetic case of the sweep and
 // prints its verdict and events at each threshold set (and its points
 // FIRST to LAST); --search prints a file's events searched at the given
 // thresholds (0.001 dB; all 0: the file's own). Not part of the tests:
 // the folders lie outside the project.
+//
+// The sweep's figures, to rerun after a change to the search (the real
+// traces come from the two folders the variables name):
+//
+//   QL_EXTRA_SAMPLES=<folder> QL_REAL_TRACES=<folder> search_figures --sweep
+//
+// and, where no case the baseline records as right has turned wrong,
+// `--sweep --baseline libs/analysis/tests/search_sweep_baseline.tsv` to
+// record the cases that have turned right.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -384,15 +396,19 @@ int Sweep(int argc, char** argv) {
         all.insert(all.end(), r.begin(), r.end());
     }
     std::printf("%s", sweep::FiguresTable(all).c_str());
-    int off = 0, judged = 0;
+    int off = 0, wrong = 0, judged = 0;
     const auto& sets = sweep::ThresholdSets();
     for (const sweep::CaseResult& r : real)
         for (std::size_t k = 0; k < r.bySet.size(); ++k)
             if (sets[k].userSet) {
                 ++judged;
                 off += r.bySet[k].off ? 1 : 0;
+                wrong += r.bySet[k].right ? 0 : 1;
             }
-    std::printf("real traces off (total or end) at the four user sets: %d of %d\n", off, judged);
+    std::printf("real traces at the four user sets: %d of %d wrong, %d with the total or end off\n", wrong, judged,
+                off);
+    for (const sweep::CaseResult& r : real)
+        for (const std::string& note : r.notes) std::printf("not judged %s: %s\n", r.id.c_str(), note.c_str());
     for (const sweep::CaseResult& r : all)
         for (std::size_t k = 0; k < r.bySet.size(); ++k)
             if (!r.bySet[k].right)

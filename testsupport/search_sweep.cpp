@@ -49,17 +49,22 @@ namespace {
 constexpr double kFloorDb = 4.0;
 constexpr double kClipOverDb = 10.0;
 
-// Technician's tolerances. Events: 0.05 dB and a tenth of the loss, more
-// where noise scatters the trace; positions within a pulse. Total: 0.1 dB
-// and 3 %. End: half a pulse or 2 m.
+// A technician's tolerances. An event's loss: 0.05 dB or a tenth of it,
+// where the trace stands 6 dB over the noise; its reflectance: 2 dB; the
+// total: 0.1 dB of the trace's fall to the end; the end: half a pulse.
 constexpr double kLossTolDb = 0.05, kLossTolPart = 0.10;
-constexpr double kTotalTolDb = 0.10, kTotalTolPart = 0.03;
-// A loss no one would take for noise where the trace is clean.
-constexpr double kPhantomDb = 0.3;
-// Real traces: a total or end is off by more than 0.5 dB and 5 %, or by
-// more than two pulses and 50 m.
-constexpr double kRealTotalTolDb = 0.5, kRealTotalTolPart = 0.05;
-constexpr double kRealEndTolKm = 0.05;
+constexpr double kReflTolDb = 2.0;
+// A reflectance is read from a peak of at least this height (dB): a lower
+// one gives it only within several dB.
+constexpr double kMeasurablePeakDb = 1.0;
+constexpr double kTotalTolDb = 0.10;
+// The most an apparent gainer can be: fibres of different backscatter
+// either side of a splice.
+constexpr double kMostGainerDb = 0.45;
+// Real traces: a total against the stored one or the trace's fall, an end
+// against the stored one (half a pulse, three points or this).
+constexpr double kRealTotalTolDb = 0.1, kRealTotalTolPart = 0.03;
+constexpr double kRealEndTolKm = 0.005;
 
 double PulseKmOf(int pulseNs, double ior) { return pulseNs * 1e-9 * 299792458.0 / ior / 2.0 * 1e-3; }
 double PosToKm(double pos, double ior) { return pos * 1.5 / (ior * 1e5); }
@@ -113,12 +118,14 @@ SynthSpec SpecOf(const SynthCase& c, double& startDb) {
     if (c.panel == Panel::Clipped || c.panel == Panel::Saturated) s.events.push_back({0.0, 0.0, -14.0});
     for (const SynthEvent& e : c.events) s.events.push_back(e);
     for (double g : c.ghostKm)
-        if (g < c.fibreKm) s.events.push_back({g, 0.0, -50.0});
+        if (g < c.fibreKm) s.events.push_back({g, 0.0, c.ghostReflDb});
     std::sort(s.events.begin(), s.events.end(), [](const SynthEvent& a, const SynthEvent& b) { return a.km < b.km; });
     return s;
 }
 
-bool Clips(const SynthCase& c) { return c.panel == Panel::Clipped || c.panel == Panel::Saturated; }
+bool PanelClips(const SynthCase& c) { return c.panel == Panel::Clipped || c.panel == Panel::Saturated; }
+// Whether the receiver's top lies kClipOverDb over the start level.
+bool Clips(const SynthCase& c) { return PanelClips(c) || c.clipsTop; }
 
 // How far the saturated panel's recovery reaches (km): it falls from the
 // top to the backscatter over `r` and fades under it within 1.9 r.
@@ -164,6 +171,30 @@ void Build(const SynthCase& c, model::TraceSlot& slot) {
                            : db;
             });
         }
+    for (double km : c.recoveryAfterKm) {
+        // The receiver held at its top by a strong reflection: 8 dB down in
+        // 20 m, then 15 to 40 dB/km (easing to a third) until it lies 10 dB
+        // under the backscatter.
+        double level = start - c.attenDbPerKm * km;
+        for (const SynthEvent& e : c.events)
+            if (e.km <= km) level -= e.lossDb;
+        testsupport::ReflectionRecovery rec;
+        rec.topDb = top;
+        rec.fastDb = 8.0;
+        rec.fastKm = 0.02;
+        rec.slowDb = std::max(1.0, top - 8.0 - (level - 10.0));
+        rec.slowKm = rec.slowDb / (2.0 * c.recoveryDbPerKm / 3.0);
+        rec.lateDbPerKm = c.recoveryDbPerKm / 3.0;
+        testsupport::AddReflectionRecovery(slot, s, testsupport::PointOf(s, km + pulseKm), rec);
+    }
+    if (c.launchRise) {
+        // No front reflection: the first pulse's points rise from below as
+        // the pulse enters the fibre (backscatter growing with the length
+        // of fibre it lights).
+        const int rise = std::max(1, testsupport::PointOf(s, pulseKm));
+        testsupport::MapLevels(
+            slot, [&](int i, double db) { return i >= rise ? db : db + 5.0 * std::log10((i + 0.5) / rise); });
+    }
     testsupport::AddReceiverNoise(slot, kFloorDb, c.seed);
     if (c.quantised) testsupport::Quantise(slot, 0.78125);
     if (Clips(c)) testsupport::Clip(slot, top);
@@ -183,6 +214,7 @@ struct Found {
     double km;
     double lossDb;  // NaN: none
     int type;
+    double reflDb;  // NaN: none
     bool used = false;
 };
 
@@ -190,8 +222,8 @@ std::vector<Found> FoundEvents(const model::TraceRecord& r, double ior) {
     std::vector<Found> out;
     for (int i = 0; i < r.EventCount; ++i) {
         const model::EventEntry& e = r.Events[i];
-        out.push_back(
-            {PosToKm(e.Position[0], ior), e.SpliceLoss == kNoValue ? NAN : e.SpliceLoss / 1000.0, e.EventType});
+        out.push_back({PosToKm(e.Position[0], ior), e.SpliceLoss == kNoValue ? NAN : e.SpliceLoss / 1000.0, e.EventType,
+                       e.ReturnLoss == kNoValue ? NAN : -e.ReturnLoss / 1000.0});
     }
     return out;
 }
@@ -216,48 +248,43 @@ std::string Db(double db) {
     return b;
 }
 
-// Judges one search of a synthetic case at threshold set `t`.
+// Judges one search of a synthetic case at threshold set `t`: every figure
+// the table shows.
 Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const model::TraceRecord& r,
                    const ThresholdSet& t) {
     Verdict v;
     const double ior = s.ior;
     const double pulseKm = testsupport::PulseKm(s);
     const double pointKm = testsupport::KmPerPoint(s);
+    const double pulsePoints = std::max(1.0, pulseKm / pointKm);
     const double spliceDb = (t.splice ? t.splice : r.SpliceThreshold) / 1000.0;
     const double reflDb = (t.refl ? t.refl : r.ReflThreshold) / 1000.0;
     const double endDb = (t.end ? t.end : r.EndThreshold) / 1000.0;
-    // The backscatter's level and the noise's scatter (dB) at a distance.
+    // The backscatter's level just past a distance, and the noise's scatter
+    // (dB) of one point and of a loss measured over a few pulses there.
     auto level = [&](double km) {
-        double l = startDb - c.attenDbPerKm * km;
+        double l = startDb - c.attenDbPerKm * std::min(km, c.fibreKm);
         for (const SynthEvent& e : c.events)
-            if (e.km <= km) l -= e.lossDb;
+            if (e.km <= km && e.km < c.fibreKm) l -= e.lossDb;
         return l;
     };
     auto sigma = [&](double km) { return 2.17 * std::pow(10.0, -(level(km) - kFloorDb) / 5.0); };
+    auto lossNoise = [&](double km) { return 3.0 * sigma(km) * std::sqrt(2.0 / std::min(pulsePoints * 4.0, 400.0)); };
     std::vector<Found> found = FoundEvents(r, ior);
     const double endTol = std::max({0.5 * pulseKm, 0.002, 1.5 * pointKm});
     const bool hasEnd = r.FiberEndPos != kNoValue;
     const double endKm = hasEnd ? PosToKm(r.FiberEndPos, ior) : NAN;
     const double zone = PanelZoneKm(c);
+    const double top = Clips(c) ? startDb + kClipOverDb : 65.0;
 
     if (c.fibreKm <= 0) {
         // No fibre: the front panel's event alone, the fibre ending there.
         const double tol = 1.5 * pulseKm + 0.002 + 2 * pointKm;
-        if (endDb < 20.0) {
-            if (!hasEnd || endKm > tol) Add(v, "end " + (hasEnd ? Km(endKm) : "none") + ", want the front panel");
-            for (const Found& f : found)
-                if (f.type != analysis::kFiberEnd && f.km > tol) Add(v, "event at " + Km(f.km) + " with no fibre");
-        }
+        if (!hasEnd || endKm > tol) Add(v, "end " + (hasEnd ? Km(endKm) : "none") + ", want the front panel");
+        for (const Found& f : found)
+            if (f.type != analysis::kFiberEnd && f.km > tol) Add(v, "event at " + Km(f.km) + " with no fibre");
         return v;
     }
-
-    // The end, where its step reaches the end threshold; else never more
-    // than two pulses early.
-    const bool judgeEnd = c.marginDb >= endDb + 1.0;
-    if (judgeEnd && (!hasEnd || std::fabs(endKm - c.fibreKm) > endTol))
-        Add(v, "end " + (hasEnd ? Km(endKm) : "none") + ", want " + Km(c.fibreKm));
-    else if (!judgeEnd && hasEnd && endKm < c.fibreKm - 2.0 * pulseKm - 0.002)
-        Add(v, "end early at " + Km(endKm) + ", want " + Km(c.fibreKm));
 
     // Planted events closer than two pulses are one cluster: found as one
     // or more events whose losses add up to theirs.
@@ -266,28 +293,77 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         bool ghost;
     };
     std::vector<Planted> planted;
-    for (const SynthEvent& e : c.events) planted.push_back({e.km, e.lossDb, e.reflectanceDb, false});
+    for (const SynthEvent& e : c.events)
+        if (e.km < c.fibreKm) planted.push_back({e.km, e.lossDb, e.reflectanceDb, false});
     for (double g : c.ghostKm)
-        if (g < c.fibreKm) planted.push_back({g, 0.0, -50.0, true});
+        if (g < c.fibreKm) planted.push_back({g, 0.0, c.ghostReflDb, true});
     std::sort(planted.begin(), planted.end(), [](const Planted& a, const Planted& b) { return a.km < b.km; });
-    const double posTol = std::max({pulseKm, 0.002, 2 * pointKm});
     const double mustFrom = c.panel == Panel::Saturated ? zone
                             : c.panel == Panel::None    ? 0.5 * pulseKm
                                                         : c.mustFindPulses * pulseKm;
-    double total = c.attenDbPerKm * c.fibreKm;
+
+    // Where the fibre ends: at the first event past the front panel whose
+    // loss reaches the end threshold, else where the backscatter stops.
+    // Where the backscatter reaches the noise before its end, anywhere from
+    // where it stands 3 dB over the noise on.
+    // An event whose loss lies within its tolerance of the threshold may
+    // end the fibre or not.
+    double wantEnd = c.fibreKm;
+    const Planted* endEvent = nullptr;
+    std::vector<const Planted*> mayEnd;
+    for (const Planted& p : planted) {
+        if (p.km < mustFrom) continue;
+        const double tol = std::max(kLossTolDb, kLossTolPart * p.loss);
+        if (p.loss >= endDb + tol) {
+            wantEnd = p.km;
+            endEvent = &p;
+            break;
+        }
+        if (p.loss >= endDb - tol) mayEnd.push_back(&p);
+    }
+    double endFrom = wantEnd;
+    if (!endEvent && c.marginDb < 3.0) {
+        endFrom = 0;
+        while (endFrom < c.fibreKm && level(endFrom) - kFloorDb > 3.0) endFrom += pointKm;
+    }
+    for (const Planted* p : mayEnd)
+        if (hasEnd && std::fabs(endKm - p->km) <= endTol) {
+            endFrom = wantEnd = p->km;
+            endEvent = p;
+        }
+    if (!hasEnd || endKm < endFrom - endTol || endKm > wantEnd + endTol)
+        Add(v, "end " + (hasEnd ? Km(endKm) : "none") + ", want " + Km(wantEnd));
+    // The end's own figures: a break's loss, an end's reflectance.
+    for (const Found& f : found) {
+        if (f.type != analysis::kFiberEnd || !hasEnd || std::fabs(f.km - wantEnd) > endTol) continue;
+        if (endEvent && level(wantEnd) - kFloorDb >= 6.0 &&
+            (std::isnan(f.lossDb) ||
+             std::fabs(f.lossDb - endEvent->loss) > std::max(kLossTolDb, kLossTolPart * endEvent->loss)))
+            Add(v, "end's loss " + (std::isnan(f.lossDb) ? std::string("none") : Db(f.lossDb)) + ", want " +
+                       Db(endEvent->loss));
+        const double refl = endEvent ? endEvent->refl : c.endReflDb;
+        const double h = refl == 0.0 ? 0.0 : testsupport::PeakHeightDb(refl, s.backscatterCoefDb, s.pulseNs);
+        if (h >= kMeasurablePeakDb && !std::isnan(f.reflDb) && level(wantEnd - 0.001) + h < top - 0.5 &&
+            std::fabs(f.reflDb - refl) > kReflTolDb)
+            Add(v, "end's reflectance " + Db(f.reflDb) + ", want " + Db(refl));
+    }
+
+    const double posTol = std::max({pulseKm, 0.002, 2 * pointKm});
     for (std::size_t a = 0; a < planted.size();) {
         std::size_t b = a + 1;
         while (b < planted.size() && planted[b].km - planted[b - 1].km < 2.0 * pulseKm) ++b;
+        if (planted[a].km >= wantEnd - 0.5 * pulseKm) break;
         double loss = 0;
-        bool must = false;
+        bool must = false, reflective = false, ghosts = true;
         for (std::size_t k = a; k < b; ++k) {
             const Planted& p = planted[k];
             loss += p.loss;
             const bool byLoss = std::fabs(p.loss) >= 1.2 * spliceDb + 0.02;
-            const bool byRefl = !p.ghost && p.refl != 0.0 && p.refl >= -reflDb + 2.0;
-            must = must || ((byLoss || byRefl) && p.km >= mustFrom);
+            const bool byRefl = p.refl != 0.0 && p.refl >= -reflDb + 2.0;
+            must = must || ((byLoss || (byRefl && !p.ghost)) && p.km >= mustFrom);
+            reflective = reflective || byRefl;
+            ghosts = ghosts && p.ghost;
         }
-        if (planted[a].km < c.fibreKm) total += loss;
         if (planted[a].km < mustFrom) {
             // Inside the front panel's dead zone: its loss may go to the
             // panel's event; only the total must hold it.
@@ -296,44 +372,86 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         }
         const double lo = planted[a].km - posTol, hi = planted[b - 1].km + posTol;
         double sum = 0;
-        int n = 0;
+        std::vector<const Found*> hits;
         for (Found& f : found)
             if (!f.used && f.type != analysis::kFiberEnd && f.km >= lo && f.km <= hi) {
                 f.used = true;
-                ++n;
+                hits.push_back(&f);
                 if (!std::isnan(f.lossDb)) sum += f.lossDb;
             }
         const std::string what = Db(loss) + " at " + Km(planted[a].km);
-        if (n == 0 && must) Add(v, "missed " + what);
-        const double tol = kLossTolDb + kLossTolPart * std::fabs(loss) + sigma(planted[a].km);
-        if (n > 0 && std::fabs(sum - loss) > tol) Add(v, "loss " + Db(sum) + " for " + what);
+        if (hits.empty() && must) Add(v, "missed " + what);
+        if (hits.empty() || ghosts) {
+            a = b;
+            continue;
+        }
+        // The loss, where the trace stands clear of the noise.
+        const double after = level(planted[b - 1].km);
+        double tol = std::max(kLossTolDb, kLossTolPart * std::fabs(loss));
+        if (after - kFloorDb < 6.0) tol += sigma(planted[b - 1].km);
+        if (std::fabs(sum - loss) > tol) Add(v, "loss " + Db(sum) + " for " + what);
+        // The kind and the reflectance.
+        bool shownReflective = false;
+        for (const Found* f : hits)
+            shownReflective = shownReflective || f->type == analysis::kReflective || f->type == analysis::kSaturated ||
+                              f->type == analysis::kGroup;
+        if (reflective && !shownReflective) Add(v, "reflection shown as non-reflective: " + what);
+        if (!reflective && b - a == 1 && planted[a].refl == 0.0 && shownReflective)
+            Add(v, "non-reflective event shown as reflective: " + what);
+        if (b - a == 1 && hits.size() == 1 && planted[a].refl != 0.0 && reflective) {
+            const Planted& p = planted[a];
+            const Found& f = *hits[0];
+            const double h = testsupport::PeakHeightDb(p.refl, s.backscatterCoefDb, s.pulseNs);
+            const bool clipped = level(p.km - 0.001) + h >= top - 0.5;
+            if (clipped && f.type != analysis::kSaturated)
+                Add(v, "saturated reflection of " + Db(p.refl) + " at " + Km(p.km) + " shown as " +
+                           (std::isnan(f.reflDb) ? std::string("unsaturated") : Db(f.reflDb)));
+            else if (!clipped && h >= kMeasurablePeakDb &&
+                     (std::isnan(f.reflDb) || std::fabs(f.reflDb - p.refl) > kReflTolDb))
+                Add(v, "reflectance " + (std::isnan(f.reflDb) ? std::string("none") : Db(f.reflDb)) + " for " +
+                           Db(p.refl) + " at " + Km(p.km));
+        }
         a = b;
     }
 
-    // No event of its own inside the saturated panel's recovery, and no
-    // loss where there is none.
+    // The front panel's reflection where it clips: listed, as saturated.
+    if (PanelClips(c)) {
+        const Found* panel = nullptr;
+        for (const Found& f : found)
+            if (!f.used && f.type != analysis::kFiberEnd && f.km <= 0.5 * pulseKm + 2 * pointKm) panel = &f;
+        if (!panel)
+            Add(v, "the clipped front panel not listed");
+        else if (panel->type != analysis::kSaturated)
+            Add(v, "the clipped front panel shown as " +
+                       (std::isnan(panel->reflDb) ? std::string("unsaturated") : Db(panel->reflDb)));
+    }
+
+    // No event where there is none: none inside the saturated panel's
+    // recovery, none past the end, no step or reflection the trace does not
+    // have.
     for (const Found& f : found) {
         if (f.used || f.type == analysis::kFiberEnd) continue;
         const bool inPanel = f.km <= zone;
+        const bool reflectiveKind = f.type == analysis::kReflective || f.type == analysis::kSaturated;
         if (inPanel && c.panel == Panel::Saturated && f.km > 1.5 * pulseKm + 0.002)
             Add(v, "event inside the front panel's recovery at " + Km(f.km));
-        else if (!inPanel && f.km < c.fibreKm - pulseKm && !std::isnan(f.lossDb) &&
-                 std::fabs(f.lossDb) >= std::max(kPhantomDb, 3.0 * sigma(f.km)))
-            Add(v, "phantom " + Db(f.lossDb) + " at " + Km(f.km));
-        else if (f.km > c.fibreKm + endTol)
+        else if (!inPanel && f.km < wantEnd - pulseKm &&
+                 (reflectiveKind ||
+                  (!std::isnan(f.lossDb) && std::fabs(f.lossDb) >= std::max(kLossTolDb, lossNoise(f.km)))))
+            Add(v, "phantom " + (std::isnan(f.lossDb) ? std::string("event") : Db(f.lossDb)) + " at " + Km(f.km));
+        else if (f.km > wantEnd + endTol)
             Add(v, "event past the end at " + Km(f.km));
     }
 
-    // The total: the fibre's and every loss in it, listed or not.
-    if (judgeEnd) {
-        const double tol = kTotalTolDb + kTotalTolPart * total + 2.0 * sigma(c.fibreKm);
-        // A total that cannot be told from none (a fibre of a few metres,
-        // all in the front panel's recovery) may be left unmeasured.
-        if (r.TotalLoss == kNoValue) {
-            if (total > tol) Add(v, "total not measured, want " + Db(total));
-        } else if (std::fabs(r.TotalLoss / 1000.0 - total) > tol)
-            Add(v, "total " + Db(r.TotalLoss / 1000.0) + ", want " + Db(total));
-    }
+    // The total: the trace's fall from its start to the end, listed or not.
+    const double fall = startDb - level(hasEnd ? std::clamp(endKm, endFrom, wantEnd) - 1e-9 : wantEnd - 1e-9);
+    const double tol = kTotalTolDb + (c.marginDb < 6.0 ? lossNoise(wantEnd) : 0.0);
+    // A total that cannot be told from none (a fibre of a few metres, all
+    // in the front panel's recovery) may be left unmeasured.
+    if (r.TotalLoss == kNoValue) {
+        if (fall > tol) Add(v, "total not measured, want " + Db(fall));
+    } else if (std::fabs(r.TotalLoss / 1000.0 - fall) > tol)
+        Add(v, "total " + Db(r.TotalLoss / 1000.0) + ", want " + Db(fall));
     return v;
 }
 
@@ -346,8 +464,8 @@ struct Slot {
 
 }  // namespace
 
-CaseResult RunSynth(const SynthCase& c) {
-    CaseResult out{c.id, c.cls, {}};
+CaseResult RunSynth(const SynthCase& c, const Alter& alter) {
+    CaseResult out{c.id, c.cls, {}, {}};
     tracestore::d_ini_commem();
     Slot s;
     Build(c, *s.slot);
@@ -363,6 +481,7 @@ CaseResult RunSynth(const SynthCase& c) {
             out.bySet.push_back(v);
             continue;
         }
+        if (alter) alter(s.slot->Rec);
         out.bySet.push_back(JudgeSynth(c, spec, startDb, s.slot->Rec, t));
     }
     return out;
@@ -603,11 +722,123 @@ std::vector<SynthCase> ShortSaturated() {
     return out;
 }
 
+// A non-reflective break of 3.5 to 5.5 dB mid-fibre, the fibre going on
+// behind it, and a 0.3 dB splice further on (at 3 ns to 10 us).
+std::vector<SynthCase> Breaks() {
+    std::vector<SynthCase> out;
+    for (int pulse : {3, 30, 300, 1000, 3000, 10000})
+        for (double loss : {3.5, 4.5, 5.5})
+            for (unsigned seed : {1u, 2u}) {
+                const double pulseKm = PulseKmOf(pulse, kIor);
+                const double km = std::max(2.0, 60.0 * pulseKm);
+                SynthCase& c = Make(out, "breaks/" + Num(pulse) + "ns/" + Num(loss) + "dB/s" + Num(seed),
+                                    "break and splice behind", Panel::Weak, km, pulse, 0.0, 15.0, seed);
+                c.events = {{0.4 * km, loss, 0.0}, {0.4 * km + std::max(0.2 * km, 10.0 * pulseKm), 0.3, 0.0}};
+            }
+    return out;
+}
+
+// A PON: a feeder, a -50 dB connector, a 1x8 (10 dB) or 1x32 (16.5 dB)
+// splitter, a drop and a reflective end.
+std::vector<SynthCase> Pons() {
+    std::vector<SynthCase> out;
+    for (int pulse : {10, 100, 300, 1000})
+        for (double split : {10.0, 16.5})
+            for (double feeder : {3.0, 15.0})
+                for (unsigned seed : {1u, 2u}) {
+                    const double drop = std::max(0.3, 10.0 * PulseKmOf(pulse, kIor));
+                    SynthCase& c = Make(out,
+                                        "pon/" + Num(pulse) + "ns/1x" + (split < 12 ? "8" : "32") + "/f" + Num(feeder) +
+                                            "/s" + Num(seed),
+                                        std::string("pon 1x") + (split < 12 ? "8" : "32"), Panel::Weak, feeder + drop,
+                                        pulse, -45.0, 12.0, seed);
+                    c.attenDbPerKm = 0.35;
+                    c.events = {{0.5 * feeder, 0.3, -50.0}, {feeder, split, 0.0}};
+                }
+    return out;
+}
+
+// A -14 dB reflection mid-fibre that holds the receiver at its top, its
+// recovery (8 dB in 20 m, then 15 to 40 dB/km), and a 0.3 dB splice 2 km
+// behind.
+std::vector<SynthCase> SaturatingReflections() {
+    std::vector<SynthCase> out;
+    for (Panel panel : {Panel::None, Panel::Weak})
+        for (int pulse : {30, 100, 300, 1000})
+            for (double rate : {15.0, 40.0})
+                for (unsigned seed : {1u, 2u}) {
+                    SynthCase& c = Make(out,
+                                        std::string("satrefl/") + PanelName(panel) + "/" + Num(pulse) + "ns/" +
+                                            Num(rate) + "dBkm/s" + Num(seed),
+                                        "saturating reflection mid-fibre", panel, 8.0, pulse, -45.0, 15.0, seed);
+                    c.clipsTop = true;
+                    c.events = {{3.0, 0.5, -14.0}, {5.0, 0.3, 0.0}};
+                    c.recoveryAfterKm = {3.0};
+                    c.recoveryDbPerKm = rate;
+                }
+    return out;
+}
+
+// Spans of 100 to 150 km at 3 to 10 us whose end lies in the noise.
+std::vector<SynthCase> NoisySpans() {
+    std::vector<SynthCase> out;
+    for (double km : {100.0, 125.0, 150.0})
+        for (int pulse : {3000, 10000})
+            for (double margin : {-2.0, 2.0})
+                for (unsigned seed : {1u, 2u}) {
+                    SynthCase& c = Make(
+                        out, "noisyspans/" + Num(km) + "km/" + Num(pulse) + "ns/m" + Num(margin) + "/s" + Num(seed),
+                        "span ending in the noise", Panel::Weak, km, pulse, 0.0, margin, seed);
+                    c.weakPanelDb = -50.0;
+                    for (double at = 20.0; at < km - 10.0; at += 20.0) c.events.push_back({at, 0.1, 0.0});
+                }
+    return out;
+}
+
+// Ghosts at twice a strong connector's distance: at 1.5 times the length
+// past a non-reflective end, or inside the fibre three pulses before a
+// -60 dB end.
+std::vector<SynthCase> MultipleGhosts() {
+    std::vector<SynthCase> out;
+    for (Panel panel : {Panel::Weak, Panel::Clipped})
+        for (int pulse : {30, 100, 1000})
+            for (bool past : {true, false})
+                for (unsigned seed : {1u, 2u, 3u}) {
+                    const double pulseKm = PulseKmOf(pulse, kIor);
+                    const double km = std::max(3.0, 40.0 * pulseKm);
+                    SynthCase& c = Make(out,
+                                        std::string("ghostmult/") + PanelName(panel) + "/" + Num(pulse) + "ns/" +
+                                            (past ? "past" : "in") + "/s" + Num(seed),
+                                        std::string("ghost ") + (past ? "1.5x past a nr end" : "before a -60 dB end"),
+                                        panel, km, pulse, past ? 0.0 : -60.0, 15.0, seed);
+                    const double ghost = past ? 1.5 * km : km - 3.0 * pulseKm;
+                    c.events = {{0.5 * ghost, 0.3, -20.0}};
+                    c.ghostKm = {ghost};
+                }
+    return out;
+}
+
+// An angled launch whose first pulse's points rise from below the fibre,
+// and a non-reflective end.
+std::vector<SynthCase> RisingLaunch() {
+    std::vector<SynthCase> out;
+    for (double km : {0.5, 1.0, 2.0, 5.0, 20.0})
+        for (int pulse : {10, 100, 1000})
+            for (double margin : {8.0, 20.0})
+                for (unsigned seed : {1u, 2u}) {
+                    Make(out, "rising/" + Num(km) + "km/" + Num(pulse) + "ns/m" + Num(margin) + "/s" + Num(seed),
+                         "angled launch rising", Panel::None, km, pulse, 0.0, margin, seed)
+                        .launchRise = true;
+                }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> Families() {
-    return {"ends-nopanel", "ends-weak", "ends-clipped", "ends-saturated", "angled",   "behind",
-            "links",        "pairs",     "ghosts",       "nofibre",        "shortsat", "spans"};
+    return {"ends-nopanel", "ends-weak", "ends-clipped", "ends-saturated", "angled",    "behind",
+            "links",        "pairs",     "ghosts",       "nofibre",        "shortsat",  "spans",
+            "breaks",       "pon",       "satrefl",      "noisyspans",     "ghostmult", "rising"};
 }
 
 std::vector<SynthCase> Cases(const std::string& family) {
@@ -623,6 +854,12 @@ std::vector<SynthCase> Cases(const std::string& family) {
     if (family == "nofibre") return NoFibre();
     if (family == "shortsat") return ShortSaturated();
     if (family == "spans") return Spans();
+    if (family == "breaks") return Breaks();
+    if (family == "pon") return Pons();
+    if (family == "satrefl") return SaturatingReflections();
+    if (family == "noisyspans") return NoisySpans();
+    if (family == "ghostmult") return MultipleGhosts();
+    if (family == "rising") return RisingLaunch();
     return {};
 }
 
@@ -636,114 +873,359 @@ std::vector<CaseResult> RunFamily(const std::string& family) {
 
 namespace {
 
-struct StoredEvent {
-    double pos;
-    std::int32_t loss, rl;
-    int number;
-};
+using analysis::detail::FitLine;
+using analysis::detail::Line;
+using analysis::detail::MeanLevel;
 
-// Which of a file's stored figures its own trace bears out. Some files
-// store an end where their trace plainly goes on as fibre (a span's end
-// set at the junction to a receive cable), an end on a trace of noise
-// alone (a table, events and all, left from another measurement), or a total that differs
-// from the cumulative loss their own table gives at their end; such a
-// figure says nothing of the search and is not judged.
-struct BorneOut {
-    bool end = true, total = true, events = true;
-};
-BorneOut StoredFiguresBorneOut(model::TraceRecord& rec, const std::uint16_t* y) {
-    using namespace analysis::detail;
-    BorneOut out;
-    Trace t;
-    if (!t.Open(&rec, y, true)) return out;
-    const int n = t.Count();
-    const RunningSums& S = t.Sums();
-    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
-    const int w = std::max(16, 2 * p);
+// A real trace's own levels, read the way a technician reads them off the
+// screen: least-squares lines over the fibre either side of a point, the
+// noise's level, the top of the receiver.
+class TraceReading {
+public:
+    bool Open(model::TraceRecord& rec, const std::uint16_t* y) {
+        if (!t_.Open(&rec, y, true)) return false;
+        n_ = t_.Count();
+        y_ = y;
+        S_ = &t_.Sums();
+        p_ = std::max(1, static_cast<int>(std::lround(t_.PulsePoints())));
+        top_ = t_.MaxLevel();
+        // The noise: the median of the trace's last twentieth (at least 64
+        // points), or of what lies four pulses past the stored end.
+        int from = n_ - std::max(64, n_ / 20);
+        if (rec.FiberEndPos != kNoValue) {
+            const int e = t_.NearestIndex(rec.FiberEndPos) + 4 * p_;
+            if (e + 64 <= n_) from = std::min(from, e);
+        }
+        from = std::clamp(from, 0, n_ - 1);
+        std::vector<std::uint16_t> tail(y + from, y + n_);
+        std::nth_element(tail.begin(), tail.begin() + tail.size() / 2, tail.end());
+        floor_ = tail[tail.size() / 2];
+        return true;
+    }
+    int Count() const { return n_; }
+    int Pulse() const { return p_; }
+    int Index(double pos) const { return t_.NearestIndex(pos); }
+    double PointsPerKm(double ior) const { return KmToPosition(1.0, ior) / t_.Spacing(); }
+    // The fibre's level (0.001 dB) at point i, extrapolated from the line
+    // over the stretch from the previous event at `lo` (its first third
+    // left to that event's tail) to a pulse before i, or over the stretch
+    // from i (its first third, two pulses at least, left to i's tail) to a
+    // pulse before the next event at `hi`. NaN where too few points.
+    double Before(int i, int lo) const { return Fit(std::max(0, lo + (i - lo) / 3), i - p_, i); }
+    double After(int i, int hi) const {
+        hi = std::min(hi, n_);
+        return Fit(i + std::max(2 * p_, (hi - i) / 3), hi - p_, i);
+    }
+    // The step at point i between its neighbours at lo and hi (0.001 dB).
+    double Step(int i, int lo, int hi) const { return Before(i, lo) - After(i, hi); }
+    // How far the trace stands over the noise at point i (0.001 dB).
+    double OverNoise(int i) const { return MeanLevel(*S_, n_, i - p_, i + p_) - floor_; }
+    // The highest point about i (a pulse before it to two after, and the
+    // receiver's few points of rise) over the fibre's level before it
+    // (0.001 dB).
+    double Peak(int i, int lo) const {
+        int m = 0;
+        for (int k = std::max(0, i - std::max(p_, 4)); k <= std::min(n_ - 1, i + 2 * p_ + 8); ++k)
+            m = std::max<int>(m, y_[k]);
+        const double b = Before(i, lo);
+        return std::isnan(b) ? NAN : m - b;
+    }
+    // Clipped: three points or more at the trace's very top.
+    bool Clipped(int i) const {
+        int held = 0;
+        for (int k = std::max(0, i - std::max(p_, 4)); k <= std::min(n_ - 1, i + 2 * p_ + 8); ++k)
+            held += y_[k] == top_ ? 1 : 0;
+        return held >= 3;
+    }
+    // The fibre goes on past point e: over 200 m (32 pulses at least)
+    // from four pulses past it, or from up to 600 m further, the trace
+    // stands within 1.5 dB of its level before e and falls no faster than
+    // fibre (1 dB/km).
+    bool GoesOnPast(int e, double ior) const {
+        const double perKm = PointsPerKm(ior);
+        const int len = std::max(32 * p_, static_cast<int>(0.2 * perKm));
+        const int before0 = e - std::max(8 * p_, 32);
+        if (before0 < 0) return false;
+        const double before = MeanLevel(*S_, n_, before0, e - p_);
+        for (int k = 0, from = e + 4 * p_; k <= 6 && from + len <= n_; ++k, from += len / 2) {
+            const Line l = FitLine(*S_, from, from + len - 1);
+            if (l.At(from) >= before - 1500.0 && -l.slope * perKm <= 1000.0) return true;
+        }
+        return false;
+    }
     // Noise alone: nowhere does the trace stand 3 dB above its median, and
     // from one point to the next it jumps by half a dB on average.
-    std::vector<std::uint16_t> levels(y, y + n);
-    std::nth_element(levels.begin(), levels.begin() + n / 2, levels.end());
-    const double median = levels[static_cast<std::size_t>(n / 2)];
-    double top = -1e300, jumps = 0;
-    for (int a = 0; a + w <= n; a += w / 2) top = std::max(top, MeanLevel(S, n, a, a + w - 1));
-    for (int i = 1; i < n; ++i) jumps += std::abs(static_cast<int>(y[i]) - static_cast<int>(y[i - 1]));
-    if (top - median < 3000.0 && jumps / (n - 1) > 500.0) return {false, false, false};
-    if (rec.FiberEndPos == kNoValue) return out;
-    // The fibre goes on past the stored end: over 200 m (32 pulses at
-    // least) from four pulses past it, or from up to 600 m further (a
-    // connector close past the end may take the first of it), the trace
-    // stands within 1.5 dB of its level before the end and falls no faster
-    // than fibre (1 dB/km).
-    const double ior = rec.IOR > 0 ? rec.IOR / 1e6 : 1.4677;
-    const double pointsPerKm = KmToPosition(1.0, ior) / t.Spacing();
-    const int e = t.NearestIndex(rec.FiberEndPos);
-    const int len = std::max(32 * p, static_cast<int>(0.2 * pointsPerKm));
-    const int before0 = e - std::max(8 * p, 32);
-    const double before = before0 >= 0 ? MeanLevel(S, n, before0, e - p) : 0;
-    for (int k = 0, from = e + 4 * p; before0 >= 0 && k <= 6 && from + len <= n; ++k, from += len / 2) {
-        const Line l = FitLine(S, from, from + len - 1);
-        if (l.At(from) >= before - 1500.0 && -l.slope * pointsPerKm <= 1000.0) return {false, false};
+    bool NoiseAlone() const {
+        std::vector<std::uint16_t> levels(y_, y_ + n_);
+        std::nth_element(levels.begin(), levels.begin() + n_ / 2, levels.end());
+        const double median = levels[static_cast<std::size_t>(n_ / 2)];
+        double high = -1e300, jumps = 0;
+        const int w = std::max(16, 2 * p_);
+        for (int a = 0; a + w <= n_; a += w / 2) high = std::max(high, MeanLevel(*S_, n_, a, a + w - 1));
+        for (int i = 1; i < n_; ++i) jumps += std::abs(static_cast<int>(y_[i]) - static_cast<int>(y_[i - 1]));
+        return high - median < 3000.0 && jumps / (n_ - 1) > 500.0;
+    }
+
+    // The first stretch of fibre past the launch at `start` (points
+    // [a, b], before `next`): from the first point two pulses past the
+    // launch's peak from which the trace falls no faster than fibre (1
+    // dB/km, 0.03 dB at least) over the next window (4 pulses, 32 points
+    // at least), or where the trace, level over the last window, lies over
+    // 1 dB lower over the next (a step closes the launch's tail: the
+    // stretch ends before it).
+    std::pair<int, int> FirstFibre(int start, int next, double perKm) const {
+        const int w = std::max(4 * p_, 32);
+        const double most = std::max(30.0, 1000.0 * w / perKm);
+        int peak = start;
+        for (int k = start; k < std::min(n_, start + 4 * p_ + 8); ++k)
+            if (y_[k] > y_[peak]) peak = k;
+        for (int i = peak + 2 * p_; i + 2 * w < std::min(n_, next); i += std::max(1, p_ / 2)) {
+            const double here = MeanLevel(*S_, n_, i, i + w - 1);
+            const double d = here - MeanLevel(*S_, n_, i + w, i + 2 * w - 1);
+            if (d > 1000.0 && i - w >= peak + 2 * p_ && MeanLevel(*S_, n_, i - w, i - 1) - here <= 3.0 * most)
+                return {i - w, i + w / 2};
+            if (d <= most) return {i, std::min(next - p_, i + 4 * w)};
+        }
+        return {peak + 2 * p_, std::min(next - p_, peak + 2 * p_ + w)};
+    }
+    // The line over points [a, b] at point `at`; NaN where too few.
+    double Fit(int a, int b, int at) const {
+        if (b - a + 1 < std::max(4, p_ / 2)) return NAN;
+        return FitLine(*S_, a, b).At(at);
+    }
+    analysis::detail::Trace t_;
+    const std::uint16_t* y_ = nullptr;
+    const analysis::detail::RunningSums* S_ = nullptr;
+    int n_ = 0, p_ = 1, top_ = 0;
+    double floor_ = 0;
+};
+
+struct StoredEvent {
+    int index;     // in the stored table
+    int point;     // on the trace
+    double loss;   // dB; NaN: none or not borne out
+    double refl;   // dB; NaN: none or not borne out
+    bool clipped;  // its peak held at the receiver's top
+};
+
+// What the file stores, each figure kept only where the trace bears it
+// out; each left out is listed with why.
+struct Stored {
+    bool any = false;  // the file stores a table, an end or a total
+    double endPos = NAN;
+    double total = NAN;  // dB
+    std::vector<StoredEvent> events;
+    std::vector<std::string> excluded;
+};
+
+double ReflectanceOfPeak(const model::TraceRecord& rec, double heightDb) {
+    const double coef = rec.BackscatterCoef > 0 ? -rec.BackscatterCoef / 1000.0 : -80.0;
+    const double btau = coef + 10.0 * std::log10(std::max(1, static_cast<int>(rec.PulseWidth)));
+    return btau + 10.0 * std::log10(std::max(1e-9, std::pow(10.0, heightDb / 5.0) - 1.0));
+}
+
+// The trace's fall (dB) from its start to point e: the fibre's level
+// just past the launch's tail less its level just before e (from a line
+// over up to 16 pulses, 64 points at least), each clear of the events at
+// firstAfter and lastBefore.
+double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int e, int lastBefore) {
+    const int p = tr.Pulse(), w = std::max(16 * p, 64);
+    const auto [a0, a1] = tr.FirstFibre(start, firstAfter, tr.PointsPerKm(ior));
+    const double a = tr.Fit(a0, a1, start);
+    const int b1 = e - p;
+    const double b = tr.Fit(std::max(lastBefore + 2 * p, b1 - w), b1, e);
+    return (a - b) / 1000.0;
+}
+
+Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double ior) {
+    Stored out;
+    const int p = tr.Pulse();
+    if (tr.NoiseAlone()) {
+        if (rec.EventCount > 0 || rec.FiberEndPos != kNoValue)
+            out.excluded.push_back("the trace is noise alone: none of the stored figures is judged");
+        out.any = true;
+        return out;
+    }
+    out.any = rec.EventCount > 0 || rec.FiberEndPos != kNoValue || rec.TotalLoss > 0;
+    std::vector<int> points;
+    for (int i = 0; i < rec.EventCount; ++i) points.push_back(tr.Index(rec.Events[i].Position[0]));
+    const int start = tr.Index(0);
+    if (rec.FiberEndPos != kNoValue) {
+        const int e = tr.Index(rec.FiberEndPos);
+        if (tr.GoesOnPast(e, ior))
+            out.excluded.push_back("stored end at " + Km(PosToKm(rec.FiberEndPos, ior)) +
+                                   ": the trace goes on past it as fibre");
+        else
+            out.endPos = rec.FiberEndPos;
+    }
+    if (!std::isnan(out.endPos) && rec.TotalLoss > 0 && rec.TotalLoss <= 100000) {
+        const int e = tr.Index(out.endPos);
+        int firstAfter = tr.Count(), lastBefore = start;
+        for (int q : points) {
+            if (q > start + p && q < firstAfter) firstAfter = q;
+            if (q < e - p && q > lastBefore) lastBefore = q;
+        }
+        // Left out only where the trace's fall plainly differs (1 dB and a
+        // quarter): a launch's slow tail leaves the reading of the start
+        // uncertain by some tenths.
+        const double fall = FallTo(tr, ior, start, firstAfter, e, lastBefore);
+        const double stored = rec.TotalLoss / 1000.0;
+        if (!std::isnan(fall) && std::fabs(fall - stored) > std::max(1.0, 0.25 * stored))
+            out.excluded.push_back("stored total " + Db(stored) + ": the trace falls " + Db(fall) +
+                                   " to the stored end");
+        else
+            out.total = stored;
     }
     for (int i = 0; i < rec.EventCount; ++i) {
-        const model::EventEntry& x = rec.Events[i];
-        if (x.Position[0] != rec.FiberEndPos || x.CumLoss == kNoValue || rec.TotalLoss <= 0) continue;
-        const double d = std::abs(rec.TotalLoss - x.CumLoss);
-        if (d > kRealTotalTolDb * 1000.0 && d > kRealTotalTolPart * std::abs(rec.TotalLoss)) out.total = false;
+        const model::EventEntry& e = rec.Events[i];
+        if (e.Reserved2[1] == 'A' || e.EventType == analysis::kFiberEnd) continue;
+        if (!std::isnan(out.endPos) && e.Position[0] > out.endPos) continue;
+        const int q = points[static_cast<std::size_t>(i)];
+        const int prev = i > 0 ? points[static_cast<std::size_t>(i - 1)] : start;
+        const int next = i + 1 < rec.EventCount ? points[static_cast<std::size_t>(i + 1)] : tr.Count();
+        StoredEvent s{i, q, NAN, NAN, tr.Clipped(q)};
+        const std::string at = "stored event " + std::to_string(i + 1) + " at " + Km(PosToKm(e.Position[0], ior));
+        // A loss is measurable with fibre either side (four pulses clear of
+        // its neighbours) standing 6 dB over the noise.
+        if (e.SpliceLoss != kNoValue && q - prev >= 4 * p && next - q >= 4 * p && tr.OverNoise(q + 3 * p) >= 6000.0) {
+            const double step = tr.Step(q, prev + 2 * p, next - p) / 1000.0;
+            const double loss = e.SpliceLoss / 1000.0;
+            if (!std::isnan(step) && std::fabs(step - loss) > std::max(0.1, 0.25 * std::fabs(loss)))
+                out.excluded.push_back(at + ": stored loss " + Db(loss) + ", the trace steps " + Db(step));
+            else
+                s.loss = loss;
+        }
+        if (e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && !s.clipped && q - prev >= 3 * p) {
+            const double h = tr.Peak(q, prev + 2 * p) / 1000.0;
+            const double refl = -e.ReturnLoss / 1000.0;
+            const double seen = std::isnan(h) || h <= 0 ? NAN : ReflectanceOfPeak(rec, h);
+            if (!std::isnan(seen) && std::fabs(seen - refl) > 4.0)
+                out.excluded.push_back(at + ": stored reflectance " + Db(refl) + ", the trace's peak gives " +
+                                       Db(seen));
+            else
+                s.refl = refl;
+        }
+        out.events.push_back(s);
     }
     return out;
 }
 
-Verdict JudgeReal(const model::TraceRecord& stored, const model::TraceRecord& r, const ThresholdSet& t,
-                  const BorneOut& borne) {
+// Whether the trace bears out a found event of `lossDb` at point q: a
+// reflection's peak, or a step within 0.05 dB or half of the loss.
+bool TraceShows(const TraceReading& tr, int q, int lo, int hi, double lossDb) {
+    const double peak = tr.Peak(q, lo);
+    if (!std::isnan(peak) && peak >= 500.0) return true;
+    const double step = tr.Step(q, lo, hi) / 1000.0;
+    return std::isnan(step) || std::fabs(step - lossDb) <= std::max(kLossTolDb, 0.5 * std::fabs(lossDb));
+}
+
+Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const Stored& st, const model::TraceRecord& r,
+                  const ThresholdSet& t) {
     Verdict v;
-    const double ior = stored.IOR > 0 ? stored.IOR / 1e6 : 1.4677;
-    const std::int32_t splice = t.splice ? t.splice : (stored.SpliceThreshold > 0 ? stored.SpliceThreshold : 200);
-    const std::int32_t refl = t.refl ? t.refl : (stored.ReflThreshold > 0 ? stored.ReflThreshold : 55000);
-    const bool judgeEnd = t.end == 0 || t.end == 3000;
-    const double pulsePos = 10.0 * stored.PulseWidth;
-    if (judgeEnd && borne.end && stored.FiberEndPos != kNoValue) {
-        const double tol = std::max(2.0 * pulsePos, static_cast<double>(KmToPosition(kRealEndTolKm, ior)));
-        if (r.FiberEndPos == kNoValue || std::fabs(static_cast<double>(r.FiberEndPos) - stored.FiberEndPos) > tol) {
-            Add(v, "end " + (r.FiberEndPos == kNoValue ? std::string("none") : Km(PosToKm(r.FiberEndPos, ior))) +
-                       ", stored " + Km(PosToKm(stored.FiberEndPos, ior)));
+    const double ior = rec.IOR > 0 ? rec.IOR / 1e6 : 1.4677;
+    const std::int32_t splice = t.splice ? t.splice : (rec.SpliceThreshold > 0 ? rec.SpliceThreshold : 200);
+    const std::int32_t refl = t.refl ? t.refl : (rec.ReflThreshold > 0 ? rec.ReflThreshold : 55000);
+    const int p = tr.Pulse();
+    const bool hasEnd = r.FiberEndPos != kNoValue;
+    const int start = tr.Index(0);
+    // The end: the stored one where the trace bears it out; else the trace
+    // must not go on past the end found.
+    if (!std::isnan(st.endPos)) {
+        const double tol = std::max(
+            {0.5 * 10.0 * rec.PulseWidth, 3.0 * rec.PointStep, static_cast<double>(KmToPosition(kRealEndTolKm, ior))});
+        if (!hasEnd || std::fabs(r.FiberEndPos - st.endPos) > tol) {
+            Add(v, "end " + (hasEnd ? Km(PosToKm(r.FiberEndPos, ior)) : std::string("none")) + ", stored " +
+                       Km(PosToKm(st.endPos, ior)));
+            v.off = true;
+        }
+    } else if (hasEnd && tr.GoesOnPast(tr.Index(r.FiberEndPos), ior)) {
+        Add(v, "end at " + Km(PosToKm(r.FiberEndPos, ior)) + " where the trace goes on as fibre");
+        v.off = true;
+    }
+    // The total: the stored one where the trace bears it out; else the
+    // trace's own fall to the end found.
+    const double got = r.TotalLoss == kNoValue ? NAN : r.TotalLoss / 1000.0;
+    double want = st.total;
+    if (std::isnan(want) && hasEnd && r.EventCount > 0) {
+        const int e = tr.Index(r.FiberEndPos);
+        int firstAfter = tr.Count(), lastBefore = start;
+        for (const model::TraceRecord* t : {&r, &rec})
+            for (int i = 0; i < t->EventCount; ++i) {
+                const int q = tr.Index(t->Events[i].Position[0]);
+                if (q > start + p && q < firstAfter) firstAfter = q;
+                if (q < e - p && q > lastBefore) lastBefore = q;
+            }
+        want = FallTo(tr, ior, start, firstAfter, e, lastBefore);
+    }
+    if (!std::isnan(want) && want > 0.05) {
+        const double tol = std::max(kRealTotalTolDb, kRealTotalTolPart * want);
+        if (std::isnan(got) || std::fabs(got - want) > tol) {
+            Add(v, "total " + (std::isnan(got) ? std::string("not measured") : Db(got)) +
+                       (std::isnan(st.total) ? ", the trace falls " : ", stored ") + Db(want));
             v.off = true;
         }
     }
-    if (judgeEnd && borne.total && stored.TotalLoss > 0 && stored.TotalLoss <= 100000) {
-        const double want = stored.TotalLoss / 1000.0;
-        const double got = r.TotalLoss == kNoValue ? NAN : r.TotalLoss / 1000.0;
-        const double d = std::fabs(got - want);
-        if (std::isnan(got) || (d > kRealTotalTolDb && d > kRealTotalTolPart * want)) {
-            Add(v, "total " + (std::isnan(got) ? std::string("not measured") : Db(got)) + ", stored " + Db(want));
-            v.off = true;
-        }
-    }
-    // The stored events the set's thresholds plainly list (not added by a
-    // user, before the stored end) are found again.
-    const double tol = std::max(2.0 * stored.PointStep, 2.0 * pulsePos);
+    // The stored events: those the set's thresholds list found again, each
+    // found one with the stored loss and reflectance where measurable.
+    const double tol = std::max(2.0 * rec.PointStep, 2.0 * 10.0 * rec.PulseWidth);
     std::vector<bool> used(static_cast<std::size_t>(std::max<int>(r.EventCount, 0)), false);
-    for (int i = 0; borne.events && i < stored.EventCount; ++i) {
-        const model::EventEntry& e = stored.Events[i];
-        if (e.Reserved2[1] == 'A' || e.EventType == analysis::kFiberEnd) continue;
-        if (stored.FiberEndPos != kNoValue && e.Position[0] > stored.FiberEndPos) continue;
+    for (const StoredEvent& s : st.events) {
+        const model::EventEntry& e = rec.Events[s.index];
         const bool byLoss = e.SpliceLoss != kNoValue && std::abs(e.SpliceLoss) >= 1.2 * splice + 20;
         const bool byRefl = e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && e.ReturnLoss <= refl - 2000;
-        if (!byLoss && !byRefl) continue;
         int best = -1;
         double bestD = 0;
         for (int k = 0; k < r.EventCount; ++k) {
             const double d = static_cast<double>(r.Events[k].Position[0]) - e.Position[0];
             if (used[static_cast<std::size_t>(k)] || d < -tol || d > 3.0 * tol) continue;
+            if (r.Events[k].EventType == analysis::kFiberEnd && e.EventType != analysis::kFiberEnd) continue;
             if (best < 0 || std::fabs(d) < bestD) {
                 best = k;
                 bestD = std::fabs(d);
             }
         }
-        if (best < 0)
-            Add(v, "missed stored event " + std::to_string(i + 1) + " at " + Km(PosToKm(e.Position[0], ior)));
-        else
-            used[static_cast<std::size_t>(best)] = true;
+        const std::string at = "stored event " + std::to_string(s.index + 1) + " at " + Km(PosToKm(e.Position[0], ior));
+        if (best < 0) {
+            if (byLoss || byRefl) Add(v, "missed " + at);
+            continue;
+        }
+        used[static_cast<std::size_t>(best)] = true;
+        const model::EventEntry& f = r.Events[best];
+        if (!std::isnan(s.loss) && (byLoss || byRefl)) {
+            const double l = f.SpliceLoss == kNoValue ? NAN : f.SpliceLoss / 1000.0;
+            if (std::isnan(l) || std::fabs(l - s.loss) > std::max(kLossTolDb, kLossTolPart * std::fabs(s.loss)))
+                Add(v, "loss " + (std::isnan(l) ? std::string("none") : Db(l)) + " for " + at + " of " + Db(s.loss));
+        }
+        if (byRefl && s.clipped && f.EventType != analysis::kSaturated)
+            Add(v, "saturated " + at + " shown unsaturated");
+        else if (byRefl && !std::isnan(s.refl)) {
+            const double fr = f.ReturnLoss == kNoValue ? NAN : -f.ReturnLoss / 1000.0;
+            if (std::isnan(fr) || std::fabs(fr - s.refl) > kReflTolDb)
+                Add(v, "reflectance " + (std::isnan(fr) ? std::string("none") : Db(fr)) + " for " + at + " of " +
+                           Db(s.refl));
+        }
+    }
+    // Events found where the file stores none: each borne out by the trace,
+    // no gainer beyond what backscatter differences give.
+    const double endPos = !std::isnan(st.endPos) ? st.endPos : hasEnd ? r.FiberEndPos : 1e18;
+    for (int k = 0; k < r.EventCount; ++k) {
+        const model::EventEntry& f = r.Events[k];
+        if (f.EventType == analysis::kFiberEnd) continue;
+        const double l = f.SpliceLoss == kNoValue ? NAN : f.SpliceLoss / 1000.0;
+        const std::string at = Km(PosToKm(f.Position[0], ior));
+        if (!std::isnan(l) && l < -kMostGainerDb) Add(v, "gainer " + Db(l) + " at " + at);
+        if (used[static_cast<std::size_t>(k)] || f.Position[0] > endPos - 2.0 * 10.0 * rec.PulseWidth) continue;
+        const int q = tr.Index(f.Position[0]);
+        if (q < start + 3 * p) continue;
+        int lo = start, hi = tr.Count();
+        for (int i = 0; i < r.EventCount; ++i) {
+            const int o = tr.Index(r.Events[i].Position[0]);
+            if (o < q && o > lo) lo = o;
+            if (o > q && o < hi) hi = o;
+        }
+        if (!TraceShows(tr, q, lo + 2 * p, hi - p, std::isnan(l) ? 0.0 : l))
+            Add(v,
+                "event " + (std::isnan(l) ? std::string("") : Db(l) + " ") + "at " + at + " the trace does not show");
     }
     return v;
 }
@@ -754,15 +1236,20 @@ bool IsTrace(const fs::path& p) {
     return ext == ".sor" || ext == ".dat";
 }
 
-bool RunReal(const fs::path& file, const std::string& id, const fs::path& work, CaseResult& out) {
+bool RunReal(const fs::path& file, const std::string& id, const fs::path& work, CaseResult& out,
+             const Alter& alter = {}) {
     tracestore::d_ini_commem();
     Slot s;
     if (!ReadTraceFile(file, work, *s.slot)) return false;
     model::TraceRecord& r = s.slot->Rec;
     if (analysis::a_SearchRecallIni(s.Request()) != analysis::kOk) return false;
     const auto stored = std::make_unique<model::TraceRecord>(r);
-    const BorneOut borne = StoredFiguresBorneOut(*stored, s.slot->Data16.data());
+    TraceReading reading;
+    if (!reading.Open(*stored, s.slot->Data16.data())) return false;
+    const double ior = stored->IOR > 0 ? stored->IOR / 1e6 : 1.4677;
+    const Stored st = ReadStored(*stored, reading, ior);
     out.id = id;
+    out.notes = st.excluded;
     // The real traces of a folder by the folder that holds each.
     out.cls = id.substr(0, id.find('/'));
     if (out.cls == "real") out.cls += " " + file.parent_path().filename().string();
@@ -777,7 +1264,8 @@ bool RunReal(const fs::path& file, const std::string& id, const fs::path& work, 
             out.bySet.push_back(v);
             continue;
         }
-        out.bySet.push_back(JudgeReal(*stored, r, t, borne));
+        if (alter) alter(r);
+        out.bySet.push_back(JudgeReal(*stored, reading, st, r, t));
     }
     return true;
 }
@@ -814,6 +1302,11 @@ std::vector<CaseResult> RunRealFolder(const fs::path& dir, const std::string& pr
         if (RunReal(file, prefix + "/" + rel, work.path, c)) out.push_back(std::move(c));
     }
     return out;
+}
+
+bool RunRealFile(const fs::path& file, const std::string& id, CaseResult& out, const Alter& alter) {
+    WorkDir work;
+    return RunReal(file, id, work.path, out, alter);
 }
 
 std::vector<CaseResult> RunSamples() {

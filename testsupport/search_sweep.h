@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,9 +45,14 @@ struct SynthCase {
     unsigned seed = 1;
     bool quantised = false;  // the floor in a receiver's coarse counts
     std::vector<testsupport::SynthEvent> events;
-    std::vector<double> ghostKm;  // ghosts (reflections without loss) in the fibre or past its end
-    double ghostDb = 6.0;         // a ghost past the end: its height over the floor
-    double mustFindPulses = 1.4;  // events nearer the front panel's reflection need not be found
+    std::vector<double> ghostKm;          // ghosts (reflections without loss) in the fibre or past its end
+    double ghostDb = 6.0;                 // a ghost past the end: its height over the floor
+    double ghostReflDb = -50.0;           // a ghost in the fibre: its apparent reflectance
+    double mustFindPulses = 1.4;          // events nearer the front panel's reflection need not be found
+    bool launchRise = false;              // no front reflection: the first pulse's points rise from below the fibre
+    bool clipsTop = false;                // the receiver's top lies 10 dB over the start level whatever the panel
+    std::vector<double> recoveryAfterKm;  // strong reflections the receiver recovers from slowly
+    double recoveryDbPerKm = 30.0;        // the recovery's first rate past its fast 8 dB
 };
 
 // A case of a `km` fibre behind `panel`, measured with `pulseNs`, ending in
@@ -72,18 +78,30 @@ struct Verdict {
 struct CaseResult {
     std::string id, cls;
     std::vector<Verdict> bySet;  // in the order of ThresholdSets()
+    // A real trace's stored figures its own trace shows wrong, each with
+    // why: they are not judged.
+    std::vector<std::string> notes;
 };
+
+// A change made to each search's table before it is judged (to try the
+// judge on a table of known faults).
+using Alter = std::function<void(model::TraceRecord&)>;
 
 // Searches the slot's trace at every threshold set and judges each search.
 // The slot is registered as number 0 with the data library, which is
 // emptied first.
-CaseResult RunSynth(const SynthCase& c);
+CaseResult RunSynth(const SynthCase& c, const Alter& alter = {});
 std::vector<CaseResult> RunFamily(const std::string& family);
 
 // Real traces: every .sor/.dat file below `dir`, its id `prefix` and its
 // path below the folder, judged against the end, total and events the
-// file stores. Files that cannot be read or searched are passed over.
+// file stores where its own trace bears them out (each stored event's loss
+// and reflectance where measurable, and no event the trace does not show),
+// else against the trace's own fall to the end. Files that cannot be read
+// or searched are passed over.
 std::vector<CaseResult> RunRealFolder(const std::filesystem::path& dir, const std::string& prefix, bool recursive);
+// One real trace file, its id `id`; whether it was read and searched.
+bool RunRealFile(const std::filesystem::path& file, const std::string& id, CaseResult& out, const Alter& alter = {});
 // The project's samples and those of QL_EXTRA_SAMPLES (when set).
 std::vector<CaseResult> RunSamples();
 // Reads a trace file into the slot through a copy in folder `work` with a

@@ -6,8 +6,14 @@
 // baseline from the current search.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "libs/analysis/analysis.h"
+#include "model/workspace.h"
+#include "testsupport/synthetic_trace.h"
 
 #include "testsupport/search_sweep.h"
 #include "testsupport/sample_files.h"
@@ -44,6 +50,210 @@ TEST(SearchSweepRealTraces, SamplesThatWereRightStayRight) { ExpectNoneTurnedWro
 TEST(SearchSweepRealTraces, RealTracesThatWereRightStayRight) {
     if (sweep::RealTracesDir().empty()) GTEST_SKIP() << "needs real traces: set QL_REAL_TRACES to their folder";
     ExpectNoneTurnedWrong(sweep::RunRealFolder(sweep::RealTracesDir(), "real", true));
+}
+
+// The judge itself: tables with a known fault in one figure, each a
+// fault its earlier form let pass, are judged wrong at the given set with
+// what is wrong. The faults are put into the search's own table, so that
+// the judge is tried whatever the search gives.
+struct JudgeCase {
+    const char* name;
+    std::size_t set;  // index in ThresholdSets()
+    sweep::Alter alter;
+    const char* why;  // part of what the verdict must say
+};
+
+void ExpectJudgedWrong(const sweep::CaseResult& r, const JudgeCase& k) {
+    ASSERT_LT(k.set, r.bySet.size()) << k.name;
+    const sweep::Verdict& v = r.bySet[k.set];
+    EXPECT_FALSE(v.right) << k.name;
+    EXPECT_NE(v.why.find(k.why), std::string::npos) << k.name << ": " << v.why;
+}
+
+// The first listed event other than the end within `km` of `atKm`.
+model::EventEntry* EventNear(model::TraceRecord& r, double atKm, double km) {
+    for (int i = 0; i < r.EventCount; ++i) {
+        const double at = r.Events[i].Position[0] * 1.5 / (r.IOR / 1e6 * 1e5);
+        if (r.Events[i].EventType != analysis::kFiberEnd && std::fabs(at - atKm) <= km) return &r.Events[i];
+    }
+    return nullptr;
+}
+
+// Lists an event of `loss` (0.001 dB) at `km` before the end.
+void AddEvent(model::TraceRecord& r, double km, std::int32_t loss, std::int16_t kind) {
+    model::EventEntry e{};
+    e.Position[0] = testsupport::KmToPosition(km, r.IOR / 1e6);
+    e.SpliceLoss = loss;
+    e.ReturnLoss = e.SpliceError = e.Height = model::kNoValue;
+    e.EventType = kind;
+    int at = 0;
+    while (at < r.EventCount && r.Events[at].Position[0] < e.Position[0]) ++at;
+    for (int i = r.EventCount; i > at; --i) r.Events[i] = r.Events[i - 1];
+    r.Events[at] = e;
+    ++r.EventCount;
+}
+
+TEST(SearchSweepJudge, SyntheticFiguresAreAllRead) {
+    // A clipped -30 dB reflection behind a clipped front panel (the sweep's
+    // links/clipped/100ns/reflections/m20/s1).
+    sweep::SynthCase clipped;
+    for (const sweep::SynthCase& c : sweep::Cases("links"))
+        if (c.id == "links/clipped/100ns/reflections/m20/s1") clipped = c;
+    ASSERT_FALSE(clipped.id.empty());
+    const double reflKm = clipped.events[1].km;
+    // Two splices of 0.3 and 0.5 dB on 2 km at 1 us: 1.200 dB in all.
+    sweep::SynthCase twoSplices = sweep::FibreCase(sweep::Panel::Weak, 2.0, 1000, -45.0, 20.0, 1);
+    twoSplices.id = twoSplices.cls = "two splices";
+    twoSplices.events = {{0.7, 0.3, 0.0}, {1.3, 0.5, 0.0}};
+    const JudgeCase cases[] = {
+        {"clipped reflection listed as an ordinary one", 0,
+         [&](model::TraceRecord& r) {
+             if (model::EventEntry* e = EventNear(r, reflKm, 0.02)) {
+                 e->EventType = analysis::kReflective;
+                 e->ReturnLoss = 39200;
+             }
+         },
+         "saturated reflection of -30.000 dB"},
+        {"clipped reflection left out under a -40 dB threshold", 2,
+         [&](model::TraceRecord& r) {
+             if (model::EventEntry* e = EventNear(r, reflKm, 0.02)) e->EventType = analysis::kFiberEnd;
+         },
+         "missed 0.500 dB"},
+        {"clipped front panel listed as an ordinary reflection", 1,
+         [](model::TraceRecord& r) {
+             if (model::EventEntry* e = EventNear(r, 0.0, 0.005)) e->EventType = analysis::kReflective;
+         },
+         "the clipped front panel shown as"},
+        {"total 0.695 for 1.200 dB at the dialog's least sensitive set", 6,
+         [](model::TraceRecord& r) { r.TotalLoss = 695; }, "total 0.695 dB, want 1.200 dB"},
+        {"total 0.3 dB off on 2 km", 1, [](model::TraceRecord& r) { r.TotalLoss = 1500; },
+         "total 1.500 dB, want 1.200 dB"},
+        {"end a pulse late", 1, [](model::TraceRecord& r) { r.FiberEndPos += testsupport::KmToPosition(0.1, 1.4677); },
+         "want 2.000 km"},
+        {"a 0.2 dB phantom on clean fibre", 1, [](model::TraceRecord& r) { AddEvent(r, 1.0, 200, 0); },
+         "phantom 0.200 dB at 1.000 km"},
+        {"a splice's loss 0.1 dB off", 1,
+         [](model::TraceRecord& r) {
+             if (model::EventEntry* e = EventNear(r, 1.3, 0.1)) e->SpliceLoss = 600;
+         },
+         "loss 0.600 dB for 0.500 dB"},
+        {"a splice shown as a reflection", 1,
+         [](model::TraceRecord& r) {
+             if (model::EventEntry* e = EventNear(r, 1.3, 0.1)) e->EventType = analysis::kReflective;
+         },
+         "non-reflective event shown as reflective"},
+    };
+    for (const JudgeCase& k : cases) {
+        const bool onClipped = std::string(k.name).find("clipped") != std::string::npos;
+        ExpectJudgedWrong(sweep::RunSynth(onClipped ? clipped : twoSplices, k.alter), k);
+    }
+}
+
+TEST(SearchSweepJudge, RealFiguresAreAllRead) {
+    const auto file = [](const char* name) { return testsupport::SamplesDir() / name; };
+    struct RealCase {
+        const char* file;
+        JudgeCase k;
+    };
+    const RealCase cases[] = {
+        // 30 ns, a 5.6 dB step at 65 m: the trace falls about 7 dB.
+        {"mjuenema__otdr7.sor",
+         {"otdr7's total of 0.819 dB", 1, [](model::TraceRecord& r) { r.TotalLoss = 819; }, "total 0.819 dB"}},
+        {"JamesHarrison__example5-1650nm.sor",
+         {"a -1.07 dB gainer inside a 15 m cord", 1,
+          [](model::TraceRecord& r) {
+              if (model::EventEntry* e = EventNear(r, 0.0066, 0.003))
+                  e->SpliceLoss = -1072;
+              else
+                  AddEvent(r, 0.0066, -1072, analysis::kGainer);
+          },
+          "gainer -1.072 dB"}},
+        // Its stored total, left unjudged before on its own table's fields.
+        {"JamesHarrison__example5-1650nm.sor",
+         {"example5's total unmeasured", 1, [](model::TraceRecord& r) { r.TotalLoss = model::kNoValue; },
+          "total not measured, stored 1.457 dB"}},
+        {"mjuenema__example.sor",
+         {"a total 0.15 dB off the stored one", 3, [](model::TraceRecord& r) { r.TotalLoss = 1054 - 150; },
+          "stored 1.054 dB"}},
+        {"mjuenema__example.sor",
+         {"an end 20 m late", 3,
+          [](model::TraceRecord& r) { r.FiberEndPos += testsupport::KmToPosition(0.02, r.IOR / 1e6); }, "end 1.6"}},
+        {"mooslerTxx__JDSU_MTS6000_1550_G.sor",
+         {"a stored event's loss 0.3 dB off", 1,
+          [](model::TraceRecord& r) {
+              if (model::EventEntry* e = EventNear(r, 1.100, 0.02)) e->SpliceLoss = 800;
+          },
+          "loss 0.800 dB for stored event 2"}},
+        {"mooslerTxx__JDSU_MTS6000_1550_G.sor",
+         {"an event the trace does not show", 1, [](model::TraceRecord& r) { AddEvent(r, 0.6, 500, 0); },
+          "event 0.500 dB at 600.0 m the trace does not show"}},
+    };
+    for (const RealCase& c : cases) {
+        sweep::CaseResult r;
+        ASSERT_TRUE(sweep::RunRealFile(file(c.file), c.file, r, c.k.alter)) << c.file;
+        ExpectJudgedWrong(r, c.k);
+    }
+    // The stored figures of a file are left unjudged only on what its own
+    // trace shows, never on its table's own fields.
+    sweep::CaseResult r;
+    ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example5-1650nm.sor"), "example5", r));
+    for (const std::string& note : r.notes) EXPECT_EQ(note.find("stored total"), std::string::npos) << note;
+}
+
+// The generator's shapes as instruments show them.
+sweep::SynthCase CaseOf(const std::string& family, const std::string& id) {
+    for (const sweep::SynthCase& c : sweep::Cases(family))
+        if (c.id == id) return c;
+    ADD_FAILURE() << "no case " << id;
+    return {};
+}
+
+struct Built {
+    explicit Built(const sweep::SynthCase& c) { sweep::Build(c, *slot); }
+    double KmPerPoint() const { return slot->Rec.PointStep * 1.5 / (slot->Rec.IOR / 1e6) * 1e-5; }
+    int At(double km) const { return static_cast<int>(std::lround(km / KmPerPoint())); }
+    double Db(int i) const { return slot->Data16[static_cast<std::size_t>(i)] / 1000.0; }
+    double Mean(double fromKm, double toKm) const {
+        double sum = 0;
+        int n = 0;
+        for (int i = At(fromKm); i <= At(toKm); ++i, ++n) sum += Db(i);
+        return sum / std::max(n, 1);
+    }
+    std::unique_ptr<model::TraceSlot> slot = std::make_unique<model::TraceSlot>();
+};
+
+TEST(SearchSweepShapes, AngledLaunchRisesFromBelowTheFibre) {
+    const sweep::SynthCase c = CaseOf("rising", "rising/2km/1000ns/m20/s1");
+    const Built b(c);
+    const double pulseKm = sweep::CasePulseKm(c.pulseNs);
+    const double fibre = b.Mean(1.2 * pulseKm, 2.0 * pulseKm);
+    EXPECT_LT(b.Db(0), fibre - 5.0);
+    EXPECT_LT(b.Mean(0.0, 0.2 * pulseKm), b.Mean(0.5 * pulseKm, 0.8 * pulseKm) - 1.0);
+}
+
+TEST(SearchSweepShapes, SaturatingReflectionClipsAndRecovers) {
+    const sweep::SynthCase c = CaseOf("satrefl", "satrefl/weak/300ns/40dBkm/s1");
+    const Built b(c);
+    const double pulseKm = sweep::CasePulseKm(c.pulseNs);
+    const int top = b.slot->Data16[static_cast<std::size_t>(b.At(3.0 + 0.5 * pulseKm))];
+    int held = 0, last = 0;
+    for (int i = b.At(3.0 - pulseKm); i <= b.At(3.0 + 2.0 * pulseKm); ++i)
+        if (b.slot->Data16[static_cast<std::size_t>(i)] == top) {
+            ++held;
+            last = i;
+        }
+    EXPECT_GE(held, 3) << "a flat, clipped top";
+    const double lastKm = last * b.KmPerPoint();
+    EXPECT_NEAR(b.Db(b.At(lastKm + 0.02)), top / 1000.0 - 8.0, 1.5) << "8 dB in 20 m";
+    EXPECT_GT(b.Mean(lastKm + 0.04, lastKm + 0.06), b.Mean(4.5, 4.9) + 0.3) << "then a slow tail over the fibre";
+}
+
+TEST(SearchSweepShapes, LongSpanEndsInTheNoiseAndPonSplitterSteps) {
+    const Built span(CaseOf("noisyspans", "noisyspans/150km/10000ns/m-2/s1"));
+    EXPECT_NEAR(span.Mean(146.0, 148.0), span.Mean(155.0, 158.0), 3.0) << "the end lies in the noise";
+    const sweep::SynthCase pon = CaseOf("pon", "pon/100ns/1x32/f15/s1");
+    const Built b(pon);
+    EXPECT_NEAR(b.Mean(14.5, 14.9) - b.Mean(15.1, 15.2), 16.5 + 0.35 * 0.3, 0.5) << "the 1x32 splitter's step";
 }
 
 }  // namespace
