@@ -40,7 +40,7 @@ void EventEditEnd::Execute() {
     for (int i = 0; i < 6; ++i) event.Markers[i] = cur.Markers[i];
     // Markers without room to measure on give the library none: it measures
     // the event between its neighbours instead.
-    if (ctx_.Trace->MarkerSidesWithoutRoom(cur) != 0)
+    if (ctx_.Trace->MarkerSidesWithoutRoom() != 0)
         for (int i = 1; i < 6; ++i) event.Markers[i] = cur.Markers[0];
     analysis::a_Edit(target, event, cur.EditOp);
 
@@ -89,7 +89,7 @@ void EventEditEnd::Undo() {
         } else {
             ctx_.Trace->RestoreScale(prev);
         }
-        ctx_.Trace->SetMarkerFromEvent();
+        ctx_.Trace->SetMarkerOfEvent();
     }
     cur.LossMethod = 0;
     run_.Exec_Measurement();

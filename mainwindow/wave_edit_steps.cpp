@@ -56,7 +56,7 @@ void WaveEditSteps::Menu_EditEvents() {
             else
                 ctx_.Trace->SetMarkerAroundEvent();
         } else {
-            ctx_.Trace->SetMarkerFromEvent();
+            ctx_.Trace->SetMarkerOfEvent();
             if (prev == model::StepEventTable || prev == model::StepMixTable) {
                 const std::int32_t kept = cur.VOffset;
                 analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);

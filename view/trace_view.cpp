@@ -291,9 +291,7 @@ ViewMapping TraceView::Mapping() const {
     return ViewMapping(s.DispLeft, s.DotDist, wave_->width(), wave_->height());
 }
 
-std::int16_t TraceView::MarkerSidesWithoutRoom(const model::TraceRecord& r) const {
-    return view::SidesWithoutRoom(overlay_.Markers, r);
-}
+std::int16_t TraceView::MarkerSidesWithoutRoom() const { return view::SidesWithoutRoom(overlay_.Markers, b_.Ws); }
 
 bool TraceView::ShowsTrace(int slot) const { return view::ViewShowsTrace(b_.Ws, view_.Scales.ScaleState, slot); }
 
@@ -492,11 +490,16 @@ void TraceView::SetCaptions(int langOffset) {
     scaleShift_->SetCaptions(langOffset);
 }
 
-void TraceView::NormalizeMarker() { view::NormalizeMarker(b_.Ws, view_.Scales.ScaleState); }
+void TraceView::NormalizeMarker() {
+    // A pattern without room stays as it was placed.
+    if (MarkerSidesWithoutRoom() == 0) view::NormalizeMarker(b_.Ws, view_.Scales.ScaleState);
+}
 
 void TraceView::SetMarkerFromEvent() { view::SetMarkerFromEvent(b_.Ws, overlay_.Markers); }
 
 void TraceView::SetMarkerAroundEvent() { view::SetMarkerAroundEvent(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
+
+void TraceView::SetMarkerOfEvent() { view::SetMarkerOfEvent(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
 void TraceView::SetDefaultMarker() { view::SetDefaultMarker(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
@@ -520,7 +523,7 @@ void TraceView::ClearMarkerOutFlag() { view_.Events.MarkerOutFlag[0] = 0; }
 void TraceView::SetCursorPosition(std::int32_t position) { overlay_.Markers.CursorPos = position; }
 
 void TraceView::MeasureSpliceAtMarkers(model::TraceRecord& r) const {
-    view::MeasureSpliceAtMarkers(overlay_.Markers, r);
+    view::MeasureSpliceAtMarkers(MarkerSidesWithoutRoom(), r);
 }
 
 void TraceView::MakeEventList() {

@@ -122,7 +122,7 @@ public:
     const EventOrderState& Events() const override { return view_.Events; }
     const MarkerState& Markers() const override { return overlay_.Markers; }
     // Sides of the current event the markers have no room on (view::SidesWithoutRoom).
-    std::int16_t MarkerSidesWithoutRoom(const model::TraceRecord& r) const;
+    std::int16_t MarkerSidesWithoutRoom() const;
     // Whether the view's distance range shows the trace in `slot`.
     bool ShowsTrace(int slot) const;
     QSize WaveSize() const;
@@ -250,6 +250,8 @@ public:
     void NormalizeMarker();
     void SetMarkerFromEvent();
     void SetMarkerAroundEvent();
+    // The current event's stored set, or the pattern where it stores none.
+    void SetMarkerOfEvent();
     void SetDefaultMarker();
     bool MoveMarker(double position);
     void ResetMarkerOffset();
@@ -259,7 +261,7 @@ public:
     // The masked-markers flag cleared once the results have shown it.
     void ClearMarkerOutFlag();
     void SetCursorPosition(std::int32_t position);
-    // The splice loss between the markers, into `r`.
+    // The splice loss between the current trace's markers, into `r`.
     void MeasureSpliceAtMarkers(model::TraceRecord& r) const;
 
     // ---- The event order and the grids; list changes announce EventOrderChanged ----

@@ -96,7 +96,7 @@ void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
         placed = r.Host->PlaceMarkers(f, t);
     }
     if (!r.Host->MarkersInRange()) return;
-    if (t == 1) view::MeasureSpliceAtMarkers(placed, cur);
+    if (t == 1) view::MeasureSpliceAtMarkers(view::SidesWithoutRoom(placed, ws), cur);
     if (t == 2) lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
 }
 

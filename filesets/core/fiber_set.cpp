@@ -421,10 +421,12 @@ void FiberSet::MeasureSplice() {
     std::int64_t d = std::numeric_limits<std::int64_t>::max();
     for (int k = 1; k < 6; ++k) d = std::min(d, order[k] - order[k - 1]);
 
-    const view::MarkerState& placed = view_.MarkerPlacement();
-    auto measure = [d, &placed](TraceRecord& r) {
+    // Every fibre is measured at the current fibre's markers, and with them
+    // the sides its pattern found no room on.
+    const std::int16_t sides = view::SidesWithoutRoom(view_.MarkerPlacement(), ws_);
+    auto measure = [d, sides](TraceRecord& r) {
         if (d >= r.PointStep) {
-            view::MeasureSpliceAtMarkers(placed, r);
+            view::MeasureSpliceAtMarkers(sides, r);
         } else {
             r.SpliceResult.SpliceLoss = kNoValue;
             r.SpliceResult.ReturnLoss = kNoValue;

@@ -1039,8 +1039,8 @@ TEST_F(MeasurementTest, MarkerStepLeavesTheOtherSideAsStored) {
 // The public M200 trace at the full view, a coarse one (about 1 km a
 // division): Splice & Return Loss on each event reads within 0.05 dB of
 // what its own markers read at Auto Zoom, or says that it cannot measure
-// (the events at the front panel and at the zero offset); where it reads
-// a number, no marker stands before the zero offset.
+// (the events at the front panel and at the zero offset); no marker of an
+// event from the zero offset on stands before it.
 TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
     ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
     // Searched anew, so that each event stores a marker set of its own.
@@ -1060,17 +1060,114 @@ TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
         form->MeasCommands().Menu_SpliceReturnLoss();
         form->Markers().DispManualResult();
         const model::SpliceResultBlock& coarse = Cur().SpliceResult;
+        if (Cur().Events[e - 1].Position[0] >= Cur().ZeroOffset)
+            for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
         if (coarse.SpliceLoss == kNoValue) {
             EXPECT_EQ(panel.SpliceResultData[0]->text(), ws.Units.NoValueText);
             continue;
         }
         ++measured;
-        for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
         if (zoomed.SpliceLoss != kNoValue) {
             EXPECT_NEAR(coarse.SpliceLoss, zoomed.SpliceLoss, 50);
         }
     }
     EXPECT_GE(measured, 2);
+}
+
+// A public trace whose first event lies at the zero offset, after the
+// data's start: at the full view Splice & Return Loss on it measures
+// nothing and keeps every marker right of the zero line, through the
+// LSA/2PA switch too.
+TEST_F(MeasurementTest, AnEventAtTheZeroOffsetKeepsItsMarkersRightOfIt) {
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor"), 0),
+              0);
+    ASSERT_LT(Cur().StartPos, Cur().ZeroOffset);
+    ASSERT_EQ(Cur().Events[0].Position[0], Cur().ZeroOffset);
+    form->Context().Trace->FullView();
+    Cur().CurEvent = 1;
+    const std::function<void()> steps[] = {[this] { form->MeasCommands().Menu_SpliceReturnLoss(); },
+                                           [this] { form->MeasCommands().ToggleLsa2Pa(); },
+                                           [this] { form->MeasCommands().ToggleLsa2Pa(); }};
+    for (const auto& step : steps) {
+        step();
+        EXPECT_EQ(Cur().SpliceResult.SpliceLoss, kNoValue);
+        for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
+    }
+}
+
+// Two copies of the public M200 trace at the full view: Splice & Return
+// Loss on the event at the zero offset of the first measures nothing, and
+// still nothing back on its tab after a pattern on another event of the
+// second, through the LSA/2PA switch, as the pattern placed afresh there.
+TEST_F(MeasurementTest, ANotMeasuredReadingStaysWithItsTrace) {
+    const QString path = testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor");
+    ASSERT_EQ(form->Opening().FileOpen(path, 0), 0);
+    ASSERT_EQ(form->Opening().FileOpen(path, 1), 0);
+    form->show();
+    auto tab = [&](int i) {
+        testing_mainwindow::Click(form->Tabs().TabPanels()[static_cast<std::size_t>(i)], QPoint(5, 5));
+        ASSERT_EQ(ws.SelState.CurWave[0], i);
+    };
+    auto pattern = [&](std::int16_t event) {
+        Mode() = model::StepEventTable;
+        Cur().MarkerMode = 0;
+        form->Context().Trace->FullView();
+        Cur().CurEvent = event;
+        form->MeasCommands().Menu_SpliceReturnLoss();
+    };
+    tab(0);
+    pattern(1);
+    ASSERT_EQ(Cur().SpliceResult.SpliceLoss, kNoValue);
+    const std::array<std::int32_t, 6> placed = view::MarkerPositions(Cur());
+    tab(1);
+    pattern(3);
+    ASSERT_NE(Cur().SpliceResult.SpliceLoss, kNoValue);
+    tab(0);
+    ASSERT_EQ(view::MarkerPositions(Cur()), placed);
+    for (int i = 0; i < 2; ++i) {
+        form->MeasCommands().ToggleLsa2Pa();
+        EXPECT_EQ(Cur().SpliceResult.SpliceLoss, kNoValue) << "LossMethod " << Cur().LossMethod;
+        form->Markers().DispManualResult();
+        EXPECT_EQ(form->Markers().Panel()->SpliceResultData[0]->text(), ws.Units.NoValueText);
+    }
+    pattern(1);
+    EXPECT_EQ(Cur().SpliceResult.SpliceLoss, kNoValue) << "placed afresh";
+}
+
+// Editing Events > Move on the public M200 trace, whose file stores no
+// marker sets: the set of its second event moved to 0.723 km, where the
+// fibre runs on between two events, reads within 0.05 dB of what the moved
+// event reads at Auto Zoom afterwards, over ranges longer than a grid step.
+TEST_F(MeasurementTest, AMovedEventsSetReadsAsAutoZoomDoes) {
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    Cur().CurEvent = 2;
+    links->OnEditDlg = [this] {
+        Cur().EditOp = analysis::kEditMove;
+        return model::DlgChanged;
+    };
+    form->EditSteps().Menu_EditEvents();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    const std::int32_t to = Cur().ZeroOffset + testsupport::KmToPosition(0.723, Cur().IOR / 1e6);
+    Cur().CurMarker = 0;
+    ASSERT_TRUE(form->Context().Trace->MoveMarker(to));
+    form->Measurement().Exec_Measurement();
+    const model::SpliceResultBlock moved = Cur().SpliceResult;
+    const std::int32_t* m = Cur().Markers;
+    const double step = form->Context().Trace->SnapDistance();
+    EXPECT_GT(m[2] - m[1], step) << "X1 to X2";
+    EXPECT_GT(m[4] - m[3], step) << "X3 to X4";
+
+    ExecuteAdd(0);
+    int at = 0;
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (std::abs(Cur().Events[k].Position[0] - to) < 200) at = k + 1;
+    ASSERT_GT(at, 0) << "the moved event";
+    EnterFromAutoZoom(at);
+    const model::SpliceResultBlock fresh = Cur().SpliceResult;
+    if (moved.SpliceLoss != kNoValue) {
+        ASSERT_NE(fresh.SpliceLoss, kNoValue);
+        EXPECT_NEAR(moved.SpliceLoss, fresh.SpliceLoss, 50) << "0.001 dB";
+    }
 }
 
 // A fibre of four splices at the full view (divisions kilometres long): an

@@ -1,8 +1,9 @@
 #include "view/core/markers.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "libs/analysis/analysis.h"
 #include "libs/lossmeter/lossmeter.h"
@@ -54,6 +55,9 @@ void PushRight(MarkerList& l, int from, int last, double snap) {
         if (l[j] >= l[j + 1]) l[j + 1] = Nearest(l[j] + snap);
 }
 
+// Marker spacing where the display and the data grids differ: the coarser.
+double GridStep(const TraceRecord& r, const ScaleStateBlock& s) { return std::max<double>(s.SnapDist, r.PointStep); }
+
 // The pattern around b: "*" = b, X1 = b - 2H, X2 = b - H/2, X3 = b + H,
 // X4 = b + 3H, V = b + H/5, H one division; kept within the stretch around
 // it (KeepPatternInStretch).
@@ -69,14 +73,23 @@ void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std:
     r.CurMarker = 0;
     ms.MarkerOffsetFlag = 0;
     NormalizeMarker(ws, s);
+    // "*" of an event at or after the zero offset stays right of it: where
+    // the grid put it before, on the first grid point from there.
+    const std::int32_t zero = std::max(r.StartPos, r.ZeroOffset);
+    if (!IsLossMarkerMode(r) && b >= zero && r.Markers[0] < zero) {
+        std::int32_t star = r.Markers[0];
+        for (int i = 0; i < 3 && star < zero; ++i)
+            star = SnapMarkerPosition(star + GridStep(r, s), s.SnapDist, r.PointStep);
+        if (star >= zero && star < r.EndPos) {
+            r.Markers[0] = star;
+            NormalizeMarker(ws, s);
+        }
+    }
     KeepPatternInStretch(ws, s, ms);
 }
 
 // The fibre end, within the data.
 std::int32_t FiberEnd(const TraceRecord& r) { return std::min(r.FiberEndPos, r.EndPos); }
-
-// Marker spacing where the display and the data grids differ: the coarser.
-double GridStep(const TraceRecord& r, const ScaleStateBlock& s) { return std::max<double>(s.SnapDist, r.PointStep); }
 
 // The farthest place of X4 with "*" at `star` in the six-marker mode: the
 // last grid point at or before `bound`, where V, X3 and X4 fit between "*"
@@ -122,6 +135,22 @@ std::int32_t FirstX1(const TraceRecord& r, const ScaleStateBlock& s, std::int32_
     for (int i = 0; i < 3 && x1 < start; ++i) x1 = SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep);
     if (x1 < start || star - x1 < 2.0 * step) return model::kNoValue;
     return x1;
+}
+
+// X1 and X2 of a pattern without room before "*" even within the fibre,
+// where they lie before the zero offset: on the data points from the zero
+// offset, X2 a quarter of the way back from "*", so that no marker stands
+// left of the zero line (an event at the zero offset). Left where "*" lies
+// within two data points of it.
+void KeepFromZeroOffset(TraceRecord& r, std::int32_t star) {
+    const std::int32_t zero = std::max(r.StartPos, r.ZeroOffset);
+    if (r.Markers[1] >= zero || r.PointStep <= 0) return;
+    const double step = r.PointStep;
+    const std::int32_t x1 = Nearest(std::ceil(zero / step) * step);
+    const std::int32_t x2 = Nearest(std::floor((star - (star - x1) / 4.0) / step) * step);
+    if (!(x1 < x2 && x2 < star)) return;
+    r.Markers[1] = x1;
+    r.Markers[2] = x2;
 }
 
 // Each marker a move changed from where it was `settled` (snapped and
@@ -184,13 +213,17 @@ Stretch FiberAround(const Workspace& ws, std::int32_t star, TraceFacts* facts) {
 // it and "*", else where the backscatter begins again behind it) to the
 // start of the one after (its X2 where that lies between "*" and it, else
 // just before it). An event within a grid step of "*" is the one at "*",
-// which the grid moved a little.
+// which the grid moved a little; the event being moved (Editing Events'
+// Move) is no neighbour, as it leaves its place.
 Stretch StretchAround(const Workspace& ws, double step, std::int32_t star, Stretch st, TraceFacts* facts) {
     const TraceRecord& r = ws.CurWaveRec();
     const int count = std::clamp<int>(r.EventCount, 0, model::kMaxEvents);
+    const int moving =
+        detail::CurMeasMode(ws) == model::StepEditEvents && r.EditOp == analysis::kEditMove ? r.CurEvent - 1 : -1;
     const std::int32_t* before = nullptr;
     const std::int32_t* after = nullptr;
     for (int i = 0; i < count; ++i) {
+        if (i == moving) continue;
         const std::int32_t* m = r.Events[i].Position;
         if (m[0] <= star - step && (!before || m[0] > before[0])) before = m;
         if (m[0] >= star + step && (!after || m[0] < after[0])) after = m;
@@ -208,7 +241,53 @@ Stretch StretchAround(const Workspace& ws, double step, std::int32_t star, Stret
     return st;
 }
 
+// The trace a pattern's mark belongs to: the current one, or in the
+// multi-fibre mode the set (its first fibre), whose fibres share one set of
+// markers.
+const model::TraceSlot& MarkedTrace(const Workspace& ws) {
+    if (ws.SelState.DispMode[0] == model::ModeMultiFiber && ws.FiberCount() > 0) return ws.Fiber(0);
+    return ws.Cur();
+}
+
+// Notes the sides without room of the pattern just placed on the current
+// trace, in place of any mark of that trace at the same markers.
+void NoteRoom(MarkerState& ms, const Workspace& ws, std::int16_t sides) {
+    const model::TraceSlot& t = MarkedTrace(ws);
+    const std::array<std::int32_t, 6> markers = MarkerPositions(ws.CurWaveRec());
+    std::erase_if(ms.NoRoom,
+                  [&](const NoRoomMark& m) { return m.Markers == markers && m.Trace.Matches(t.Rec, t.Data16.data()); });
+    if (sides == 0) return;
+    if (ms.NoRoom.size() >= kNoRoomMarks) ms.NoRoom.erase(ms.NoRoom.begin());
+    NoRoomMark& m = ms.NoRoom.emplace_back();
+    m.Trace.Take(t.Rec, t.Data16.data());
+    m.Markers = markers;
+    m.Sides = sides;
+}
+
 }  // namespace
+
+void TracePoints::Take(const TraceRecord& r, const std::uint16_t* levels) {
+    pointCount_ = r.PointCount;
+    startPos_ = r.StartPos;
+    pointStep_ = r.PointStep;
+    pulseWidth_ = r.PulseWidth;
+    hasWaveData_ = r.HasWaveData;
+    const int used = std::clamp<int>(r.Sampling.SegmentCount, 0, model::kMaxSegments);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(&r.Sampling);
+    sampling_.assign(from, from + offsetof(model::SamplingTable, Segments) + used * sizeof(model::SamplingSegment));
+    const int points = std::clamp<int>(r.PointCount, 0, model::kPointRowLength);
+    levels_.assign(levels, levels + points);
+}
+
+bool TracePoints::Matches(const TraceRecord& r, const std::uint16_t* levels) const {
+    if (r.PointCount != pointCount_ || r.StartPos != startPos_ || r.PointStep != pointStep_ ||
+        r.PulseWidth != pulseWidth_ || r.HasWaveData != hasWaveData_)
+        return false;
+    const int used = std::clamp<int>(r.Sampling.SegmentCount, 0, model::kMaxSegments);
+    const std::size_t bytes = offsetof(model::SamplingTable, Segments) + used * sizeof(model::SamplingSegment);
+    return bytes == sampling_.size() && std::memcmp(&r.Sampling, sampling_.data(), bytes) == 0 &&
+           std::equal(levels_.begin(), levels_.end(), levels);
+}
 
 void TraceFacts::Clear() {
     valid_ = false;
@@ -216,23 +295,11 @@ void TraceFacts::Clear() {
     after_.clear();
 }
 
-void TraceFacts::Take(const TraceRecord& r, const std::uint16_t* levels, Key& k) {
-    k.Levels = levels;
-    k.PointCount = r.PointCount;
-    k.StartPos = r.StartPos;
-    k.PointStep = r.PointStep;
-    k.PulseWidth = r.PulseWidth;
-    k.HasWaveData = r.HasWaveData;
-    const int used = std::clamp<int>(r.Sampling.SegmentCount, 0, model::kMaxSegments);
-    const auto* from = reinterpret_cast<const std::uint8_t*>(&r.Sampling);
-    k.Sampling.assign(from, from + offsetof(model::SamplingTable, Segments) + used * sizeof(model::SamplingSegment));
-}
-
 void TraceFacts::Follow(const Workspace& ws) {
-    Take(ws.CurWaveRec(), ws.Cur().Data16.data(), probe_);
-    if (valid_ && probe_ == key_) return;
+    const model::TraceSlot& cur = ws.Cur();
+    if (valid_ && key_.Matches(cur.Rec, cur.Data16.data())) return;
     Clear();
-    std::swap(key_, probe_);
+    key_.Take(cur.Rec, cur.Data16.data());
     valid_ = true;
 }
 
@@ -362,6 +429,18 @@ void SetMarkerAroundEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& 
     PlacePattern(ws, s, ms, r.Events[cur - 1].Position[0]);
 }
 
+void SetMarkerOfEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
+    const TraceRecord& r = ws.CurWaveRec();
+    const int cur = r.CurEvent;
+    if (cur < 1 || cur > model::kMaxEvents) return;
+    const std::int32_t* m = r.Events[cur - 1].Position;
+    const bool stored = m[1] < m[2] && m[2] < m[0] && m[0] < m[5] && m[5] < m[3] && m[3] < m[4];
+    if (stored)
+        SetMarkerFromEvent(ws, ms);
+    else
+        PlacePattern(ws, s, ms, m[0]);
+}
+
 void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
     const TraceRecord& r = ws.CurWaveRec();
     std::int32_t b = Nearest(r.ViewStart + 5.0 * r.HScale);
@@ -372,9 +451,10 @@ void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
 
 void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, TraceFacts* facts) {
     TraceRecord& r = ws.CurWaveRec();
-    ms.NoRoom = 0;
-    ms.NoRoomMarkers = MarkerPositions(r);
-    if (IsLossMarkerMode(r)) return;
+    if (IsLossMarkerMode(r)) {
+        NoteRoom(ms, ws, 0);
+        return;
+    }
     const std::int32_t star = r.Markers[0];
     const double step = GridStep(r, s);
     auto snap = [&](double p) { return SnapMarkerPosition(p, s.SnapDist, r.PointStep); };
@@ -417,25 +497,30 @@ void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& 
     // markers still keep within the fibre where they fit there.
     const Stretch fiber = FiberAround(ws, star, facts);
     const Stretch st = StretchAround(ws, step, star, fiber, facts);
+    std::int16_t noRoom = 0;
     if (!fitAfter(st.hi)) {
-        ms.NoRoom |= kNoRoomAfter;
+        noRoom |= kNoRoomAfter;
         fitAfter(fiber.hi);
     }
     if (!fitBefore(st.lo)) {
-        ms.NoRoom |= kNoRoomBefore;
-        fitBefore(fiber.lo);
+        noRoom |= kNoRoomBefore;
+        if (!fitBefore(fiber.lo)) KeepFromZeroOffset(r, star);
     }
-    ms.NoRoomMarkers = MarkerPositions(r);
+    NoteRoom(ms, ws, noRoom);
 }
 
-std::int16_t SidesWithoutRoom(const MarkerState& ms, const TraceRecord& r) {
-    if (ms.NoRoom == 0 || IsLossMarkerMode(r) || ms.NoRoomMarkers != MarkerPositions(r)) return 0;
-    return ms.NoRoom;
+std::int16_t SidesWithoutRoom(const MarkerState& ms, const Workspace& ws) {
+    const TraceRecord& r = ws.CurWaveRec();
+    if (ms.NoRoom.empty() || IsLossMarkerMode(r)) return 0;
+    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
+    const model::TraceSlot& t = MarkedTrace(ws);
+    for (const NoRoomMark& m : ms.NoRoom)
+        if (m.Markers == markers && m.Trace.Matches(t.Rec, t.Data16.data())) return m.Sides;
+    return 0;
 }
 
-void MeasureSpliceAtMarkers(const MarkerState& ms, TraceRecord& r) {
+void MeasureSpliceAtMarkers(std::int16_t sides, TraceRecord& r) {
     lossmeter::MeasSpliceReturn(r.LossMethod, r.Markers, r, r.SpliceResult);
-    const std::int16_t sides = SidesWithoutRoom(ms, r);
     if (sides == 0) return;
     model::SpliceResultBlock& out = r.SpliceResult;
     // The splice loss takes both sides, the reflection the line before "*"
@@ -525,9 +610,9 @@ bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double
     }
     WriteList(r, l);
     NormalizeMarker(ws, s);
-    // The set of an event being added measures it on the stretch around "*"
-    // wherever it goes, as the pattern is placed.
-    if (wholeSet && editing && r.EditOp == analysis::kEditAdd)
+    // The set of an event being added or moved measures it on the stretch
+    // around "*" wherever it goes, as the pattern is placed.
+    if (wholeSet && editing)
         KeepPatternInStretch(ws, s, ms, facts);
     else
         KeepMovedMarkersInFiber(ws, s, settled, facts);
@@ -539,7 +624,8 @@ void ResetMarkerOffset(MarkerState& ms) { ms.MarkerOffsetFlag = 0; }
 
 void ResetMarkerSplice(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
     ResetMarkerOffset(ms);
-    NormalizeMarker(ws, s);
+    // A pattern without room stays as it was placed.
+    if (SidesWithoutRoom(ms, ws) == 0) NormalizeMarker(ws, s);
 }
 
 void ResetMarkerLoss(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {

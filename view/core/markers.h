@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,6 +26,34 @@ struct TraceRecord;
 
 namespace view {
 
+// What tells one trace from another for what is kept about it: its points
+// and how they lie on the positions. Copies of a trace are alike; the same
+// record over other levels (another fibre loaded into the working slot) is
+// another trace.
+class TracePoints {
+public:
+    void Take(const model::TraceRecord& r, const std::uint16_t* levels);
+    bool Matches(const model::TraceRecord& r, const std::uint16_t* levels) const;
+
+private:
+    std::int32_t pointCount_ = 0, startPos_ = 0, pointStep_ = 0, pulseWidth_ = 0;
+    std::int16_t hasWaveData_ = 0;
+    std::vector<std::uint8_t> sampling_;  // the used part of the table
+    std::vector<std::uint16_t> levels_;
+};
+
+inline constexpr std::int16_t kNoRoomBefore = 1;  // X1 and X2
+inline constexpr std::int16_t kNoRoomAfter = 2;   // V, X3 and X4
+
+// A pattern placed without room on a side (kNoRoomBefore, kNoRoomAfter): the
+// trace it was placed on and the markers as it left them. The sides count
+// while that trace's markers stay there.
+struct NoRoomMark {
+    TracePoints Trace;
+    std::array<std::int32_t, 6> Markers{};
+    std::int16_t Sides = 0;
+};
+
 struct MarkerState {
     // While the flag is 1, MarkerOffset holds each marker's distance from
     // "*" (left-to-right order) taken when a whole-set move began.
@@ -32,22 +61,21 @@ struct MarkerState {
     std::array<std::int32_t, 6> MarkerOffset{};
     // Position of the current cursor.
     std::int32_t CursorPos = 0;
-    // The sides of the pattern placed last that found no room to measure on
-    // (kNoRoomBefore, kNoRoomAfter), and the markers as it left them: the
-    // sides count while the markers stay there.
-    std::int16_t NoRoom = 0;
-    std::array<std::int32_t, 6> NoRoomMarkers{};
+    // The patterns placed without room, each with its trace, the last
+    // placed last: the mark stays with the trace across every switch of
+    // tab, slot or fibre and every copy or restore of its record, and a
+    // trace placed anew takes the mark of its new place.
+    std::vector<NoRoomMark> NoRoom;
 };
 
-inline constexpr std::int16_t kNoRoomBefore = 1;  // X1 and X2
-inline constexpr std::int16_t kNoRoomAfter = 2;   // V, X3 and X4
+// The marks kept at most; the oldest goes first.
+inline constexpr std::size_t kNoRoomMarks = 16;
 
 // What the marker rules work out from the current trace alone, kept from
 // one step of a move to the next: where the backscatter begins behind the
 // front panel, and behind each event asked about. Its owner empties it
 // whenever the trace is drawn anew; it also starts over by itself where the
-// trace's row, point count, sampling or pulse width differ from those it
-// was worked out on.
+// trace differs from the one it was worked out on (TracePoints).
 class TraceFacts {
 public:
     void Clear();
@@ -60,17 +88,8 @@ private:
     // Starts over when the trace is not the one the answers were found on.
     void Follow(const model::Workspace& ws);
 
-    struct Key {
-        const std::uint16_t* Levels = nullptr;
-        std::int32_t PointCount = 0, StartPos = 0, PointStep = 0, PulseWidth = 0;
-        std::int16_t HasWaveData = 0;
-        std::vector<std::uint8_t> Sampling;  // the used part of the table
-        bool operator==(const Key&) const = default;
-    };
-    static void Take(const model::TraceRecord& r, const std::uint16_t* levels, Key& k);
-
     bool valid_ = false;
-    Key key_, probe_;
+    TracePoints key_;
     bool haveStart_ = false;
     std::int32_t start_ = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> after_;  // position, answer
@@ -102,6 +121,11 @@ void SetMarkerFromEvent(model::Workspace& ws, MarkerState& ms);
 // The fixed pattern around the current event (which must exist), kept
 // within the stretch around it as below.
 void SetMarkerAroundEvent(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
+// The set stored with the current event (which must exist) where it stores
+// one, its six markers in their order; otherwise (a file without marker
+// sets leaves them on one place) the pattern around it as above, so that
+// the set never measures on ranges a grid step long.
+void SetMarkerOfEvent(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // The same pattern around the middle of the view (right of the zero offset
 // in the Editing Events state).
 void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
@@ -115,18 +139,22 @@ void SetDefaultMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerStat
 // drawn in, in the pattern's proportions, X4 onto the last grid point in
 // it; where they put X1 before it, X1 and X2 are drawn forward, X1 onto the
 // first grid point in it. A side without room for its markers a grid step
-// apart stays as placed and is noted in ms.NoRoom, so that it measures
-// nothing. The loss mode is left alone.
+// apart stays as placed and is noted in ms.NoRoom with the trace, so that
+// it measures nothing; X1 and X2 of such a side lying before the zero offset
+// go onto the data points from there. The loss mode is left alone.
 void KeepPatternInStretch(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, TraceFacts* facts = nullptr);
 
-// The sides noted as having no room, while the markers stand where the
-// pattern left them; 0 in the loss mode or once a marker has moved.
-std::int16_t SidesWithoutRoom(const MarkerState& ms, const model::TraceRecord& r);
+// The sides of the current trace noted as having no room, while its markers
+// stand where the pattern left them; 0 in the loss mode or once a marker
+// has moved. In the multi-fibre mode the fibres share one set of markers
+// and the mark with it, whichever fibre is current.
+std::int16_t SidesWithoutRoom(const MarkerState& ms, const model::Workspace& ws);
 
 // The splice and return loss measured at the six markers of `r` into its
-// result block; what rests on a side without room is no value: the splice
-// loss, the return loss and the height, and that side's fibre loss.
-void MeasureSpliceAtMarkers(const MarkerState& ms, model::TraceRecord& r);
+// result block; what rests on a side without room (`sides`, as
+// SidesWithoutRoom gives them) is no value: the splice loss, the return
+// loss and the height, and that side's fibre loss.
+void MeasureSpliceAtMarkers(std::int16_t sides, model::TraceRecord& r);
 
 // Moves the selected marker, or the whole set when "*" is selected in the
 // six-marker mode, to a position. True exactly when a marker changed.
@@ -134,15 +162,16 @@ void MeasureSpliceAtMarkers(const MarkerState& ms, model::TraceRecord& r);
 // "*" lies three grid steps or more before it) or before the fibre begins
 // (X1 or X2, while "*" lies two or more after it) is left on the grid
 // points next to it instead; markers the move does not reach stay where
-// they are. The whole set of an event being added (the Editing Events
-// state) is kept within the stretch around "*" as KeepPatternInStretch
-// keeps a placed pattern.
+// they are. The whole set of an event being added or moved (the Editing
+// Events state) is kept within the stretch around "*" as
+// KeepPatternInStretch keeps a placed pattern.
 // `facts`, where given, keeps what is found on the trace for the next step.
 bool MoveMarker(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position,
                 TraceFacts* facts = nullptr);
 
 void ResetMarkerOffset(MarkerState& ms);
-// Entering the splice and return loss measurement.
+// Entering the splice and return loss measurement; a pattern without room
+// (SidesWithoutRoom) stays as placed.
 void ResetMarkerSplice(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // Entering the loss and total return loss measurement: the selection is
 // brought back to marker 0 or 1.

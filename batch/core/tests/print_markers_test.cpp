@@ -59,7 +59,7 @@ TEST(PrintMarkersTest, PatternForAFileWithoutMarkersStaysWithinTheFibre) {
         const view::MarkerState placed = batch::PlaceFileMarkers(*ws, s, 0, 1);
         std::memcpy(m.data(), r.Markers, sizeof m);
         EXPECT_EQ(m, c.expect) << c.after;
-        EXPECT_EQ(view::SidesWithoutRoom(placed, r), c.noRoom) << c.after;
+        EXPECT_EQ(view::SidesWithoutRoom(placed, *ws), c.noRoom) << c.after;
     }
 }
 

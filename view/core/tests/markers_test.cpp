@@ -167,7 +167,39 @@ TEST_F(MarkersTest, DefaultPatternStaysRightOfTheZeroOffsetWhenEditing) {
     EXPECT_EQ(r.Markers[0], 22500) << "only while editing events";
     SetMode(model::StepEditEvents);
     SetDefaultMarker(*ws, s, ms);
-    EXPECT_EQ(Get(), (Six{30050, 25050, 28800, 32550, 37550, 30550}));
+    // Without room before "*", X1 and X2 on the data points from the zero
+    // offset.
+    EXPECT_EQ(Get(), (Six{30050, 30020, 30040, 32550, 37550, 30550}));
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), kNoRoomBefore);
+}
+
+// The pattern around an event at the zero offset (30020) keeps every marker
+// from there: "*" on the first grid point after it where the grid would put
+// it before, X1 and X2, without room, on the data points between; with "*"
+// too near for them they stay as placed, and so on entering the splice
+// measurement again.
+TEST_F(MarkersTest, PatternOfAnEventAtTheZeroOffsetStaysRightOfIt) {
+    struct Case {
+        std::int32_t zero, event;
+        Six expect;
+    };
+    const Case cases[] = {
+        {30020, 30020, {30050, 30020, 30040, 32500, 37500, 30500}},
+        {29980, 29980, {30000, 29980, 29990, 32500, 37500, 30500}},
+        {30045, 30045, {30050, 25050, 28800, 32550, 37550, 30550}},
+    };
+    TraceRecord& r = Cur();
+    r.EventCount = 1;
+    r.CurEvent = 1;
+    for (const Case& c : cases) {
+        r.ZeroOffset = c.zero;
+        r.Events[0].Position[0] = c.event;
+        SetMarkerAroundEvent(*ws, s, ms);
+        EXPECT_EQ(Get(), c.expect) << c.zero;
+        EXPECT_EQ(SidesWithoutRoom(ms, *ws), kNoRoomBefore) << c.zero;
+        ResetMarkerSplice(*ws, s, ms);
+        EXPECT_EQ(Get(), c.expect) << c.zero << ", entered again";
+    }
 }
 
 // The pattern around an event at 20000 reaches X4 at 27500; a fibre end
@@ -197,7 +229,7 @@ TEST_F(MarkersTest, AddedEventsMarkersStayWithinTheFibre) {
         r.FiberEndPos = c.fiberEnd;
         SetMarkerAroundEvent(*ws, s, ms);
         EXPECT_EQ(Get(), c.expect) << c.name;
-        EXPECT_EQ(SidesWithoutRoom(ms, r), c.noRoom) << c.name;
+        EXPECT_EQ(SidesWithoutRoom(ms, *ws), c.noRoom) << c.name;
     }
     // The two loss markers are left alone.
     r.MarkerMode = 2;
@@ -205,7 +237,7 @@ TEST_F(MarkersTest, AddedEventsMarkersStayWithinTheFibre) {
     Set({5000, 4000, kNoValue, kNoValue, kNoValue, kNoValue}, 0);
     KeepPatternInStretch(*ws, s, ms);
     EXPECT_EQ(Get(), (Six{5000, 4000, kNoValue, kNoValue, kNoValue, kNoValue}));
-    EXPECT_EQ(SidesWithoutRoom(ms, r), 0);
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), 0);
 }
 
 // The pattern around an event at 20000 (X1 15000, X4 27500) between the
@@ -264,11 +296,11 @@ TEST_F(MarkersTest, PatternStaysBetweenTheNeighbouringEvents) {
         r.CurEvent = 2;
         SetMarkerAroundEvent(*ws, s, ms);
         EXPECT_EQ(Get(), c.expect) << c.name;
-        EXPECT_EQ(SidesWithoutRoom(ms, r), c.noRoom) << c.name;
+        EXPECT_EQ(SidesWithoutRoom(ms, *ws), c.noRoom) << c.name;
     }
     // A marker moved, the user's markers measure.
     ASSERT_TRUE(MoveMarker(*ws, s, ms, 21000.0));
-    EXPECT_EQ(SidesWithoutRoom(ms, r), 0);
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), 0);
 }
 
 // The set drawn in above, the fibre ending at 23040 (last grid point 23000):
@@ -402,7 +434,7 @@ TEST_F(MarkersBehindTheFrontPanelTest, PlacedMarkersStayOnTheFibre) {
         r.FiberEndPos = c.fiberEnd;
         SetMarkerAroundEvent(*ws, s, ms);
         EXPECT_EQ(Get(), c.expect) << c.name;
-        EXPECT_EQ(SidesWithoutRoom(ms, r), c.noRoom) << c.name;
+        EXPECT_EQ(SidesWithoutRoom(ms, *ws), c.noRoom) << c.name;
     }
 
     // Without trace points, and for the two loss markers, nothing moves.
@@ -466,7 +498,8 @@ TEST_F(MarkersBehindTheFrontPanelTest, MovedMarkersStayOnTheFibre) {
 }
 
 // What a drag keeps of the trace starts over where the trace is another
-// (other sampling or pulse, or no points) and when its owner empties it.
+// (other sampling or pulse, no points, or other levels under the same
+// record, as another fibre of a set brings) and when its owner empties it.
 TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowTheTrace) {
     TraceFacts facts;
     auto fresh = [&] { return analysis::BackscatterStart(Cur(), ws->Cur().Data16.data()); };
@@ -482,13 +515,69 @@ TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowTheTrace) {
     const std::int32_t before = fresh();
     ASSERT_EQ(facts.BackscatterStart(*ws), before);
 
-    // The same record over other levels: kept until emptied.
+    // The same record over other levels: another fibre.
     BuildTrace(100);
     Cur().PulseWidth = 1000;
     ASSERT_NE(fresh(), before);
-    EXPECT_EQ(facts.BackscatterStart(*ws), before);
+    EXPECT_EQ(facts.BackscatterStart(*ws), fresh());
+    Cur().PulseWidth = 100;
+    ASSERT_EQ(facts.BackscatterStart(*ws), 1740);
     facts.Clear();
     EXPECT_EQ(facts.BackscatterStart(*ws), fresh());
+}
+
+// A pattern placed without room measures nothing on its trace while its
+// markers stay there, whatever was placed on other traces in between and
+// wherever its record was copied and back (a tab, a fibre, a picture of
+// another slot); another trace at the same markers measures. The fibres
+// of a set share their markers and the mark with them.
+TEST_F(MarkersBehindTheFrontPanelTest, NoRoomStaysWithItsTrace) {
+    TraceRecord& r = Cur();
+    r.EventCount = 1;
+    r.CurEvent = 1;
+    auto place = [&](std::int32_t event) {
+        r.Events[0].Position[0] = event;
+        SetMarkerAroundEvent(*ws, s, ms);
+    };
+    place(1800);  // no room for X1 and X2
+    ASSERT_EQ(SidesWithoutRoom(ms, *ws), kNoRoomBefore);
+    ws->Wave(0) = ws->Cur();
+    // A copy of the trace in another tab, its pattern with room.
+    place(8000);
+    ASSERT_EQ(SidesWithoutRoom(ms, *ws), 0);
+    ws->Wave(1) = ws->Cur();
+    ws->Cur() = ws->Wave(0);
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), kNoRoomBefore) << "back on its tab";
+    ws->Cur() = ws->Wave(1);
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), 0) << "the other tab";
+
+    // Other levels at the same markers: another trace.
+    ws->Cur() = ws->Wave(0);
+    ws->Cur().Data16[5000] += 100;
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), 0) << "another trace";
+    // Many patterns later the oldest mark goes first.
+    ws->Cur() = ws->Wave(0);
+    for (std::size_t i = 0; i + 1 < kNoRoomMarks; ++i) place(1000 - static_cast<std::int32_t>(i) * 50);
+    ws->Cur() = ws->Wave(0);
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), kNoRoomBefore) << "still kept";
+    place(200);
+    ws->Cur() = ws->Wave(0);
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), 0) << "the oldest mark gone";
+
+    // A set of two fibres: the pattern on the first, the second made
+    // current with the same markers.
+    ws->SelState.DispMode[0] = model::ModeMultiFiber;
+    ws->ResizeFiberSet(2);
+    ws->FiberNum = 2;
+    ws->Fiber(0) = ws->Cur();
+    ws->Fiber(1) = ws->Cur();
+    ws->Fiber(1).Data16[5000] += 100;
+    place(1800);
+    ASSERT_EQ(SidesWithoutRoom(ms, *ws), kNoRoomBefore);
+    const Six placed = Get();
+    ws->Cur() = ws->Fiber(1);
+    Set(placed, 0);
+    EXPECT_EQ(SidesWithoutRoom(ms, *ws), kNoRoomBefore) << "the set's other fibre";
 }
 
 TEST_F(MarkersTest, FromEventCopiesTheStoredSetOnlyForAnExistingEvent) {
