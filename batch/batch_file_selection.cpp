@@ -132,6 +132,7 @@ ContiDlg::ContiDlg(model::Workspace& ws, mainwindow::MainSettingsState& settings
     QString folder = QDir::homePath();
     if (!stored.isEmpty() && platform::FolderError(stored) == 0) folder = stored;
     DirList->SetPath(folder);
+    if (folder != stored && !stored.isEmpty()) standIn_ = DirList->Path();
     DriveList->SetDrive(DirList->Path());
     const QString pattern = !settings_.FilePattern[1].isEmpty() ? settings_.FilePattern[1] : QStringLiteral("*.dat");
     FileName->setText(pattern);
@@ -383,10 +384,13 @@ void ContiDlg::CmdOk_Click() {
             return;
         }
     }
+    // The remembered folder changes where the user went elsewhere.
     model::SettingsBlock& ini = settings_.IniData;
     const QString folder = OpenFolder();
-    model::StrToByte(folder, ini.DataFolder);
-    model::ClearDataDrive(ini);
+    if (standIn_.isEmpty() || folder != standIn_) {
+        model::StrToByte(folder, ini.DataFolder);
+        model::ClearDataDrive(ini);
+    }
     answer_ = model::DlgChanged;
     hide();
     if (batchText_ && !ChooseOutputFolder()) return;

@@ -138,6 +138,9 @@ private:
     bool batchText_ = false;
     bool loading_ = false;
     bool driveBack_ = false;
+    // The folder shown because the remembered one is missing (a disc or share
+    // not there for the moment); empty when the remembered one was shown.
+    QString standIn_;
 };
 
 }  // namespace batch

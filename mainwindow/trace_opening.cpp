@@ -205,7 +205,9 @@ bool TraceOpen::RequestFromDialog(OpenRequest& request) {
     request.Chosen = FromTables();
     request.MatchBySlot = flag != 0;
     // The folder last browsed is the next dialog's start, whatever the answer.
-    RememberBrowsedFolder(lastFolder);
+    // Without a browse the remembered folder stays as it is, also while it is
+    // missing (a disc or share not there for the moment).
+    if (!lastFolder.isEmpty() && lastFolder != dataFolder) RememberBrowsedFolder(lastFolder);
     return answer == tracedialogs::kDialogOK;
 }
 

@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -91,7 +93,9 @@ QString Decode(QByteArrayView text) {
 }
 
 // The embedded table: its bytes, and each number's texts within them, by
-// ascending number. A text is decoded when asked for: most are never shown.
+// ascending number. A text is decoded at its first request, once: most are
+// never shown, and the report's rows ask for theirs over and over, from
+// worker threads too.
 struct Table {
     struct Entry {
         int Number;
@@ -99,6 +103,9 @@ struct Table {
     };
     QByteArray data;
     std::vector<Entry> entries;
+    // The decoded texts, English then Japanese for each entry, each set once.
+    std::unique_ptr<QString[]> texts;
+    std::unique_ptr<std::once_flag[]> decoded;
     QString error;
 
     const Entry* Find(int n) const {
@@ -129,6 +136,8 @@ const Table& TheTable() {
         });
         std::stable_sort(t.entries.begin(), t.entries.end(),
                          [](const Table::Entry& a, const Table::Entry& b) { return a.Number < b.Number; });
+        t.texts = std::make_unique<QString[]>(2 * t.entries.size());
+        t.decoded = std::make_unique<std::once_flag[]>(2 * t.entries.size());
         return t;
     }();
     return table;
@@ -155,9 +164,14 @@ QString LoadResString(int id) {
     const int lang = id - n;
     if (lang == kLangJapanese || lang == kLangEnglish) {
         if (const Table::Entry* e = t.Find(n)) {
-            const char* base = t.data.constData();
-            return lang == kLangJapanese ? Decode(QByteArrayView(base + e->Japanese, e->JapaneseSize))
-                                         : Decode(QByteArrayView(base + e->English, e->EnglishSize));
+            const bool japanese = lang == kLangJapanese;
+            const std::size_t at = 2 * static_cast<std::size_t>(e - t.entries.data()) + (japanese ? 1 : 0);
+            std::call_once(t.decoded[at], [&] {
+                const char* base = t.data.constData();
+                t.texts[at] = japanese ? Decode(QByteArrayView(base + e->Japanese, e->JapaneseSize))
+                                       : Decode(QByteArrayView(base + e->English, e->EnglishSize));
+            });
+            return t.texts[at];
         }
     }
     qWarning("LoadResString: no string %d", id);

@@ -371,7 +371,8 @@ void FileSelectDlg::SetupFileListColumns(bool fromSettings) {
     QString path = DirSelect->Path();
     if (fromSettings && host_.Settings)
         path = model::ByteToStr(host_.Settings->IniData.DataFolder, sizeof host_.Settings->IniData.DataFolder);
-    if (path.isEmpty() || platform::FolderError(path) != 0) path = QDir::homePath();
+    const bool missing = !path.isEmpty() && platform::FolderError(path) != 0;
+    if (path.isEmpty() || missing) path = QDir::homePath();
     path = platform::CleanFolderPath(path);
     driveBusy_ = true;
     DriveSelect->SetDrive(path);
@@ -383,6 +384,7 @@ void FileSelectDlg::SetupFileListColumns(bool fromSettings) {
     } else {
         DirSelect->SetPath(path);
     }
+    if (fromSettings) standIn_ = missing ? DirSelect->Path() : QString();
 
     const ListColumns cols = ListColumnsFor(st_.ReportOutputParam.ItemUsedId);
     if (cols.Valid) {
@@ -649,6 +651,8 @@ void FileSelectDlg::StoreFolder(bool withDrive) {
     if (!host_.Settings) return;
     model::SettingsBlock& ini = host_.Settings->IniData;
     const QString folder = DirSelect->Path();
+    // The remembered folder changes where the user went elsewhere.
+    if (!standIn_.isEmpty() && folder == standIn_) return;
     std::memset(ini.DataFolder, 0, sizeof ini.DataFolder);
     model::StrToByte(folder, ini.DataFolder);
     if (withDrive) model::ClearDataDrive(ini);

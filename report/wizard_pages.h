@@ -155,6 +155,9 @@ private:
     void AfterDrop(int d);
 
     QString lastDrive_;
+    // The folder shown because the remembered one is missing (a disc or share
+    // not there for the moment); empty when the remembered one was shown.
+    QString standIn_;
     bool listBusy_ = false;
     bool driveBusy_ = false;
     bool tabsBusy_ = false;

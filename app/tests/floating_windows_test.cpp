@@ -9,6 +9,7 @@
 #include <utility>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -18,6 +19,8 @@
 #include "app/assembly.h"
 #include "dialogs/analysis_dialogs.h"
 #include "dialogs/full_wave.h"
+#include "libs/tracedialogs/dialog_runner.h"
+#include "libs/tracedialogs/open_dialog.h"
 #include "libs/tracestore/tracestore.h"
 #include "mainwindow/core/instance_lock.h"
 #include "mainwindow/core/settings.h"
@@ -99,6 +102,23 @@ TEST_F(FloatingWindowsTest, UnloadAllClosesNothingWhenNoneIsOpen) {
     form->FloatingWindows().ChildWinUnloadAll();
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(settings->IniData.FullWaveWidth, 0);
+}
+
+// File > Open that leaves no trace loaded closes the information windows,
+// as closing the last trace does.
+TEST_F(FloatingWindowsTest, AnOpenThatLeavesNoTraceClosesThem) {
+    OpenSample();
+    form->FloatingCmds().Menu_FullWave();
+    ASSERT_NE(Full(), nullptr);
+    ASSERT_EQ(form->Context().FloatWins[ui::kFullWave].ShownFlag, 1);
+    tracedialogs::SetDialogRunner([](QDialog& d) {
+        for (QLineEdit* name : dynamic_cast<tracedialogs::OpenFileDialog&>(d).FileName) name->clear();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    form->Opening().Menu_Open();
+    tracedialogs::SetDialogRunner({});
+    EXPECT_EQ(ws->SelState.WaveCount, 0);
+    EXPECT_EQ(form->Context().FloatWins[ui::kFullWave].ShownFlag, 0);
 }
 
 TEST_F(FloatingWindowsTest, UnloadAllClosesTheFiveInOrderEachStoringItsPlacement) {

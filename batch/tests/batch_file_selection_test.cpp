@@ -295,6 +295,32 @@ TEST_F(ContiDlgTest, OkInPrintModeChecksSavesTheFolderAndRuns) {
     EXPECT_EQ(answer, model::DlgChanged);
 }
 
+// The remembered folder away for the moment (a disc or share): the dialog
+// starts in the home folder, and OK keeps the remembered one unless the
+// user went to another folder.
+TEST_F(ContiDlgTest, AMissingRememberedFolderIsKept) {
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", One().toUtf8());
+    const QString gone = root + QStringLiteral("/gone");
+    std::memset(ini.DataFolder, 0, sizeof ini.DataFolder);
+    model::StrToByte(gone, ini.DataFolder);
+    ws.SelState.WaveCount = 0;
+    Show([&](batch::ContiDlg& d) {
+        d.FileList->SetSelected(1, true);
+        d.CmdAdd->click();
+        d.CmdOk->click();
+    });
+    EXPECT_EQ(dialogs->Listed.size(), 1);
+    EXPECT_EQ(model::ByteToStr(ini.DataFolder), gone);
+    Show([&](batch::ContiDlg& d) {
+        Enter(d, QStringLiteral("../two"));
+        Enter(d, QStringLiteral("f0.dat"));
+        d.CmdOk->click();
+    });
+    EXPECT_EQ(model::ByteToStr(ini.DataFolder), root + QStringLiteral("/two"));
+    qputenv("HOME", savedHome);
+}
+
 TEST_F(ContiDlgTest, OkInTextModeAsksSectionsAndFolder) {
     ws.SelState.WaveCount = 1;  // text mode never asks to save
     const struct {

@@ -29,6 +29,12 @@ inline constexpr std::int32_t kLevelTop = 65000;
 // Name of the block that carries the record's analysis state (kind 13).
 inline constexpr char kStateBlockName[] = "QLTraceState";
 
+// Name of the block that marks the values the record holds as not measured.
+// The standard blocks have no mark for that and store 0 there, as other
+// readers still see them; this program reads the mark back and shows no
+// measurement that was not made.
+inline constexpr char kUnsetBlockName[] = "QLUnsetValues";
+
 // Group index used when the file stores 0.
 inline constexpr std::int32_t kDefaultGroupIndex = 146800;
 
@@ -55,6 +61,19 @@ struct StateHeader {
 };
 #pragma pack(pop)
 inline constexpr std::uint16_t kStateVersion = 1;
+
+// The not-measured block: version (u16), the CRC-32 of the KeyEvents block as
+// written (u32; a table changed since by another program keeps its values),
+// the summary's marks (u8), the event count (u16) and a u8 of marks per
+// event. A mark is set where the record held kNoValue and the file 0.
+inline constexpr std::uint16_t kUnsetVersion = 1;
+enum UnsetSummary : std::uint8_t { kUnsetTotalLoss = 1, kUnsetTotalReturnLoss = 2 };
+enum UnsetEvent : std::uint8_t {
+    kUnsetSpliceLoss = 1,
+    kUnsetSectionLoss = 2,
+    kUnsetSectionLength = 4,
+    kUnsetCumLoss = 8,
+};
 
 // Block and vendor names compare without regard to letter case.
 bool EqualsNoCase(std::string_view a, std::string_view b);

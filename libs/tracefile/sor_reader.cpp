@@ -38,7 +38,7 @@ bool PlausibleName(std::string_view s) {
     return true;
 }
 
-enum class Std { GenParams, SupParams, FxdParams, KeyEvents, LnkParams, DataPts, Cksum, State, None };
+enum class Std { GenParams, SupParams, FxdParams, KeyEvents, LnkParams, DataPts, Cksum, State, Unset, None };
 
 Std Classify(std::string_view name) {
     if (name == "GenParams") return Std::GenParams;
@@ -49,6 +49,7 @@ Std Classify(std::string_view name) {
     if (name == "DataPts") return Std::DataPts;
     if (EqualsNoCase(name, "Cksum")) return Std::Cksum;
     if (name == kStateBlockName) return Std::State;
+    if (name == kUnsetBlockName) return Std::Unset;
     return Std::None;
 }
 
@@ -503,7 +504,7 @@ std::uint32_t StandardBlocksGuard(const std::uint8_t* d, std::size_t n, const So
     std::vector<std::uint8_t> all;
     for (const MapEntry& b : m.Blocks) {
         const Std k = Classify(b.Name);
-        if (k == Std::None || k == Std::Cksum || k == Std::State) continue;
+        if (k == Std::None || k == Std::Cksum || k == Std::State || k == Std::Unset) continue;
         const Span s = RawSpan(d, n, b);
         if (s.Present) all.insert(all.end(), s.Data, s.Data + s.Size);
     }
@@ -658,6 +659,34 @@ void FillEvents(const std::vector<RawEvent>& events, const Summary& sum, bool ha
     if (rec.EventCount > 0) std::memcpy(rec.Markers, rec.Events[0].Position, sizeof rec.Markers);
 }
 
+// The values this program wrote as 0 for want of a mark in the standard
+// blocks, not measured again: restored while the event table is the one
+// written with the marks. A file without the block, or one whose table
+// another program changed since, keeps the values the table stores.
+void ApplyUnsetMarks(const Span& s, const Span& keyEvents, TraceRecord& rec) {
+    if (!s.Present || !keyEvents.Present) return;
+    ByteReader r(s.Data, s.Size);
+    const std::uint16_t version = r.U16();
+    const std::uint32_t guard = r.U32();
+    const std::uint8_t summary = r.U8();
+    const int count = r.U16();
+    if (r.Overrun() || version != kUnsetVersion || count != rec.EventCount || count > model::kMaxEvents ||
+        guard != Crc32(keyEvents.Data, keyEvents.Size))
+        return;
+    std::uint8_t marks[model::kMaxEvents] = {};
+    for (int i = 0; i < count; ++i) marks[i] = r.U8();
+    if (r.Overrun()) return;
+    if (summary & kUnsetTotalLoss) rec.TotalLoss = kNoValue;
+    if (summary & kUnsetTotalReturnLoss) rec.TotalReturnLoss = kNoValue;
+    for (int i = 0; i < count; ++i) {
+        model::EventEntry& e = rec.Events[i];
+        if (marks[i] & kUnsetSpliceLoss) e.SpliceLoss = kNoValue;
+        if (marks[i] & kUnsetSectionLoss) e.SectionLoss = kNoValue;
+        if (marks[i] & kUnsetSectionLength) e.SectionLength = kNoValue;
+        if (marks[i] & kUnsetCumLoss) e.CumLoss = kNoValue;
+    }
+}
+
 }  // namespace
 
 bool LooksLikeSor(const std::uint8_t* data, std::size_t size) {
@@ -670,12 +699,12 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     SorMap map;
     if (!ParseMap(d, n, map)) return kErrNotReadable;
 
-    const MapEntry* found[8] = {};
+    const MapEntry* found[static_cast<int>(Std::None)] = {};
     for (const MapEntry& b : map.Blocks) {
         const Std k = Classify(b.Name);
         // A standard block that the Map places past the end of the file is
         // cut: the file is damaged. Vendor blocks may be cut or odd.
-        if (k != Std::None && k != Std::State && b.Offset + b.Size > n) return kErrNotReadable;
+        if (k != Std::None && k != Std::State && k != Std::Unset && b.Offset + b.Size > n) return kErrNotReadable;
         if (k != Std::None && !found[static_cast<int>(k)]) found[static_cast<int>(k)] = &b;
     }
     auto span = [&](Std k) {
@@ -795,6 +824,8 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     Summary sum;
     if (key.Present) ReadEvents(key, v, events, sum);
     FillEvents(events, sum, key.Present, rec);
+    if (const MapEntry* u = found[static_cast<int>(Std::Unset)]; u && key.Present)
+        ApplyUnsetMarks(BlockSpan(d, n, map, *u), RawSpan(d, n, *found[static_cast<int>(Std::KeyEvents)]), rec);
     x.LossMarker[0] = sum.LossM1;
     x.LossMarker[1] = sum.LossM2;
     x.OrlMarker[0] = sum.OrlM1;

@@ -296,6 +296,36 @@ OutBlock WriteKeyEvents(const WriteContext& c) {
     return b;
 }
 
+// The not-measured marks of the event table (see kUnsetBlockName), when a
+// value the table stores as 0 was not measured.
+void AppendUnsetBlock(const WriteContext& c, const OutBlock& keyEvents, std::vector<OutBlock>& blocks) {
+    const TraceRecord& rec = c.Rec;
+    const std::uint32_t guard = Crc32(keyEvents.Bytes.data(), keyEvents.Bytes.size());
+    std::uint8_t summary = 0;
+    if (rec.TotalLoss == kNoValue) summary |= kUnsetTotalLoss;
+    if (rec.TotalReturnLoss == kNoValue) summary |= kUnsetTotalReturnLoss;
+    std::vector<std::uint8_t> marks(static_cast<std::size_t>(c.EventCount));
+    bool any = summary != 0;
+    for (int i = 0; i < c.EventCount; ++i) {
+        const model::EventEntry& e = rec.Events[i];
+        std::uint8_t& m = marks[static_cast<std::size_t>(i)];
+        if (e.SpliceLoss == kNoValue) m |= kUnsetSpliceLoss;
+        if (e.SectionLoss == kNoValue) m |= kUnsetSectionLoss;
+        if (e.SectionLength == kNoValue) m |= kUnsetSectionLength;
+        if (e.CumLoss == kNoValue) m |= kUnsetCumLoss;
+        any |= m != 0;
+    }
+    if (!any) return;
+    OutBlock b = NewBlock(kUnsetBlockName);
+    ByteWriter w(b.Bytes);
+    w.U16(kUnsetVersion);
+    w.U32(guard);
+    w.U8(summary);
+    w.U16(static_cast<std::uint16_t>(c.EventCount));
+    w.Bytes(marks.data(), marks.size());
+    blocks.push_back(std::move(b));
+}
+
 // The landmarks (LnkParams), written when the record has any.
 OutBlock WriteLinkParams(const WriteContext& c) {
     OutBlock b = NewBlock("LnkParams");
@@ -399,10 +429,13 @@ std::vector<std::uint8_t> WriteSor(const TraceRecord& rec, const std::uint16_t* 
     blocks.push_back(WriteGenParams(c));
     blocks.push_back(WriteSupParams(c));
     blocks.push_back(WriteFxdParams(c));
-    if (HasEventTable(c)) blocks.push_back(WriteKeyEvents(c));
+    const bool eventTable = HasEventTable(c);
+    if (eventTable) blocks.push_back(WriteKeyEvents(c));
+    const std::size_t keyEventsAt = blocks.size() - 1;
     if (c.LandmarkCount > 0) blocks.push_back(WriteLinkParams(c));
     blocks.push_back(WriteDataPts(c));
     const std::size_t standardCount = blocks.size();
+    if (eventTable) AppendUnsetBlock(c, blocks[keyEventsAt], blocks);
     AppendKeptBlocks(c, blocks);
     if (withState) blocks.push_back(WriteStateBlock(rec, std::span(blocks).first(standardCount)));
     blocks.push_back(NewBlock("Cksum"));  // its value follows once everything before it is known

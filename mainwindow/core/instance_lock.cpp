@@ -1,7 +1,9 @@
 #include "mainwindow/core/instance_lock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,7 +42,7 @@ bool InstanceLock::TryAcquire() {
     if (path_.isEmpty()) return false;
     // The kernel's lock on the open file: it ends with the process however
     // the process ends, so a lock left by a process that no longer runs is
-    // free, and nothing is written to the file or synced. The file is
+    // free, and nothing is synced. The file is
     // created for its user only and never opened through a link; it stays
     // in the folder, since removing it would let a process that opened it
     // just before lock a file no longer there.
@@ -52,8 +54,28 @@ bool InstanceLock::TryAcquire() {
     }
     // A file left by an earlier run may carry other permissions.
     ::fchmod(fd, 0600);
+    // Earlier builds locked the same file with QLockFile, which takes a file
+    // it cannot read for a running instance's until the user logs out: the
+    // file tells it, as QLockFile writes it, which process holds the lock,
+    // so that it waits while this one runs and takes over once it is gone.
+    // Not synced: the lock itself is the kernel's.
+    const QByteArray holder = LockFileText();
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, holder.constData(), holder.size(), 0);
+    }
     fd_ = fd;
     return true;
+}
+
+QByteArray InstanceLock::LockFileText() {
+    // The program's name as QLockFile finds a process's: its executable's.
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
+    QByteArray program = n > 0 ? QByteArray(exe, static_cast<qsizetype>(n)) : QByteArray();
+    program = program.mid(program.lastIndexOf('/') + 1);
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+           '\n';
 }
 
 bool InstanceLock::Held() const { return fd_ >= 0; }

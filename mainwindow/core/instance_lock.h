@@ -3,6 +3,7 @@
 // folder there is no lock: it is never acquired, so nothing that needs it runs.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace mainwindow {
@@ -28,6 +29,11 @@ public:
     // lock file is made readable by its user only.
     bool TryAcquire();
     bool Held() const;
+
+    // What the lock file holds while the lock is held: this process as
+    // QLockFile names a lock's holder (process id, program, host, machine
+    // and boot), for earlier builds that lock the same file with it.
+    static QByteArray LockFileText();
 
 private:
     QString path_;

@@ -137,6 +137,34 @@ TEST_F(TraceFilesTest, CancelChangesNothingButTheDataFolder) {
     EXPECT_TRUE(log.Calls.isEmpty());
 }
 
+// The remembered folder on a disc or share that is away for the moment: an
+// open without Browse, cancelled or not, keeps it for when it is back.
+TEST_F(TraceFilesTest, AMissingRememberedFolderIsKept) {
+    const QString disc = dir.filePath(QStringLiteral("disc")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(disc));
+    model::StrToByte(disc, st.IniData.DataFolder);
+    ASSERT_TRUE(QDir().rename(disc, dir.filePath(QStringLiteral("away"))));
+    QString offered;
+    OpenWith([&](OpenFileDialog& d) {
+        offered = d.Folder[0]->text();
+        return false;
+    });
+    EXPECT_EQ(offered, QString());  // nothing to offer while it is away
+    EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), disc);
+    Open({{0, Sample(0)}});
+    EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), disc);
+
+    // Back again, with no file loaded: the dialog offers it.
+    ASSERT_TRUE(QDir().rename(dir.filePath(QStringLiteral("away")), disc));
+    Open({});
+    OpenWith([&](OpenFileDialog& d) {
+        offered = d.Folder[0]->text();
+        return false;
+    });
+    EXPECT_EQ(offered, disc);
+    EXPECT_EQ(model::ByteToStr(st.IniData.DataFolder), disc);
+}
+
 TEST_F(TraceFilesTest, AutomationOpensOneFileIntoOneSlot) {
     Open({{0, Sample(0)}});
     platform::MsgBoxScript boxes;

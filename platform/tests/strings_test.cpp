@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <map>
 #include <set>
+#include <thread>
 
 using platform::LoadResString;
 
@@ -79,4 +80,29 @@ TEST(StringTable, EveryNumberTheSourcesUseExists) {
     for (const auto& [n, where] : used)
         EXPECT_TRUE(platform::HasResString(n))
             << "string " << n << " (" << where.toStdString() << ") is missing from resources/strings.tsv";
+}
+
+// A text is decoded once, at its first request, and then handed out shared:
+// the report's rows ask for their texts in their loops, from several worker
+// threads at once.
+TEST(StringTable, EachTextIsDecodedOnceForEveryThread) {
+    const std::vector<int> numbers = platform::ResStringNumbers();
+    ASSERT_FALSE(numbers.empty());
+    std::vector<std::vector<QString>> got(4);
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < got.size(); ++k)
+        threads.emplace_back([&numbers, &out = got[k]] {
+            for (int n : numbers) {
+                out.push_back(LoadResString(20000 + n));
+                out.push_back(LoadResString(10000 + n));
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < got[0].size(); ++i) {
+        for (std::size_t k = 1; k < got.size(); ++k) {
+            ASSERT_EQ(got[k][i], got[0][i]) << i;
+            EXPECT_EQ(got[k][i].constData(), got[0][i].constData()) << i;  // one decoded copy
+        }
+    }
+    EXPECT_EQ(LoadResString(20000 + 8113).constData(), LoadResString(20000 + 8113).constData());
 }

@@ -188,14 +188,20 @@ std::array<std::size_t, 4> Sizes(Book& book) {
 
 // The history the book is at a state of, or none. Entries are only ever
 // added to the lists, so lists that changed otherwise than through the
-// history are longer than its state says; the book then leaves it.
+// history are longer than its state says; the book then leaves it. The
+// history's states are read under its lock: the copies of one book that
+// share it add to it from their own threads.
 DerivedStyles* History(Book& book) {
     DerivedStyles* h = book.derived.get();
-    if (h && h->sizes[book.derivedState] != Sizes(book)) {
-        book.derived.reset();
-        h = nullptr;
+    if (!h) return nullptr;
+    bool atState;
+    {
+        std::lock_guard<std::mutex> lock(h->mutex);
+        atState = h->sizes[static_cast<std::size_t>(book.derivedState)] == Sizes(book);
     }
-    return h;
+    if (atState) return h;
+    book.derived.reset();
+    return nullptr;
 }
 
 // The derivation `derive` under key: replayed from the shared history where
@@ -234,6 +240,9 @@ int DeriveShared(Book& book, const DerivedStyles::Key& key, Derive derive) {
 
 void ShareDerivedStyles(const Book& from, Book& to) {
     if (!from.stylesIndexed) return;
+    // Copies of one book may be made on several threads at once.
+    static std::mutex sharing;
+    std::lock_guard<std::mutex> lock(sharing);
     Book& source = const_cast<Book&>(from);
     if (!History(source)) {
         source.derived = std::make_shared<DerivedStyles>();

@@ -233,6 +233,24 @@ TEST_F(WizardPagesTest, NextChecksTheCountsAndStoresTheFolder) {
     EXPECT_STREQ(settings.IniData.DataDrive, "");  // a folder here names no drive
 }
 
+// The remembered folder away for the moment (a disc or share): the page
+// shows the home folder in its place and keeps the remembered one, unless the
+// user goes to another folder.
+TEST_F(WizardPagesTest, AMissingRememberedFolderIsKept) {
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere);
+        SetDataFolder(gone);
+        state->ReportOutputParam.NumOfWave = 1;
+        FileSelectDlg page(*state, host);
+        page.SelectFileDlgInit();
+        if (elsewhere) page.DirSelect->SetPath(dir.path());
+        page.PrevButton->click();
+        EXPECT_EQ(page.Answer, PageAnswer::Back);
+        EXPECT_EQ(Folder(), elsewhere ? dir.path() : gone);
+    }
+}
+
 TEST_F(WizardPagesTest, AMissingStartFolderLeavesEveryListIntact) {
     const QString a = WriteTrace(QStringLiteral("a.dat"), {}, 1310);
     state->ReportOutputParam.NumOfWave = 1;

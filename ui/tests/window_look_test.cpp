@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -151,6 +152,25 @@ TEST_F(WindowLookTest, LabelLinesMakeRoomForTheirWidestTexts) {
     EXPECT_EQ(cramped->width(), 40);
     EXPECT_GE(cramped->width(), QFontMetrics(cramped->font()).horizontalAdvance(cramped->text()));
     EXPECT_LT(QFontInfo(cramped->font()).pixelSize(), 12);
+}
+
+// The same font at another resolution (as on a screen of twice the dots per
+// inch) compares equal to it but has pixels of its own: each is measured at
+// its own pixel size, whichever was measured first.
+TEST_F(WindowLookTest, AFontAtAnotherResolutionIsMeasuredAtItsPixelSize) {
+    QFont plain(QStringLiteral("Liberation Sans"));
+    plain.setPointSize(10);
+    QImage fine(1, 1, QImage::Format_RGB32);
+    fine.setDotsPerMeterX(7559);  // 192 dpi
+    fine.setDotsPerMeterY(7559);
+    const QFont sharp(plain, &fine);
+    ASSERT_EQ(sharp, plain);
+    ASSERT_GT(QFontInfo(sharp).pixelSize(), QFontInfo(plain).pixelSize());
+    const QString text = QStringLiteral("Distance (km)");
+    for (const QFont& font : {plain, sharp, plain})
+        EXPECT_EQ(ui::CaptionLineWidth(font, text),
+                  static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))))
+            << QFontInfo(font).pixelSize();
 }
 
 // A text's need is its own font's, whatever was measured before: the same

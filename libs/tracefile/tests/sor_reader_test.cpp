@@ -458,3 +458,88 @@ TEST_F(SorReader, StateBlockOfAnEditedFileGivesOnlyTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three measured events, then every value a table stores as 0 left unset in
+// one of them: the splice loss of event 1, the section before event 2, the
+// cumulated loss of event 3, and both totals. Event 1's section and event
+// 2's splice loss are measured zeros.
+void LeaveValuesUnset(model::TraceRecord& r) {
+    r.EventCount = 3;
+    std::int32_t cum = 0;
+    for (int i = 0; i < 3; ++i) {
+        model::EventEntry& e = r.Events[i];
+        e = {};
+        e.EventNo = static_cast<std::int16_t>(i + 1);
+        e.EventType = i == 2 ? 4 : 0;
+        for (std::int32_t& p : e.Position) p = 20000 * (i + 1);
+        e.SpliceLoss = 250;
+        e.ReturnLoss = e.Height = e.SpliceError = kNoValue;
+        e.SectionLength = 20000;
+        e.SectionLoss = 400;
+        e.CumLoss = cum + e.SectionLoss;
+        cum = e.CumLoss + e.SpliceLoss;
+    }
+    r.Events[0].SpliceLoss = kNoValue;
+    r.Events[0].SectionLoss = 0;
+    r.Events[1].SpliceLoss = 0;
+    r.Events[1].SectionLoss = kNoValue;
+    r.Events[1].SectionLength = kNoValue;
+    r.Events[2].CumLoss = kNoValue;
+    r.TotalLoss = kNoValue;
+    r.TORLFlag = 1;
+    r.TotalReturnLoss = kNoValue;
+}
+
+}  // namespace
+
+// The standard blocks have no "not measured" and store 0 there; this
+// program's own block marks which zeros were never measured, and the file
+// read again shows none of them as a measurement. Other readers see the
+// zeros, and a table that another program changed keeps its values.
+TEST_F(SorReader, ValuesNotMeasuredStayUnsetThroughAPlainSor) {
+    tftest::RegisteredSlot slot(0), back(1);
+    testsupport::BuildSyntheticTrace({}, *slot.Slot);
+    model::TraceRecord& r = slot.Rec();
+    LeaveValuesUnset(r);
+
+    ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor, "unset.sor"), 0);
+    const model::TraceRecord& b = back.Rec();
+    ASSERT_EQ(b.EventCount, r.EventCount);
+    EXPECT_EQ(b.Events[0].SpliceLoss, kNoValue);
+    EXPECT_EQ(b.Events[0].SectionLoss, 0);
+    EXPECT_EQ(b.Events[1].SpliceLoss, 0);
+    EXPECT_EQ(b.Events[1].SectionLoss, kNoValue);
+    EXPECT_EQ(b.Events[1].SectionLength, kNoValue);
+    EXPECT_EQ(b.Events[2].CumLoss, kNoValue);
+    EXPECT_EQ(b.TotalLoss, kNoValue);
+    EXPECT_EQ(b.TotalReturnLoss, kNoValue);
+    // The measured values are the file's.
+    EXPECT_EQ(b.Events[2].SpliceLoss, r.Events[2].SpliceLoss);
+    EXPECT_NE(b.Events[2].SectionLoss, kNoValue);
+    EXPECT_NE(b.Events[0].CumLoss, kNoValue);
+    // Saved again as read, the marks stay.
+    ASSERT_EQ(WriteAndRead(back, slot, tracefile::kKindSor, "again.sor"), 0);
+    EXPECT_EQ(slot.Rec().Events[0].SpliceLoss, kNoValue);
+    EXPECT_EQ(slot.Rec().Events[1].SectionLoss, kNoValue);
+    EXPECT_EQ(slot.Rec().TotalLoss, kNoValue);
+
+    // What other readers see: the zeros of the standard blocks.
+    std::vector<std::uint8_t> bytes = tftest::ReadBytes(tmp.path() + "/unset.sor");
+    const std::string text(bytes.begin(), bytes.end());
+    ASSERT_NE(text.find(tracefile::detail::kUnsetBlockName), std::string::npos);
+    // Another program's change of the event table (here an event code):
+    // the table's zeros are its values.
+    const std::size_t key = text.find("KeyEvents", text.find("KeyEvents") + 1);
+    ASSERT_NE(key, std::string::npos);
+    const std::size_t code = text.find(std::string(1, '\0') + "0F9999", key);
+    ASSERT_NE(code, std::string::npos);
+    bytes[code + 1] = '1';  // event 1's code: kind 1 in place of 0
+    tftest::WriteBytes(tmp.path() + "/unset.sor", bytes);
+    back.Name(tmp.path(), "unset.sor");
+    ASSERT_EQ(tracefile::DataFileRead(back.Rec()), 0);
+    EXPECT_EQ(back.Rec().Events[0].SpliceLoss, 0);
+    EXPECT_EQ(back.Rec().Events[1].SectionLoss, 0);
+    EXPECT_EQ(back.Rec().TotalLoss, 0);
+}

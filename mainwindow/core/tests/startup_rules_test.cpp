@@ -6,7 +6,9 @@
 #include "mainwindow/core/help_topics.h"
 #include "mainwindow/core/instance_lock.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -179,20 +181,54 @@ TEST(InstanceLock, SecondInstanceFindsTheFirst) {
     EXPECT_TRUE(second.TryAcquire());
 }
 
-// A process that ends holding the lock, without releasing it, leaves it free.
-TEST(InstanceLock, ALockWhoseProcessEndedIsTakenOver) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("app.lock"));
+// Whether another process took the lock and ended holding it, without
+// releasing it.
+namespace {
+bool LockInAProcessThatEnds(const QString& path) {
     const pid_t pid = fork();
     if (pid == 0) {
         auto* held = new InstanceLock(path);  // never released
         _exit(held->TryAcquire() ? 0 : 1);
     }
     int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+// A process that ends holding the lock, without releasing it, leaves it free.
+TEST(InstanceLock, ALockWhoseProcessEndedIsTakenOver) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.lock"));
+    ASSERT_TRUE(LockInAProcessThatEnds(path));
     EXPECT_TRUE(QFile::exists(path));
     InstanceLock next(path);
+    EXPECT_TRUE(next.TryAcquire());
+}
+
+// Earlier builds lock the same file with QLockFile: they find the running
+// instance while it holds the lock and take the file over once its process
+// has ended, however it ended.
+TEST(InstanceLock, EarlierBuildsWaitWhileItIsHeldAndTakeItOverAfter) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.lock"));
+    {
+        InstanceLock running(path);
+        ASSERT_TRUE(running.TryAcquire());
+        QLockFile earlier(path);
+        earlier.setStaleLockTime(0);
+        EXPECT_FALSE(earlier.tryLock(0));
+        qint64 pid = 0;
+        QString host, app;
+        ASSERT_TRUE(earlier.getLockInfo(&pid, &host, &app));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    }
+    ASSERT_TRUE(LockInAProcessThatEnds(path));
+    QLockFile earlier(path);
+    earlier.setStaleLockTime(0);
+    EXPECT_TRUE(earlier.tryLock(0));
+    InstanceLock next(path);
+    EXPECT_FALSE(next.TryAcquire());  // the earlier build runs now
+    earlier.unlock();
     EXPECT_TRUE(next.TryAcquire());
 }
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "platform/workbook/builder.h"
 #include "platform/workbook/workbook.h"
@@ -202,6 +204,46 @@ TEST_F(CopiesTest, FormatChangesInCopiesOfOneBookAreThoseOfTheFileOpenedAfresh) 
             fresh.Close();
             copy.Close();
         }
+}
+
+// Copies of one book formatted on two threads at once, as two report jobs
+// do, each with format changes of its own that the copies' shared history
+// takes in: each copy is saved as the same changes made to the file opened
+// afresh. (A build with the thread sanitizer checks the history's use.)
+TEST_F(CopiesTest, CopiesFormattedOnTwoThreadsAtOnceAreThoseOfTheFileOpenedAfresh) {
+    const std::function<void(Workbook&)> edits[] = {
+        [this](Workbook& wb) { Edit(wb); },
+        [this](Workbook& wb) {
+            Range r = wb.Worksheets("A").GetRange("B12:D14");
+            r.Borders(kEdgeTop).SetWeight(kMedium);
+            r.SetBold(true);
+            Edit(wb);
+        },
+    };
+    for (std::size_t t = 0; t < std::size(edits); ++t) {
+        Workbook fresh = app.Open(Path("fixture.xlsx"));
+        edits[t](fresh);
+        fresh.SaveAs(Path(QString("fresh%1.xlsx").arg(t)));
+        fresh.Close();
+    }
+    Workbook source = app.Open(Path("fixture.xlsx"));
+    constexpr int kRounds = 3;
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < std::size(edits); ++t)
+        threads.emplace_back([&, t] {
+            Application own;
+            for (int i = 0; i < kRounds; ++i) {
+                Workbook copy = own.OpenCopy(source);
+                edits[t](copy);
+                copy.SaveAs(Path(QString("copy%1-%2.xlsx").arg(t).arg(i)));
+                copy.Close();
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    for (std::size_t t = 0; t < std::size(edits); ++t)
+        for (int i = 0; i < kRounds; ++i)
+            EXPECT_EQ(Bytes(Path(QString("copy%1-%2.xlsx").arg(t).arg(i))), Bytes(Path(QString("fresh%1.xlsx").arg(t))))
+                << t << " " << i;
 }
 
 // A PNG is compressed already: it is stored, the XML parts are deflated.
