@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "automation/automation_adaptor.h"
+#include "automation_bus_adaptor.h"
 #include "reportrun/report_graph.h"
 #include "reportrun/report_run_wizard.h"
 
@@ -18,7 +18,7 @@ AutomationService::AutomationService(model::Workspace& ws, mainwindow::Automatio
     : graph_(wizard.Graphs),
       class_(ws, window, wizard.State, wizard.Job, *wizard.Graphs.Scales, graph_),
       bus_(QString()) {
-    adaptor_ = new AutomationAdaptor(this, *this);
+    new AutomationBusAdaptor(this);  // a child: exported with the object
     // The object is the window's IFObject while it exists; it is not owned
     // there (the service outlives the window).
     class_.Events = std::shared_ptr<mainwindow::AutomationEvents>(std::shared_ptr<void>(), this);
@@ -98,9 +98,9 @@ void AutomationService::Refuse(const QString& why) {
 
 void AutomationService::RaiseEvents(int kind, int index) {
     if (kind == mainwindow::kEventSpecialMenu) {
-        emit adaptor_->OnClickSpecialMenu(static_cast<short>(index));
+        emit OnClickSpecialMenu(static_cast<short>(index));
     } else if (kind == mainwindow::kEventExit) {
-        emit adaptor_->OnExitApplication();
+        emit OnExitApplication();
         // The program ends next: a round trip to the bus makes sure the
         // signal has gone out before it does.
         if (registered_) bus_.interface()->isServiceRegistered(QString::fromLatin1(kServiceName));

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <QByteArray>
 #include <array>
@@ -16,14 +17,10 @@
 #include <vector>
 
 #include "platform/file_replace.h"
-#include "platform/zip_library.h"
 
 namespace platform {
 
 namespace {
-
-// ExtractZip loads the library before any of its functions is called.
-const ZipLibrary& Zip() { return LoadedZipLibrary(); }
 
 // Closes a descriptor when it goes.
 class Fd {
@@ -60,7 +57,7 @@ class Archive {
 public:
     explicit Archive(zip_t* z) : z_(z) {}
     ~Archive() {
-        if (z_) Zip().zip_discard(z_);
+        if (z_) zip_discard(z_);
     }
     zip_t* Get() const { return z_; }
 
@@ -127,7 +124,7 @@ std::vector<std::string> SplitSafe(const std::string& name, bool& isFolder) {
 bool IsLinkOrSpecial(zip_t* z, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (Zip().zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return true;
+    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return true;
     if (opsys != ZIP_OPSYS_UNIX) return false;
     const mode_t type = static_cast<mode_t>(attributes >> 16) & S_IFMT;
     return type != 0 && type != S_IFREG && type != S_IFDIR;
@@ -225,13 +222,13 @@ ZipResult WriteEntry(zip_t* z, const Entry& e, int stage) {
     Fd out(::openat(folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.Get() < 0) return FromErrno(errno);
 
-    zip_file_t* in = Zip().zip_fopen_index(z, e.Index, 0);
+    zip_file_t* in = zip_fopen_index(z, e.Index, 0);
     if (!in) return ZipResult::NotReadable;
     std::array<char, 1 << 16> buffer;
     zip_uint64_t total = 0;
     ZipResult result = ZipResult::Done;
     for (;;) {
-        const zip_int64_t got = Zip().zip_fread(in, buffer.data(), buffer.size());
+        const zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
         if (got < 0) {
             result = ZipResult::NotReadable;
             break;
@@ -256,7 +253,7 @@ ZipResult WriteEntry(zip_t* z, const Entry& e, int stage) {
         }
         if (result != ZipResult::Done) break;
     }
-    if (Zip().zip_fclose(in) != 0 && result == ZipResult::Done) result = ZipResult::NotReadable;
+    if (zip_fclose(in) != 0 && result == ZipResult::Done) result = ZipResult::NotReadable;
     if (result == ZipResult::Done && total != e.Size) result = ZipResult::TooLarge;
     if (result == ZipResult::Done && ::close(out.Release()) != 0) result = FromErrno(errno);
     return result;
@@ -499,19 +496,14 @@ ZipResult ExtractZip(const QString& archive, const QString& destination, QString
         if (message) *message = QStringLiteral("The archive %1 %2.").arg(archive, why);
         return r;
     };
-    QString missing;
-    if (!LoadZipLibrary(&missing)) {
-        if (message) *message = missing;
-        return ZipResult::NotReadable;
-    }
     int error = 0;
     const QByteArray path = archive.toUtf8();
-    Archive za(Zip().zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    Archive za(zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!za.Get()) return ZipResult::NotReadable;
     zip_t* z = za.Get();
 
     // Every entry and every limit is checked before anything is written.
-    const zip_int64_t count = Zip().zip_get_num_entries(z, 0);
+    const zip_int64_t count = zip_get_num_entries(z, 0);
     if (count < 0) return ZipResult::NotReadable;
     if (static_cast<zip_uint64_t>(count) > limits.Entries)
         return refuse(ZipResult::TooLarge, QStringLiteral("holds more than %1 entries").arg(limits.Entries));
@@ -520,8 +512,8 @@ ZipResult ExtractZip(const QString& archive, const QString& destination, QString
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        Zip().zip_stat_init(&st);
-        if (Zip().zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0) return ZipResult::NotReadable;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0) return ZipResult::NotReadable;
         if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) return ZipResult::NotReadable;
         Entry e;
         e.Index = static_cast<zip_uint64_t>(i);

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <unordered_map>
+#include <limits>
 #include <vector>
 
 #include <zlib.h>
@@ -20,6 +19,12 @@ namespace reportrun {
 namespace {
 
 constexpr QRgb kOpaque = 0xff000000u;
+
+// zlib's fastest level with its default strategy: the files are as small as
+// a coder of the rows' own repeats makes them, in about the same time; run
+// length alone is a little faster but a third larger, the default level a
+// quarter smaller and slower.
+constexpr int kPngDeflateLevel = 1;
 
 // The palette being built: colour to index through a small open-addressed
 // table (twice the palette's size, so a probe ends soon).
@@ -251,199 +256,39 @@ void PackRuns(const Run* run, const Run* end, int depth, uchar* to, std::size_t 
     std::memset(to, 0, rowBytes - static_cast<std::size_t>(to - first));
 }
 
-// Deflate with its fixed codes (RFC 1951, 3.2.6): a picture's rows repeat
-// whole or in long stretches, so that matches against the row above, an
-// earlier equal row and the byte before find nearly all of it, without the
-// hashing of every position a general compressor does.
-
-// A code of up to 32 bits as deflate writes it, first bit lowest.
-struct Bits {
-    std::uint32_t Value = 0;
-    std::uint8_t Count = 0;
-};
-
-constexpr std::uint32_t Reversed(std::uint32_t code, int length) {
-    std::uint32_t r = 0;
-    for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
-    return r;
-}
-
-// The fixed code of a literal/length symbol (0-287).
-constexpr Bits FixedLiteral(int symbol) {
-    if (symbol < 144) return {Reversed(0x30u + static_cast<std::uint32_t>(symbol), 8), 8};
-    if (symbol < 256) return {Reversed(0x190u + static_cast<std::uint32_t>(symbol - 144), 9), 9};
-    if (symbol < 280) return {Reversed(static_cast<std::uint32_t>(symbol - 256), 7), 7};
-    return {Reversed(0xc0u + static_cast<std::uint32_t>(symbol - 280), 8), 8};
-}
-
-constexpr std::array<Bits, 256> kLiteral = [] {
-    std::array<Bits, 256> t{};
-    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = FixedLiteral(v);
-    return t;
-}();
-
-constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                             31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                               33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                               1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-
-// The symbol code and extra bits of each match length 3-258.
-constexpr std::array<Bits, 259> kLength = [] {
-    std::array<Bits, 259> t{};
-    for (int length = 3; length <= 258; ++length) {
-        int i = 28;
-        while (kLengthBase[static_cast<std::size_t>(i)] > length) --i;
-        const Bits code = FixedLiteral(257 + i);
-        const int extra = kLengthExtra[static_cast<std::size_t>(i)];
-        t[static_cast<std::size_t>(length)] = {
-            code.Value | static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(i)]) << code.Count,
-            static_cast<std::uint8_t>(code.Count + extra)};
-    }
-    return t;
-}();
-
-// The code and extra bits of a match distance 1-32768.
-Bits DistanceBits(std::size_t distance) {
-    int i = 29;
-    while (static_cast<std::size_t>(kDistanceBase[static_cast<std::size_t>(i)]) > distance) --i;
-    const int extra = i < 4 ? 0 : i / 2 - 1;
-    return {
-        Reversed(static_cast<std::uint32_t>(i), 5) |
-            static_cast<std::uint32_t>(distance - static_cast<std::size_t>(kDistanceBase[static_cast<std::size_t>(i)]))
-                << 5,
-        static_cast<std::uint8_t>(5 + extra)};
-}
-
-// Bits into a buffer with room for what is written and 8 bytes more.
-class BitWriter {
+// One zlib stream (RFC 1950) a thread, reset for each picture: setting up
+// zlib's window and tables costs more than deflating a small picture.
+class RowDeflater {
 public:
-    explicit BitWriter(uchar* to) : to_(to) {}
-    void Put(Bits b) {
-        pending_ |= std::uint64_t{b.Value} << filled_;
-        filled_ += b.Count;
-        if (filled_ >= 32) {
-            const auto low = qToLittleEndian(static_cast<quint32>(pending_));
-            std::memcpy(to_, &low, 4);
-            to_ += 4;
-            pending_ >>= 32;
-            filled_ -= 32;
-        }
+    RowDeflater() { ok_ = deflateInit2(&z_, kPngDeflateLevel, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~RowDeflater() {
+        if (ok_) deflateEnd(&z_);
     }
-    // The last bits, to a whole byte; the end of what was written.
-    uchar* Finish() {
-        for (; filled_ > 0; filled_ = filled_ > 8 ? filled_ - 8 : 0) {
-            *to_++ = static_cast<uchar>(pending_);
-            pending_ >>= 8;
-        }
-        return to_;
+    RowDeflater(const RowDeflater&) = delete;
+    RowDeflater& operator=(const RowDeflater&) = delete;
+
+    // The stream of size bytes from raw into out (grown to fit); its length,
+    // or -1 when zlib failed.
+    qsizetype Deflate(const uchar* raw, std::size_t size, std::vector<uchar>& out) {
+        if (!ok_ || deflateReset(&z_) != Z_OK || size > std::numeric_limits<uInt>::max()) return -1;
+        const uLong bound = deflateBound(&z_, static_cast<uLong>(size));
+        out.resize(std::max<std::size_t>(out.size(), bound));  // every byte used written by zlib
+        z_.next_in = const_cast<Bytef*>(raw);
+        z_.avail_in = static_cast<uInt>(size);
+        z_.next_out = out.data();
+        z_.avail_out = static_cast<uInt>(bound);
+        return deflate(&z_, Z_FINISH) == Z_STREAM_END ? static_cast<qsizetype>(z_.total_out) : -1;
     }
 
 private:
-    uchar* to_;
-    std::uint64_t pending_ = 0;
-    unsigned filled_ = 0;
+    z_stream z_{};
+    bool ok_ = false;
 };
-
-// How many bytes from a equal those from b, up to limit (the two may overlap:
-// b before a).
-std::size_t MatchLength(const uchar* a, const uchar* b, std::size_t limit) {
-    std::size_t n = 0;
-    for (; n + 8 <= limit; n += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (x != y) return n + static_cast<std::size_t>(__builtin_ctzll(qToLittleEndian(x ^ y)) / 8);
-    }
-    while (n < limit && a[n] == b[n]) ++n;
-    return n;
-}
-
-// The zlib stream (RFC 1950) of rows rows of stride bytes, one block of the
-// fixed codes, into to (room for size * 11 / 8 + 32 bytes: a literal takes
-// up to 9 bits, a match of 3 up to 31); the end written.
-uchar* DeflateRows(const uchar* raw, std::size_t stride, std::size_t rows, uchar* to) {
-    constexpr std::size_t kWindow = 32768, kLongest = 258, kShortest = 3;
-    const std::size_t size = stride * rows;
-    // For each row, the distance back to the nearest equal earlier row (a
-    // match only within the window), or 0; the check sum of the rows, each
-    // row's own sum taken once.
-    std::vector<std::size_t> equalRowBack(rows, 0);
-    std::vector<uLong> rowSum(rows);
-    uLong check = adler32(0L, nullptr, 0);
-    {
-        std::unordered_map<std::uint64_t, std::size_t> lastWithHash;
-        lastWithHash.reserve(rows);
-        for (std::size_t y = 0; y < rows; ++y) {
-            const uchar* row = raw + y * stride;
-            std::uint64_t h = stride;
-            std::size_t i = 0;
-            for (; i + 8 <= stride; i += 8) {
-                std::uint64_t w;
-                std::memcpy(&w, row + i, 8);
-                h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-                h ^= h >> 29;
-            }
-            for (; i < stride; ++i) h = (h ^ row[i]) * 0x100000001B3ull;
-            auto [it, added] = lastWithHash.try_emplace(h, y);
-            if (!added) {
-                const std::size_t back = (y - it->second) * stride;
-                if (std::memcmp(row, row - back, stride) == 0) {
-                    rowSum[y] = rowSum[it->second];
-                    equalRowBack[y] = back;
-                } else {
-                    rowSum[y] = adler32(1L, row, static_cast<uInt>(stride));
-                }
-                it->second = y;
-            } else {
-                rowSum[y] = adler32(1L, row, static_cast<uInt>(stride));
-            }
-            check = adler32_combine(check, rowSum[y], static_cast<z_off_t>(stride));
-        }
-    }
-    *to++ = 0x78;  // deflate, 32 KB window
-    *to++ = 0x01;  // fastest, no dictionary
-    BitWriter bits(to);
-    bits.Put({0b011, 3});  // the last block, fixed codes
-    std::size_t y = 0, rowEnd = stride;
-    for (std::size_t p = 0; p < size;) {
-        while (p >= rowEnd) {
-            ++y;
-            rowEnd += stride;
-        }
-        const std::size_t limit = std::min(kLongest, size - p);
-        std::size_t best = 0, bestBack = 0;
-        for (const std::size_t back : {equalRowBack[y], stride, std::size_t{1}}) {
-            if (back == 0 || back > p || back > kWindow) continue;
-            const std::size_t n = MatchLength(raw + p, raw + p - back, limit);
-            if (n > best) {
-                best = n;
-                bestBack = back;
-            }
-        }
-        const Bits distance = best >= kShortest ? DistanceBits(bestBack) : Bits{};
-        // A short match far back can take more bits than its literals.
-        if (best >= kShortest && kLength[best].Count + distance.Count <= 8 * best) {
-            bits.Put(kLength[best]);
-            bits.Put(distance);
-            p += best;
-        } else {
-            bits.Put(kLiteral[raw[p]]);
-            ++p;
-        }
-    }
-    bits.Put(FixedLiteral(256));  // the end of the block
-    to = bits.Finish();
-    qToBigEndian<quint32>(static_cast<quint32>(check), to);
-    return to + 4;
-}
 
 // The PNG file of a palette picture of the image's size and resolution:
 // packRow(y, to) writes row y packed depth bits a pixel (every byte). The
-// rows after their filter byte 0 (none) go into one deflate stream of its
-// fixed codes (DeflateRows), in IDAT chunks of 8192 bytes.
+// rows after their filter byte 0 (none) go into one zlib stream, in IDAT
+// chunks of 8192 bytes.
 template <typename PackRowFn>
 bool WritePng(const QImage& image, const QList<QRgb>& palette, int depth, QByteArray& bytes, PackRowFn packRow) {
     const int width = image.width(), height = image.height();
@@ -473,14 +318,14 @@ bool WritePng(const QImage& image, const QList<QRgb>& palette, int depth, QByteA
     // picture: fresh pages for them cost more than the writing.
     thread_local std::vector<uchar> raw, stream;
     raw.resize(std::max(raw.size(), rawSize));  // every byte used written below
-    stream.resize(std::max(stream.size(), rawSize / 8 * 11 + 32));
     for (int y = 0; y < height; ++y) {
         uchar* to = raw.data() + (rowBytes + 1) * static_cast<std::size_t>(y);
         to[0] = 0;
         packRow(y, to + 1);
     }
-    const qsizetype used =
-        DeflateRows(raw.data(), rowBytes + 1, static_cast<std::size_t>(height), stream.data()) - stream.data();
+    thread_local RowDeflater deflater;
+    const qsizetype used = deflater.Deflate(raw.data(), rawSize, stream);
+    if (used < 0) return false;
     // In chunks of 8192 bytes, as Qt's writer splits them.
     constexpr qsizetype kChunk = 8192;
     for (qsizetype at = 0; at < used; at += kChunk)

@@ -15,9 +15,8 @@ QImage ExactIndexedCopy(const QImage& picture);
 
 // The palette image (Format_Indexed8) as the bytes of a PNG file with the
 // same pixels and resolution (pHYs): each pixel packed to the fewest bits its
-// palette needs (1, 2, 4 or 8), rows unfiltered, one deflate stream in IDAT
-// chunks of 8192 bytes: one block of deflate's fixed codes whose matches
-// repeat the row above, an earlier equal row or the byte before. False, and
+// palette needs (1, 2, 4 or 8), rows unfiltered, one zlib stream (zlib's
+// fastest level) in IDAT chunks of 8192 bytes. False, and
 // nothing written, for an image it does not cover: another format, a palette
 // with transparency, texts, or an index outside the palette.
 bool PalettePngBytes(const QImage& image, QByteArray& bytes);

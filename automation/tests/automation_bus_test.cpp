@@ -14,6 +14,7 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -177,7 +178,9 @@ TEST_F(AutomationBusTest, IntrospectionEqualsTheInterfaceXml) {
     ASSERT_TRUE(live.isValid());
     QFile doc(QStringLiteral(QL_SOURCE_DIR "/automation/QL518300C_IF.xml"));
     ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
-    const QStringList expected = InterfaceShape(QString::fromUtf8(doc.readAll()), kInterface);
+    // As the XML has it, without the generator's type annotations.
+    QStringList expected = InterfaceShape(QString::fromUtf8(doc.readAll()), kInterface);
+    expected.removeIf([](const QString& line) { return line.startsWith(QLatin1String("annotation ")); });
     EXPECT_GT(expected.size(), 18);
     EXPECT_EQ(InterfaceShape(live.value(), kInterface), expected);
     // The program's events are signals only: no client can raise them.
@@ -466,6 +469,87 @@ TEST_F(AutomationBusTest, SequenceWritesAnSvgAndHoldsTheWindowUntilItsEnd) {
     EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
     EXPECT_TRUE(form().isEnabled());
     EXPECT_EQ(program.ws->Units.DistUnit, unit);
+}
+
+// Every method of the interface XML is dispatched and replies with the out
+// arguments the XML states, in its order; Release is left to its own test.
+TEST_F(AutomationBusTest, EveryMethodOfTheXmlRepliesWithItsOutArguments) {
+    platform::MsgBoxScript script;
+    QFile doc(QStringLiteral(QL_SOURCE_DIR "/automation/QL518300C_IF.xml"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    struct Method {
+        QString Name;
+        QVariantList In;
+        QString Out;
+    };
+    QList<Method> methods;
+    for (QXmlStreamReader r(&doc); !r.atEnd();) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        const auto a = r.attributes();
+        if (r.name() == QLatin1String("method")) {
+            methods.append({a.value(QLatin1String("name")).toString(), {}, {}});
+        } else if (r.name() == QLatin1String("arg") && !methods.isEmpty() &&
+                   a.value(QLatin1String("direction")) == QLatin1String("in")) {
+            // Each type the interface takes, arrays with elements 0 and 1.
+            const QHash<QString, QVariant> values = {
+                {QStringLiteral("n"), Int16(0)},
+                {QStringLiteral("b"), false},
+                {QStringLiteral("d"), 0.0},
+                {QStringLiteral("s"), QString()},
+                {QStringLiteral("an"), QVariant::fromValue(QList<short>{0, 0})},
+                {QStringLiteral("ab"), QVariant::fromValue(QList<bool>{false, false})},
+                {QStringLiteral("as"), QStringList{QString(), QString()}},
+            };
+            const QString type = a.value(QLatin1String("type")).toString();
+            ASSERT_TRUE(values.contains(type)) << type.toStdString();
+            methods.last().In << values.value(type);
+        } else if (r.name() == QLatin1String("arg") && !methods.isEmpty()) {
+            methods.last().Out += a.value(QLatin1String("type"));
+        }
+    }
+    ASSERT_EQ(methods.size(), 17);
+    for (const Method& m : methods) {
+        if (m.Name == QLatin1String("Release")) continue;
+        const QDBusMessage reply = Call(m.Name, m.In);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+            << m.Name.toStdString() << ": " << reply.errorMessage().toStdString();
+        EXPECT_EQ(reply.signature(), m.Out) << m.Name.toStdString();
+    }
+    EXPECT_TRUE(form().isEnabled());  // the sequence ended by its own call
+}
+
+// A sequence with a reference: the reference pair opened, and the fibre
+// acceptance figures as the automation class gives them, each in its place.
+TEST_F(AutomationBusTest, ReferenceFilesAndFibreAcceptanceResultOverTheBus) {
+    QVariantList parameters = Parameters({0, 0});
+    parameters[3] = true;                                                                       // blnUseReference
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureReferenceFileOpen"), {kPairA, kPairB}), 2);  // not started
+    EXPECT_EQ(Result(QStringLiteral("SetBothEndMeasureParameter"), parameters), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureStart")), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureReferenceFileOpen"), {QStringLiteral("a.sor"), kPairB}), 2);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureReferenceFileOpen"), {kPairA, kPairB}), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureFileOpen"), {kPairA, kPairB}), 0);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureExecute")), 0);
+
+    const QDBusMessage r = Call(QStringLiteral("GetFiberAcceptanceResult"));
+    ASSERT_EQ(Result(r), 0);
+    ASSERT_EQ(r.signature(), QStringLiteral("nsssnddddddddd"));
+    automation::FiberAcceptanceResult want;
+    ASSERT_EQ(program.parts->Automation->Class().GetFiberAcceptanceResult(want), 0);
+    const QVariantList got = r.arguments();
+    EXPECT_EQ(got.at(1).toString(), want.FiberID);
+    EXPECT_EQ(got.at(2).toString(), want.SiteAname);
+    EXPECT_EQ(got.at(3).toString(), want.SiteBname);
+    EXPECT_EQ(got.at(4).toInt(), want.Wavelength);
+    const double figures[] = {want.LossAvg, want.LossAtoB,  want.LossBtoA,    want.LossAvsDiff, want.AvgLength,
+                              want.AvgLoss, want.LossBiAvg, want.LossAvgAtoB, want.LossAvgBtoA};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(got.at(5 + i).toDouble(), figures[i]) << "figure " << i;
+    // Figures that tell the places apart: the pair's two directions differ.
+    EXPECT_NE(want.LossAtoB, want.LossBtoA);
+    EXPECT_EQ(want.Wavelength, 1550);
+    EXPECT_EQ(Result(QStringLiteral("BothEndMeasureEnd")), 0);
+    EXPECT_EQ(Result(QStringLiteral("GetFiberAcceptanceResult")), 1);  // after the end
 }
 
 TEST_F(AutomationBusTest, MultiFibreModeRefusesTheSequence) {

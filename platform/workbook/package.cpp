@@ -2,6 +2,8 @@
 // ZipParts, the parts the model knows parsed with pugixml, every other part
 // kept as bytes.
 
+#include <zip.h>
+
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
@@ -12,19 +14,10 @@
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/zip_parts.h"
 #include "platform/zip_extract.h"
-#include "platform/zip_library.h"
 
 namespace workbook::detail {
 
 namespace {
-
-// libzip, loaded at the first workbook read or written.
-const platform::ZipLibrary& Zip() {
-    QString missing;
-    const platform::ZipLibrary* lib = platform::LoadZipLibrary(&missing);
-    if (lib == nullptr) throw Error(missing);
-    return *lib;
-}
 
 // Limits for a package read into memory.
 constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
@@ -69,7 +62,7 @@ thread_local std::uint64_t inflated = 0;
 // Inflates up to `size` bytes of the open entry into `into`; what zip_fread
 // gives.
 zip_int64_t Inflate(zip_file_t* f, void* into, zip_uint64_t size) {
-    const zip_int64_t got = Zip().zip_fread(f, into, size);
+    const zip_int64_t got = zip_fread(f, into, size);
     if (got > 0) inflated += static_cast<std::uint64_t>(got);
     return got;
 }
@@ -77,7 +70,7 @@ zip_int64_t Inflate(zip_file_t* f, void* into, zip_uint64_t size) {
 struct ZipHandle {
     zip_t* z = nullptr;
     ~ZipHandle() {
-        if (z) Zip().zip_discard(z);
+        if (z) zip_discard(z);
     }
 };
 
@@ -212,12 +205,12 @@ public:
     // Reads the entry now.
     QByteArray Read(zip_uint64_t index, zip_uint64_t size) const {
         QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-        zip_file_t* f = Zip().zip_fopen_index(z_, index, 0);
+        zip_file_t* f = zip_fopen_index(z_, index, 0);
         if (!f) throw Error("The workbook package is damaged.");
         const zip_int64_t got = size ? Inflate(f, bytes.data(), size) : 0;
         char extra = 0;
         const zip_int64_t more = Inflate(f, &extra, 1);
-        Zip().zip_fclose(f);
+        zip_fclose(f);
         if (got != static_cast<zip_int64_t>(size) || more != 0) throw Error("The workbook package is damaged.");
         return bytes;
     }
@@ -292,7 +285,7 @@ private:
     // holds more is damaged, whatever more it holds.
     bool OverMarkup(zip_uint64_t index, zip_uint64_t size) const {
         if (size <= kMaxParsedItems) return false;
-        zip_file_t* f = Zip().zip_fopen_index(z_, index, 0);
+        zip_file_t* f = zip_fopen_index(z_, index, 0);
         if (!f) throw Error("The workbook package is damaged.");
         std::vector<char> buffer(std::size_t{64} << 10);
         std::size_t items = 0;
@@ -303,7 +296,7 @@ private:
             total += static_cast<zip_uint64_t>(got);
             items += ReadBudget::MarkupIn(buffer.data(), static_cast<qsizetype>(got));
         }
-        Zip().zip_fclose(f);
+        zip_fclose(f);
         if (total > size) throw Error("The workbook package is damaged.");
         // Another damage is found by the reading that follows.
         return items > kMaxParsedItems;
@@ -913,19 +906,19 @@ std::uint64_t InflatedBytes() { return inflated; }
 
 void LoadPackage(Book& book, const QByteArray& file) {
     zip_error_t error;
-    Zip().zip_error_init(&error);
+    zip_error_init(&error);
     zip_source_t* source =
-        Zip().zip_source_buffer_create(file.constData(), static_cast<zip_uint64_t>(file.size()), 0, &error);
+        zip_source_buffer_create(file.constData(), static_cast<zip_uint64_t>(file.size()), 0, &error);
     if (!source) throw Error("The workbook cannot be read.");
     ZipHandle za;
-    za.z = Zip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    za.z = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!za.z) {
-        Zip().zip_source_free(source);
-        Zip().zip_error_fini(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
         throw Error("The file is not a workbook package.");
     }
-    Zip().zip_error_fini(&error);
-    const zip_int64_t count = Zip().zip_get_num_entries(za.z, 0);
+    zip_error_fini(&error);
+    const zip_int64_t count = zip_get_num_entries(za.z, 0);
     if (count < 0 || count > kMaxEntries) throw Error("The workbook package has too many entries.");
     // Every entry is judged before any is read, so that a package over the
     // limits costs no reading.
@@ -938,8 +931,8 @@ void LoadPackage(Book& book, const QByteArray& file) {
     zip_uint64_t total = 0, xmlTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        Zip().zip_stat_init(&st);
-        if (Zip().zip_stat_index(za.z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        zip_stat_init(&st);
+        if (zip_stat_index(za.z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE))
             throw Error("The workbook package is damaged.");
         const std::string name = st.name;

@@ -151,10 +151,9 @@ QByteArray Inflated(const QByteArray& png, qsizetype size) {
 // The one-pass writer packs runs of one colour straight from the 32-bit
 // picture: it must write the file of the 8-bit copy byte for byte, and read
 // back as the picture, at every depth, for runs of one pixel up to several
-// words that start and end anywhere in a byte and a 64-bit word. Its
-// compressor repeats earlier rows: rows equal to the one above and to one
-// further back, nearer and farther than deflate's 32 KB window, and rows
-// longer than its longest match.
+// words that start and end anywhere in a byte and a 64-bit word; rows equal
+// to the one above and to one further back, nearer and farther than
+// deflate's 32 KB window, and rows longer than its longest match.
 TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
     testing_qt::EnsureApplication();
     std::uint32_t seed = 12345;
@@ -206,6 +205,42 @@ TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
     titled.setText(QStringLiteral("Title"), QStringLiteral("graph"));
     EXPECT_FALSE(reportrun::PicturePngBytes(titled, bytes));
     EXPECT_TRUE(bytes.isEmpty());
+}
+
+// Every palette size from 1 to 256 colours, on one row and a few, at odd
+// widths that end a packed byte anywhere: the file read by Qt gives the
+// picture's every pixel, packed to the fewest bits its palette needs.
+TEST(ReportGraphPng, EveryColourCountAndShapeReadsBackAsItsPixels) {
+    testing_qt::EnsureApplication();
+    std::uint32_t seed = 777;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int colours = 1; colours <= 256; ++colours)
+        for (const QSize size : {QSize(1, 1), QSize(3, 1), QSize(13, 1), QSize(257, 1), QSize(1, 5), QSize(5, 3),
+                                 QSize(31, 2), QSize(33, 9), QSize(301, 3)}) {
+            if (size.width() * size.height() < colours) continue;  // too few pixels for every colour
+            QImage picture(size, QImage::Format_RGB32);
+            for (int i = 0, c = 0; i < size.width() * size.height(); ++i) {
+                // Each colour once first, then runs of about three pixels.
+                if (i < colours)
+                    c = i;
+                else if (next(3) == 0)
+                    c = static_cast<int>(next(static_cast<std::uint32_t>(colours)));
+                picture.setPixel(i % size.width(), i / size.width(), qRgb(c, 255 - c, (c * 7) % 256));
+            }
+            QByteArray png;
+            ASSERT_TRUE(reportrun::PicturePngBytes(picture, png)) << colours << " " << size.width();
+            // IHDR's bit depth, and PLTE's length right after it.
+            const int depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+            EXPECT_EQ(png.at(24), depth) << colours << " " << size.width();
+            EXPECT_EQ(qFromBigEndian<quint32>(png.constData() + 33), 3u * colours) << colours;
+            const QImage read = QImage::fromData(png, "PNG");
+            ASSERT_EQ(read.size(), size) << colours;
+            EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), picture)
+                << colours << " " << size.width() << "x" << size.height();
+        }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The package's zip as written: every part read back whole by libzip, with
 // its headers checked against the central directory, a compressed picture
 // stored and every other part deflated; a part written again under its name
-// with other bytes holds those bytes.
+// with other bytes holds those bytes; a name beyond ASCII is marked as UTF-8
+// for readers that would take it for code page 437.
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <QByteArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +103,49 @@ TEST(ZipPartsTest, APartWrittenAgainWithOtherBytesHoldsThem) {
         EXPECT_EQ(read[0].Bytes, bytes);
         EXPECT_EQ(read[1].Bytes, Repetitive(2));
     }
+}
+
+// The general purpose flags of every local header and central directory
+// entry, by name.
+std::map<std::string, std::vector<zip_uint16_t>> EntryFlags(const QByteArray& zip) {
+    std::map<std::string, std::vector<zip_uint16_t>> flags;
+    const auto at16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    for (qsizetype at = 0; at + 46 <= zip.size(); ++at) {
+        const quint32 signature = qFromLittleEndian<quint32>(zip.constData() + at);
+        if (signature == 0x04034b50)  // local header: the name at 30
+            flags[zip.mid(at + 30, at16(at + 26)).toStdString()].push_back(at16(at + 6));
+        else if (signature == 0x02014b50)  // central directory: the name at 46
+            flags[zip.mid(at + 46, at16(at + 28)).toStdString()].push_back(at16(at + 8));
+    }
+    return flags;
+}
+
+TEST(ZipPartsTest, ANameBeyondAsciiIsMarkedUtf8AndReadsBackThroughPythonsZipfile) {
+    const std::string name = "xl/media/\xe5\x9b\xb3\xe8\xa1\xa8 \xc3\xa9t\xc3\xa9.xml";  // 図表 été
+    const std::map<std::string, QByteArray> parts{{"[Content_Types].xml", "<Types/>"}, {name, "<x/>"}};
+    const QByteArray zip = ZipParts({"[Content_Types].xml", name}, parts);
+    const auto flags = EntryFlags(zip);
+    ASSERT_EQ(flags.count(name), 1u);
+    ASSERT_EQ(flags.at(name).size(), 2u);  // its local header and its directory entry
+    for (const zip_uint16_t f : flags.at(name)) EXPECT_EQ(f & 0x0800, 0x0800) << "the UTF-8 flag (bit 11)";
+
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("book.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(zip);
+    file.close();
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"),
+                     QStringLiteral("import sys, zipfile\n"
+                                    "sys.stdout.buffer.write('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist())"
+                                    ".encode('utf-8'))"),
+                     file.fileName()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().split('\n'), (QList<QByteArray>{"[Content_Types].xml", name.c_str()}));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-#include "automation/automation_adaptor.h"
+// The interface's methods on the service: each admits its caller, relays to
+// the automation class and turns its results into the out values.
+#include "automation/automation_service.h"
 
 #include <array>
 #include <utility>
@@ -21,59 +23,57 @@ std::vector<T> Vector(const QList<T>& list) {
 
 }  // namespace
 
-AutomationAdaptor::AutomationAdaptor(QObject* object, ClientGate& gate) : QDBusAbstractAdaptor(object), gate_(gate) {}
-
 template <typename... Params, typename... Args>
-short AutomationAdaptor::Forward(std::int16_t (AutomationClass::*method)(Params...), Args&&... args) {
-    if (!gate_.Admit()) return 0;
-    return (gate_.Class().*method)(std::forward<Args>(args)...);
+short AutomationService::Forward(std::int16_t (AutomationClass::*method)(Params...), Args&&... args) {
+    if (!Admit()) return 0;
+    return (class_.*method)(std::forward<Args>(args)...);
 }
 
-bool AutomationAdaptor::AdmitTitle(const QString& title) {
-    if (!gate_.Admit()) return false;
+bool AutomationService::AdmitTitle(const QString& title) {
+    if (!Admit()) return false;
     if (ClientTextOk(title)) return true;
-    gate_.Refuse(QStringLiteral("A menu title has at most %1 characters.").arg(kClientTextMax));
+    Refuse(QStringLiteral("A menu title has at most %1 characters.").arg(kClientTextMax));
     return false;
 }
 
-short AutomationAdaptor::AddSpecialMainMenu(const QString& strMenuTitle) {
+short AutomationService::AddSpecialMainMenu(const QString& strMenuTitle) {
     if (!AdmitTitle(strMenuTitle)) return 0;
-    return gate_.Class().AddSpecialMainMenu(strMenuTitle);
+    return class_.AddSpecialMainMenu(strMenuTitle);
 }
 
-short AutomationAdaptor::AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber) {
+short AutomationService::AddSpecialSubMenu(const QString& strMenuTitle, short intMenuNumber) {
     if (!AdmitTitle(strMenuTitle)) return 0;
-    return gate_.Class().AddSpecialSubMenu(strMenuTitle, intMenuNumber);
+    return class_.AddSpecialSubMenu(strMenuTitle, intMenuNumber);
 }
 
-short AutomationAdaptor::DisableMenu() { return Forward(&AutomationClass::DisableMenu); }
+short AutomationService::DisableMenu() { return Forward(&AutomationClass::DisableMenu); }
 
-short AutomationAdaptor::EnabledMenu() { return Forward(&AutomationClass::EnabledMenu); }
+short AutomationService::EnabledMenu() { return Forward(&AutomationClass::EnabledMenu); }
 
-short AutomationAdaptor::FileOpen(const QString& strFileName, short intWaveNumber) {
+short AutomationService::FileOpen(const QString& strFileName, short intWaveNumber) {
     return Forward(&AutomationClass::FileOpen, strFileName, intWaveNumber);
 }
 
-short AutomationAdaptor::DeleteSpecialMenu() { return Forward(&AutomationClass::DeleteSpecialMenu); }
+short AutomationService::DeleteSpecialMenu() { return Forward(&AutomationClass::DeleteSpecialMenu); }
 
-short AutomationAdaptor::BothEndMeasureStart() { return Forward(&AutomationClass::BothEndMeasureStart); }
+short AutomationService::BothEndMeasureStart() { return Forward(&AutomationClass::BothEndMeasureStart); }
 
-short AutomationAdaptor::BothEndMeasureReferenceFileOpen(const QString& strAfilename, const QString& strBfilename) {
+short AutomationService::BothEndMeasureReferenceFileOpen(const QString& strAfilename, const QString& strBfilename) {
     return Forward(&AutomationClass::BothEndMeasureReferenceFileOpen, strAfilename, strBfilename);
 }
 
-short AutomationAdaptor::BothEndMeasureFileOpen(const QString& strAfilename, const QString& strBfilename) {
+short AutomationService::BothEndMeasureFileOpen(const QString& strAfilename, const QString& strBfilename) {
     return Forward(&AutomationClass::BothEndMeasureFileOpen, strAfilename, strBfilename);
 }
 
-short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short NumberofWave, short IteUsedID,
+short AutomationService::SetBothEndMeasureParameter(short Direction, short NumberofWave, short IteUsedID,
                                                     bool blnUseReference, const QList<short>& UseSiteInfo,
                                                     const QStringList& strSiteAsName,
                                                     const QList<bool>& blnMeasuredPachcode,
                                                     const QList<short>& PachCodeexistsNo, bool blnReAutoSerach,
                                                     double sngSpliceThr, double sngRetLossThr, double sngFiberEndThr,
                                                     bool blnUseIOR, double dblIORValue) {
-    if (!gate_.Admit()) return 0;
+    if (!Admit()) return 0;
     BothEndParameters p;
     p.Direction = Direction;
     p.NumberofWave = NumberofWave;
@@ -89,30 +89,30 @@ short AutomationAdaptor::SetBothEndMeasureParameter(short Direction, short Numbe
     p.FiberEndThr = sngFiberEndThr;
     p.UseIOR = blnUseIOR;
     p.IORValue = dblIORValue;
-    const std::optional<std::int16_t> r = gate_.Class().SetBothEndMeasureParameter(p);
+    const std::optional<std::int16_t> r = class_.SetBothEndMeasureParameter(p);
     if (!r) {
-        gate_.Refuse(QStringLiteral("The site arrays need elements 0 and 1, the site names at most %1 characters, "
-                                    "the fibre-end threshold 16 bits.")
-                         .arg(kClientTextMax));
+        Refuse(QStringLiteral("The site arrays need elements 0 and 1, the site names at most %1 characters, "
+                              "the fibre-end threshold 16 bits.")
+                   .arg(kClientTextMax));
         return 0;
     }
     return *r;
 }
 
-short AutomationAdaptor::BothEndMeasureExecute() { return Forward(&AutomationClass::BothEndMeasureExecute); }
+short AutomationService::BothEndMeasureExecute() { return Forward(&AutomationClass::BothEndMeasureExecute); }
 
-short AutomationAdaptor::GetBothEndMeasureResult(short EventNo, QList<bool>& DataValid, short& EventNum,
+short AutomationService::GetBothEndMeasureResult(short EventNo, QList<bool>& DataValid, short& EventNum,
                                                  QList<short>& EventType, QList<double>& Position,
                                                  QList<double>& SpliceLoss, QList<double>& FiberLoss,
                                                  QList<bool>& RLflag, QList<double>& ReturenLoss,
                                                  QList<double>& Refrectance, QList<double>& TotalLoss,
                                                  QList<bool>& TRLFlag, QList<double>& TotalReturnLoss,
                                                  double& AvgSpliceLoss) {
-    if (!gate_.Admit()) return 0;
+    if (!Admit()) return 0;
     BothEndResult out;
-    const std::optional<std::int16_t> r = gate_.Class().GetBothEndMeasureResult(EventNo, out);
+    const std::optional<std::int16_t> r = class_.GetBothEndMeasureResult(EventNo, out);
     if (!r) {
-        gate_.Refuse(QStringLiteral("EventNo must not be negative."));
+        Refuse(QStringLiteral("EventNo must not be negative."));
         return 0;
     }
     DataValid = Pair<bool>(out.DataValid);
@@ -131,14 +131,14 @@ short AutomationAdaptor::GetBothEndMeasureResult(short EventNo, QList<bool>& Dat
     return *r;
 }
 
-short AutomationAdaptor::GetFiberAcceptanceResult(QString& FiberID, QString& strSiteAname, QString& strSiteBname,
+short AutomationService::GetFiberAcceptanceResult(QString& FiberID, QString& strSiteAname, QString& strSiteBname,
                                                   short& Wavelength, double& LossAvg, double& LossAtoB,
                                                   double& LossBtoA, double& LossAvsDiff, double& AvgLength,
                                                   double& AvgLoss, double& LossBiAvg, double& LossAvgAtoB,
                                                   double& LossAvgBtoA) {
-    if (!gate_.Admit()) return 0;
+    if (!Admit()) return 0;
     FiberAcceptanceResult out;
-    const short r = gate_.Class().GetFiberAcceptanceResult(out);
+    const short r = class_.GetFiberAcceptanceResult(out);
     FiberID = out.FiberID;
     strSiteAname = out.SiteAname;
     strSiteBname = out.SiteBname;
@@ -155,15 +155,15 @@ short AutomationAdaptor::GetFiberAcceptanceResult(QString& FiberID, QString& str
     return r;
 }
 
-short AutomationAdaptor::GetEventTableResult(
+short AutomationService::GetEventTableResult(
     QStringList& FiberID, QStringList& strSiteAname, QStringList& strSiteBname, QStringList& MeasDate,
     QStringList& MeasTime, QList<short>& Wavelength, QList<double>& Range, QList<int>& Pulse, QList<double>& SpliceThr,
     QList<double>& RetLossThr, QList<double>& FiberEndThr, QList<double>& SamplingStart, QList<double>& SamplingEnd,
     QList<double>& Resolution, QList<double>& IOR, QList<int>& AverageTime, QList<int>& AverageTimes,
     QList<double>& Backscatter, QList<double>& TotalLoss, QList<bool>& TRLFlag, QList<double>& TotalRLoss) {
-    if (!gate_.Admit()) return 0;
+    if (!Admit()) return 0;
     std::array<EventTableResult, 2> out;
-    const short r = gate_.Class().GetEventTableResult(out);
+    const short r = class_.GetEventTableResult(out);
     for (const EventTableResult& e : out) {
         FiberID << e.FiberID;
         strSiteAname << e.SiteAname;
@@ -190,15 +190,15 @@ short AutomationAdaptor::GetEventTableResult(
     return r;
 }
 
-short AutomationAdaptor::GetWaveFile(const QString& FullpathFilename) {
+short AutomationService::GetWaveFile(const QString& FullpathFilename) {
     return Forward(&AutomationClass::GetWaveFile, FullpathFilename);
 }
 
-short AutomationAdaptor::BothEndMeasureEnd() { return Forward(&AutomationClass::BothEndMeasureEnd); }
+short AutomationService::BothEndMeasureEnd() { return Forward(&AutomationClass::BothEndMeasureEnd); }
 
-short AutomationAdaptor::Release() {
-    if (!gate_.Admit()) return 0;
-    gate_.ReleaseLater();
+short AutomationService::Release() {
+    if (!Admit()) return 0;
+    ReleaseLater();
     return 0;
 }
 
