@@ -21,8 +21,9 @@ struct Table {
 };
 
 Table& Kept() {
-    static Table table;
-    return table;
+    // Never destroyed: records in static storage drop their entries at exit.
+    static Table* const table = new Table;
+    return *table;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "model/file_identity.h"
 #include "model/text_fields.h"
 
 namespace model {
@@ -26,9 +27,11 @@ struct WholeNames {
     std::unordered_map<const TraceRecord*, WholeName> Names;
 };
 
+// Never destroyed: records of static and thread storage drop their names
+// when they go, which may be after the table's end.
 WholeNames& Table() {
-    static WholeNames table;
-    return table;
+    static WholeNames* const table = new WholeNames;
+    return *table;
 }
 
 bool Holds(const WholeName& w, const TraceRecord& rec) {
@@ -83,6 +86,36 @@ void ForgetFileName(const TraceRecord& rec) {
     WholeNames& t = Table();
     const std::lock_guard<std::mutex> lock(t.Lock);
     t.Names.erase(&rec);
+}
+
+TraceRecord::TraceRecord(const TraceRecord& other) : TraceRecordFields(other) {
+    CopyFileName(*this, other);
+    CopyFileIdentity(*this, other);
+}
+
+TraceRecord& TraceRecord::operator=(const TraceRecord& other) {
+    if (this == &other) return *this;
+    TraceRecordFields::operator=(other);
+    CopyFileName(*this, other);
+    CopyFileIdentity(*this, other);
+    return *this;
+}
+
+TraceRecord::~TraceRecord() {
+    ForgetFileName(*this);
+    ForgetFileIdentity(*this);
+}
+
+void EmptyRecord(TraceRecord& rec) {
+    ForgetFileName(rec);
+    ForgetFileIdentity(rec);
+    std::memset(static_cast<TraceRecordFields*>(&rec), 0, sizeof(TraceRecordFields));
+}
+
+void LoadRecordBytes(TraceRecord& rec, const void* bytes) {
+    ForgetFileName(rec);
+    ForgetFileIdentity(rec);
+    std::memcpy(static_cast<TraceRecordFields*>(&rec), bytes, sizeof(TraceRecordFields));
 }
 
 }  // namespace model

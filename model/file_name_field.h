@@ -3,7 +3,10 @@
 // three or four bytes a character. Such a name is held whole here, keyed by
 // the record it belongs to, while the field holds what fits, cut at a
 // character boundary. Every path, tab, caption and printed name is taken
-// from FileNameOf, so a cut name never names a file.
+// from FileNameOf, so a cut name never names a file. A record's copies and
+// assignments carry its whole name (trace_record.h); bytes copied into a
+// record by other means leave it the name it had while its field holds
+// that name's cut, else the field's own.
 #pragma once
 
 #include <QString>
@@ -29,10 +32,12 @@ QString FileNameOf(const TraceRecord& rec);
 // The record's folder and whole file name.
 QString FilePathOf(const TraceRecord& rec);
 
-// After a whole record was copied over dest: dest takes src's whole name.
+// dest takes src's whole name (a copy of the record does this itself): for
+// records that take another's name field in place.
 void CopyFileName(TraceRecord& dest, const TraceRecord& src);
 
-// Drops the whole name kept for the record (a record emptied or going away).
+// Drops the whole name kept for the record (a record going away does this
+// itself, EmptyRecord too).
 void ForgetFileName(const TraceRecord& rec);
 
 }  // namespace model

@@ -1,7 +1,9 @@
 // The fixed-layout record of one trace, shared byte for byte with the trace
 // libraries (file, data, analysis, measurement and drawing). Every offset,
 // width and reserved stretch is part of the interface; the static_asserts at
-// the end pin each named field.
+// the end pin each named field. A record also owns the whole file name held
+// beside its name field (file_name_field.h): copying a record copies it,
+// and it goes with the record.
 #pragma once
 
 #include <cstddef>
@@ -111,7 +113,7 @@ struct SamplingTable {
     SamplingSegment Segments[kMaxSegments];
 };
 
-struct TraceRecord {
+struct TraceRecordFields {
     char FileName[48];
     char LanguageCode[4];
     char DataFlag[4];
@@ -241,6 +243,26 @@ struct TraceRecord {
 
 #pragma pack(pop)
 
+// The record of one trace: its fields, and the whole file name kept beside
+// them when the name field holds only its cut. A copy or an assignment
+// takes the source's whole name with its bytes, so that no record made from
+// another answers with a name that is not its own; a record's whole name is
+// dropped with it. Made without a value it is not written (its memory may
+// be pages that read as zeros); `TraceRecord{}` is all zeros.
+struct TraceRecord : TraceRecordFields {
+    TraceRecord() = default;
+    TraceRecord(const TraceRecord& other);
+    TraceRecord& operator=(const TraceRecord& other);
+    ~TraceRecord();
+};
+
+// Zeros the record, dropping its whole file name.
+void EmptyRecord(TraceRecord& rec);
+
+// The record becomes a record's bytes kept elsewhere (a file's): its name
+// field is then theirs, and its whole file name is dropped.
+void LoadRecordBytes(TraceRecord& rec, const void* bytes);
+
 inline constexpr std::size_t kTraceRecordSize = 30696;
 
 static_assert(sizeof(PulseWidthEntry) == 12);
@@ -251,7 +273,7 @@ static_assert(sizeof(LossResultBlock) == 20);
 static_assert(sizeof(SpliceResultBlock) == 24);
 static_assert(sizeof(SamplingSegment) == 24);
 static_assert(sizeof(SamplingTable) == 2408);
-static_assert(sizeof(TraceRecord) == kTraceRecordSize);
+static_assert(sizeof(TraceRecord) == kTraceRecordSize && sizeof(TraceRecordFields) == kTraceRecordSize);
 
 #define QL_AT(T, f, o) static_assert(offsetof(T, f) == (o), #T "." #f " offset")
 QL_AT(EventEntry, EventNo, 0);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "model/file_identity.h"
-#include "model/file_name_field.h"
 #include "model/workspace.h"
 
 namespace model {
@@ -14,10 +12,8 @@ void CopyWaveInfo(TraceRecord& dest, const TraceRecord& src) {
     if (&dest == &src) return;
     std::int32_t keep[2];
     std::memcpy(keep, dest.SlotWords, sizeof keep);
-    std::memcpy(&dest, &src, sizeof(TraceRecord));
+    dest = src;
     std::memcpy(dest.SlotWords, keep, sizeof keep);
-    CopyFileName(dest, src);
-    CopyFileIdentity(dest, src);
 }
 
 std::int16_t IsWaveOverlap(const TraceRecord& a, const TraceRecord& b) {

@@ -12,9 +12,9 @@ class Workspace;
 // A 16-bit row word read as unsigned (value + 65,536 when negative).
 std::int32_t IntToUnsigned(std::int16_t value);
 
-// Copies the whole source record over the destination, with the whole file
-// name and the file identities kept beside it, but keeps the destination's
-// SlotWords, which belong to the slot it is registered in.
+// Copies the whole source record over the destination, its whole file name
+// with it, but keeps the destination's SlotWords, which belong to the slot
+// it is registered in.
 void CopyWaveInfo(TraceRecord& dest, const TraceRecord& src);
 
 // -1 when the ranges of the two traces overlap (touching ends do not).

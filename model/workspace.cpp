@@ -10,7 +10,7 @@
 
 namespace model {
 
-static_assert(std::is_trivially_default_constructible_v<TraceRecord>, "a slot's record is not written when made");
+static_assert(std::is_trivially_default_constructible_v<TraceRecordFields>, "a slot's record is not written when made");
 
 // The record and the rows are cleared without touching their whole pages:
 // fresh from the system they stay without memory until a trace is written
@@ -21,15 +21,10 @@ TraceSlot::TraceSlot() {
     StoreRow(Data32.data(), nullptr, Data32.size());
 }
 
-TraceSlot::~TraceSlot() {
-    ForgetFileName(Rec);
-    ForgetFileIdentity(Rec);
-}
+TraceSlot::~TraceSlot() = default;
 
 void TraceSlot::Empty() {
-    ForgetFileName(Rec);
-    ForgetFileIdentity(Rec);
-    std::memset(&Rec, 0, sizeof Rec);
+    EmptyRecord(Rec);
     // The rows are the rest of the slot: from Data16 to its end.
     auto* rows = reinterpret_cast<unsigned char*>(Data16.data());
     EmptyRows(rows, static_cast<std::size_t>(reinterpret_cast<unsigned char*>(this + 1) - rows));

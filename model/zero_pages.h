@@ -18,16 +18,16 @@ void UnmapFreshPages(void* p, std::size_t bytes);
 
 // A resizable array of values whose zero bytes are their empty value
 // (numbers, records of numbers and characters). Every element is zero until
-// written; elements added by a resize are zeros as well.
+// written; elements added by a resize are zeros as well. An element type
+// with its own copy (a trace record, which carries its whole file name) is
+// copied, emptied and ended element by element; its making writes nothing.
 template <class T>
 class ZeroPageArray {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+    static constexpr bool kPlain = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
 
 public:
     explicit ZeroPageArray(std::size_t count = 0) { Allocate(count); }
-    ZeroPageArray(const ZeroPageArray& other) : ZeroPageArray(other.size_) {
-        if (size_ > 0) std::memcpy(data_, other.data_, size_ * sizeof(T));
-    }
+    ZeroPageArray(const ZeroPageArray& other) : ZeroPageArray(other.size_) { CopyFrom(other); }
     ZeroPageArray& operator=(const ZeroPageArray& other) {
         if (this == &other) return *this;
         if (other.size_ > capacity_) {
@@ -35,7 +35,7 @@ public:
             Allocate(other.size_);
         }
         size_ = other.size_;
-        if (size_ > 0) std::memcpy(data_, other.data_, size_ * sizeof(T));
+        CopyFrom(other);
         return *this;
     }
     ~ZeroPageArray() { Release(); }
@@ -62,12 +62,16 @@ public:
     // Kept elements keep their values; new ones are zeros.
     void resize(std::size_t count) {
         if (count <= capacity_) {
-            if (count > size_) std::memset(static_cast<void*>(data_ + size_), 0, (count - size_) * sizeof(T));
+            if (count > size_) EmptyRange(size_, count);
             size_ = count;
             return;
         }
         ZeroPageArray grown(count);
-        if (size_ > 0) std::memcpy(static_cast<void*>(grown.data_), data_, size_ * sizeof(T));
+        if constexpr (kPlain) {
+            if (size_ > 0) std::memcpy(static_cast<void*>(grown.data_), data_, size_ * sizeof(T));
+        } else {
+            for (std::size_t i = 0; i < size_; ++i) grown.data_[i] = data_[i];
+        }
         Swap(grown);
     }
 
@@ -80,11 +84,32 @@ private:
         if (!p) throw std::bad_alloc();
         data_ = static_cast<T*>(p);
         size_ = capacity_ = count;
+        // Made without a value: the fresh zeros stay unwritten.
+        if constexpr (!kPlain)
+            for (std::size_t i = 0; i < count; ++i) new (data_ + i) T;
     }
     void Release() {
-        if (data_) UnmapFreshPages(data_, capacity_ * sizeof(T));
+        if (!data_) return;
+        if constexpr (!kPlain)
+            for (std::size_t i = 0; i < capacity_; ++i) data_[i].~T();
+        UnmapFreshPages(data_, capacity_ * sizeof(T));
         data_ = nullptr;
         size_ = capacity_ = 0;
+    }
+    // The first size_ elements from other (of the same size).
+    void CopyFrom(const ZeroPageArray& other) {
+        if constexpr (kPlain) {
+            if (size_ > 0) std::memcpy(static_cast<void*>(data_), other.data_, size_ * sizeof(T));
+        } else {
+            for (std::size_t i = 0; i < size_; ++i) data_[i] = other.data_[i];
+        }
+    }
+    void EmptyRange(std::size_t first, std::size_t end) {
+        if constexpr (kPlain) {
+            std::memset(static_cast<void*>(data_ + first), 0, (end - first) * sizeof(T));
+        } else {
+            for (std::size_t i = first; i < end; ++i) data_[i] = T{};
+        }
     }
     void Swap(ZeroPageArray& other) {
         std::swap(data_, other.data_);

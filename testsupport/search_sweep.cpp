@@ -1332,7 +1332,7 @@ bool ReadTraceFile(const fs::path& file, const fs::path& work, model::TraceSlot&
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
     if (ec) return false;
     model::TraceRecord& r = slot.Rec;
-    std::memset(&r, 0, sizeof r);
+    model::EmptyRecord(r);
     std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", work.string().c_str());
     std::snprintf(r.FileName, sizeof r.FileName, "%s", copy.filename().string().c_str());
     return tracefile::DataFileRead(r) == 0 && r.HasWaveData != 0 && r.PointCount > 1;

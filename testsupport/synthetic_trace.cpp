@@ -20,7 +20,7 @@ double PeakHeightDb(double reflectanceDb, double backscatterCoefDb, std::int32_t
 
 void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
     model::TraceRecord& r = slot.Rec;
-    std::memset(&r, 0, sizeof r);
+    model::EmptyRecord(r);
     const std::int32_t n = std::clamp(spec.pointCount, 2, model::kPointRowLength);
     r.Wavelength = spec.wavelength;
     r.ActualWavelength = spec.wavelength * 1000;

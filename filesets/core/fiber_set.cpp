@@ -46,8 +46,7 @@ int Bytes(const QString& text) { return static_cast<int>(text.toUtf8().size()); 
 
 // An entry back to zero after a file it did not accept; it stays registered.
 void ZeroEntry(model::TraceSlot& f) {
-    model::ForgetFileIdentity(f.Rec);
-    std::memset(&f.Rec, 0, sizeof f.Rec);
+    model::EmptyRecord(f.Rec);
     model::StoreRow(f.Data16.data(), nullptr, f.Data16.size());
     model::StoreRow(f.Data32.data(), nullptr, f.Data32.size());
 }

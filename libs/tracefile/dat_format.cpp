@@ -103,7 +103,7 @@ int CheckDat(const std::uint8_t* d, std::size_t n) {
     const std::uint16_t flags = GetU16(d + 10);
     for (int i = 0; i < l.Count; ++i) {
         model::TraceRecord r;
-        std::memcpy(&r, d + l.Record[i], sizeof r);
+        model::LoadRecordBytes(r, d + l.Record[i]);
         if (!IndexFieldsValid(r)) return kErrNotReadable;
         if (static_cast<std::uint32_t>(r.PointCount) != GetU32(d + l.Points[i])) return kErrNotReadable;
         if (r.FileKind != StoredKind(flags)) return kErrNotReadable;
@@ -115,7 +115,7 @@ void ReadDatTrace(const std::uint8_t* d, std::size_t n, int member, model::Trace
                   std::int32_t* rows32) {
     Layout l;
     if (!Parse(d, n, l) || member < 0 || member >= l.Count) return;
-    std::memcpy(&out, d + l.Record[member], sizeof out);
+    model::LoadRecordBytes(out, d + l.Record[member]);
     const std::size_t points = GetU32(d + l.Points[member]);
     const std::uint8_t* p = d + l.Points[member] + 4;
     if (rows16) {

@@ -552,7 +552,7 @@ bool ApplyState(const Span& s, std::uint32_t guard, TraceRecord& rec) {
     std::memcpy(&h, s.Data, sizeof h);
     if (h.Version != kStateVersion || h.RecordSize != sizeof(TraceRecord)) return false;
     auto stored = std::make_unique<TraceRecord>();
-    std::memcpy(stored.get(), s.Data + sizeof h, sizeof(TraceRecord));
+    model::LoadRecordBytes(*stored, s.Data + sizeof h);
     if (!IndexFieldsValid(*stored)) return false;
     if (h.Guard == guard && stored->PointCount == rec.PointCount && stored->HasWaveData == rec.HasWaveData &&
         stored->Sampling.SegmentCount >= 1 && stored->Sampling.SegmentCount <= model::kMaxSegments &&
@@ -716,7 +716,7 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     if (!gen.Present && !fxd.Present && !key.Present && !pts.Present) return kErrNotReadable;
     const int v = map.Version;
 
-    std::memset(&rec, 0, sizeof rec);
+    model::EmptyRecord(rec);
     SorExtras x{};
     std::memcpy(x.Magic, kExtrasMagic, 4);
     x.Revision = map.Revision;

@@ -129,7 +129,8 @@ int ReadBytesFile(const char* pathBytes, FileImage& image) {
 }
 
 // Puts the parsed record in place of the caller's, keeping what belongs to
-// the caller: the file name and folder it asked for and the slot's words.
+// the caller: the file name and folder it asked for (with the whole name
+// kept for that field) and the slot's words.
 void Commit(const TraceRecord& parsed, TraceRecord& rec) {
     char name[sizeof rec.FileName];
     char dir[sizeof rec.FileDir];
@@ -137,7 +138,7 @@ void Commit(const TraceRecord& parsed, TraceRecord& rec) {
     std::memcpy(name, rec.FileName, sizeof name);
     std::memcpy(dir, rec.FileDir, sizeof dir);
     std::memcpy(words, rec.SlotWords, sizeof words);
-    if (&parsed != &rec) std::memcpy(&rec, &parsed, sizeof rec);
+    if (&parsed != &rec) static_cast<model::TraceRecordFields&>(rec) = parsed;
     std::memcpy(rec.FileName, name, sizeof name);
     std::memcpy(rec.FileDir, dir, sizeof dir);
     std::memcpy(rec.SlotWords, words, sizeof words);
@@ -378,7 +379,8 @@ int DataFileReadCDM(model::CDData& settings, int slot) {
         std::memcpy(s.Rec.FileName, name, sizeof name);
         std::memcpy(s.Rec.FileDir, dir, sizeof dir);
         std::memcpy(s.Rec.SlotWords, rec.SlotWords, sizeof rec.SlotWords);
-        std::memcpy(&rec, &s.Rec, sizeof rec);
+        // Every member takes the named record's file name, its whole name too.
+        static_cast<model::TraceRecordFields&>(rec) = s.Rec;
         if (&rec != named->Rec) model::CopyFileName(rec, *named->Rec);
         model::RememberReadFile(rec, s.File.Identity());
         rec.FileKind = kKindDispersionSet;

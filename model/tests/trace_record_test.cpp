@@ -30,7 +30,7 @@ TEST(TraceRecord, LayoutSizes) {
     // Field offsets are pinned by static_asserts in the header; spot-check a
     // field past the event and landmark tables through raw bytes.
     auto r = std::make_unique<TraceRecord>();
-    std::memset(r.get(), 0, sizeof *r);
+    EmptyRecord(*r);
     r->DispOn = 0x1234;
     const auto* bytes = reinterpret_cast<const unsigned char*>(r.get());
     EXPECT_EQ(bytes[30684], 0x34);
@@ -79,7 +79,7 @@ TEST(TraceSlots, CopyWaveInfoKeepsDestinationSlotWords) {
     auto ws = std::make_unique<Workspace>();
     TraceRecord& src = ws->WaveRec(3);
     TraceRecord& dst = ws->CurWaveRec();
-    std::memset(&src, 0x5A, sizeof src);
+    std::memset(static_cast<TraceRecordFields*>(&src), 0x5A, sizeof src);
     src.SlotWords[0] = 11;
     src.SlotWords[1] = 12;
     dst.SlotWords[0] = 21;

@@ -29,7 +29,6 @@ QString FieldNumberPart(const char* field, int fieldLen, int textLen) {
 // Reads the file's header into a cleared record; nullptr when unreadable.
 std::unique_ptr<model::TraceRecord> ReadHeader(const QString& path) {
     auto rec = std::make_unique<model::TraceRecord>();
-    std::memset(rec.get(), 0, sizeof *rec);
     if (model::PreReportCheck(path, *rec) == 0) return nullptr;
     return rec;
 }

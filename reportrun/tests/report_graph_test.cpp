@@ -58,7 +58,7 @@ protected:
 
     void Flat(int slot, std::uint16_t level, const QString& name, std::int32_t endPos = 50000) {
         model::TraceRecord& r = ws->WaveRec(slot);
-        std::memset(&r, 0, sizeof r);
+        model::EmptyRecord(r);
         r.Sampling.SegmentCount = 1;
         r.Sampling.Segments[0] = {1.0, 0, 50000, 0, 50000};
         r.StartPos = 0;

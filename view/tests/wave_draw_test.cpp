@@ -40,7 +40,7 @@ const QRgb kGrey = qRgb(0xC0, 0xC0, 0xC0);
 
 // A flat trace of `points` points one position apart from position `start`.
 void SetTrace(TraceSlot& t, std::uint16_t level, int points = 5001, std::int32_t start = 0) {
-    std::memset(&t.Rec, 0, sizeof t.Rec);
+    model::EmptyRecord(t.Rec);
     t.Rec.PointCount = points;
     t.Rec.StartPos = start;
     t.Rec.EndPos = start + points - 1;

@@ -17,6 +17,7 @@
 #include "mainwindow/core/automation_link.h"
 #include "mainwindow/core/settings.h"
 #include "testsupport/recording_automation_host.h"
+#include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -289,6 +290,23 @@ TEST_F(AutomationClassTest, SequenceMethodsWithoutAStartFailAndTouchNoSlot) {
     EXPECT_EQ(std::memcmp(&before, &ws.WaveRec(0), sizeof before), 0);
     EXPECT_TRUE(written.isEmpty());
     EXPECT_TRUE(window.FormEnabled);
+}
+
+// The pair's graph is drawn with the pair made current; the current trace
+// comes back with its own whole file name, also where the pair's name has
+// the same cut or a short one, so that a Save afterwards writes its file.
+TEST_F(AutomationClassTest, GetWaveFileLeavesTheCurrentTraceItsWholeName) {
+    RunPair();
+    const QString own = QStringLiteral("千代田区神田錦町三丁目幹線ケーブル第十二区間心線番号004.sor");
+    model::SetFileName(ws.CurWaveRec(), own);
+    for (const QString& pair :
+         {QStringLiteral("千代田区神田錦町三丁目幹線ケーブル第十二区間心線番号005.sor"), QStringLiteral("pair.sor")}) {
+        model::SetFileName(ws.WaveRec(0), pair);
+        ASSERT_EQ(cls.GetWaveFile(dir.filePath(QStringLiteral("graph.svg"))), 0);
+        EXPECT_EQ(model::FileNameOf(ws.CurWaveRec()), own) << pair.toStdString();
+        EXPECT_EQ(model::FileNameOf(ws.WaveRec(0)), pair);
+    }
+    EXPECT_EQ(cls.BothEndMeasureEnd(), 0);
 }
 
 TEST_F(AutomationClassTest, StartOutsideTheNormalModeLeavesTheFibreSetAlone) {

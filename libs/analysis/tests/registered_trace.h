@@ -58,7 +58,7 @@ protected:
 // file library's answer (0: read).
 inline int ReadInto(RegisteredTrace& t, const std::filesystem::path& dir, const std::string& name) {
     model::TraceRecord& r = t.Rec();
-    std::memset(&r, 0, sizeof r);
+    model::EmptyRecord(r);
     std::snprintf(r.FileDir, sizeof r.FileDir, "%s/", dir.string().c_str());
     std::snprintf(r.FileName, sizeof r.FileName, "%s", name.c_str());
     return tracefile::DataFileRead(r);

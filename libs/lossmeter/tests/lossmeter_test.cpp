@@ -290,7 +290,7 @@ TEST_F(LossMeterTest, LossMarkersThatCannotBeMeasured) {
 // both and places each point by its own segment.
 TEST_F(LossMeterTest, SectionsAcrossSamplingSegments) {
     model::TraceRecord& r = Rec();
-    std::memset(&r, 0, sizeof r);
+    model::EmptyRecord(r);
     spec_ = SynthSpec{};
     r.HasWaveData = 1;
     r.PointCount = 10000;

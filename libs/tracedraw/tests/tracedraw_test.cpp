@@ -27,7 +27,7 @@ using model::TraceSlot;
 // following each other without gaps; every level is `level`.
 std::unique_ptr<TraceSlot> MakeSlot(std::initializer_list<std::pair<double, int>> segs, std::uint16_t level) {
     auto slot = std::make_unique<TraceSlot>();
-    std::memset(&slot->Rec, 0, sizeof slot->Rec);
+    model::EmptyRecord(slot->Rec);
     int point = 0;
     double pos = 0;
     int n = 0;

@@ -29,7 +29,7 @@ struct Input {
     std::unique_ptr<TraceRecord> Rec = std::make_unique<TraceRecord>();
     std::vector<std::uint16_t> Rows = std::vector<std::uint16_t>(model::kPointRowLength, 0);
     Input() {
-        std::memset(Rec.get(), 0, sizeof(TraceRecord));
+        model::EmptyRecord(*Rec);
         Rec->TotalLoss = kNoValue;
     }
 };

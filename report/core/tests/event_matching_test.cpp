@@ -17,7 +17,7 @@ using report::kNoMatch;
 std::unique_ptr<model::TraceRecord> Positions(std::vector<std::int32_t> positions, std::int32_t zero = 0,
                                               std::int32_t end = 100000) {
     auto r = std::make_unique<model::TraceRecord>();
-    std::memset(r.get(), 0, sizeof *r);
+    model::EmptyRecord(*r);
     r->ZeroOffset = zero;
     r->FiberEndPos = end;
     for (std::size_t i = 0; i < positions.size(); ++i) r->Events[i].Position[0] = positions[i];

@@ -25,7 +25,7 @@ struct Ev {
 // fibre end and total loss given; the IOR of kIor.
 inline void SetTrace(model::TraceRecord& r, std::initializer_list<Ev> events, double endKm = -1.0,
                      double totalLossDb = -1.0, std::int32_t wavelength = 1550) {
-    std::memset(&r, 0, sizeof r);
+    model::EmptyRecord(r);
     r.IOR = kIorWord;
     r.Wavelength = wavelength;
     r.FiberEndPos = endKm < 0.0 ? model::kNoValue : Pos(endKm);
