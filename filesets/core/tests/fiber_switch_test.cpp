@@ -130,10 +130,10 @@ TEST_F(FiberSwitch, StoreFiberDataCopiesExactlyTheViewAndAnalysisState) {
           Case{model::StepEditEvents, false}, Case{model::StepHorizontalOffset, false}}) {
         SCOPED_TRACE(c.mode);
         State().Mode = c.mode;
-        std::memset(&Cur(), 0xAB, sizeof(model::TraceRecord));
+        std::memset(static_cast<model::TraceRecordFields*>(&Cur()), 0xAB, sizeof(model::TraceRecordFields));
         Cur().EventCount = 3;
         Cur().LandmarkCount = 2;
-        std::memset(&Fiber(1), 0x11, sizeof(model::TraceRecord));
+        std::memset(static_cast<model::TraceRecordFields*>(&Fiber(1)), 0x11, sizeof(model::TraceRecordFields));
         const model::TraceRecord before = Fiber(1);
 
         set.StoreFiberData(1);
