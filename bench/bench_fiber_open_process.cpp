@@ -4,9 +4,14 @@
 // the start of the process to its end; the process reports its own time,
 // its peak memory and the memory the fibres added (goals: open and
 // re-search together under 0.25 s, under 0.1 MiB a fibre, peak under 40 MiB).
+// The same with 200 copies of the real traces of samples/ (and those below
+// QL_REAL_TRACES when set), taken in turn: their shapes, not the synthetic
+// fibre's, decide what the search does.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -79,6 +84,29 @@ bool RunChild(const std::string& self, const QString& folder, ChildReport& r) {
 
 std::string g_self;
 
+// Times the child on the folder's files, once first to bring them into the
+// page cache.
+void TimeChildren(benchmark::State& state, const QString& folder) {
+    ChildReport r;
+    RunChild(g_self, folder, r);
+    double peak = 0, perFibre = 0, inProcess = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!RunChild(g_self, folder, r)) {
+            state.SkipWithError("child failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, r.PeakMiB);
+        perFibre = r.PerFibreMiB;
+        inProcess = r.Seconds;
+    }
+    state.counters["fibers"] = r.Fibers;
+    state.counters["in_process_ms"] = inProcess * 1000.0;
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["MiB_per_fibre"] = perFibre;
+}
+
 void BM_FirstOpenAndReSearch200InNewProcess(benchmark::State& state) {
     QTemporaryDir dir;
     testsupport::SynthSpec spec;
@@ -97,26 +125,41 @@ void BM_FirstOpenAndReSearch200InNewProcess(benchmark::State& state) {
             return;
         }
     }
-    ChildReport r;
-    RunChild(g_self, dir.path(), r);  // the files into the page cache
-    double peak = 0, perFibre = 0, inProcess = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!RunChild(g_self, dir.path(), r)) {
-            state.SkipWithError("child failed");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peak = std::max(peak, r.PeakMiB);
-        perFibre = r.PerFibreMiB;
-        inProcess = r.Seconds;
-    }
-    state.counters["fibers"] = r.Fibers;
-    state.counters["in_process_ms"] = inProcess * 1000.0;
-    state.counters["peak_rss_MiB"] = peak;
-    state.counters["MiB_per_fibre"] = perFibre;
+    TimeChildren(state, dir.path());
 }
 BENCHMARK(BM_FirstOpenAndReSearch200InNewProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The ".sor" files of a folder (and below it when recursive), by name.
+QStringList SorFiles(const QString& folder, bool recursive) {
+    QStringList out;
+    QDirIterator it(folder, {QStringLiteral("*.sor"), QStringLiteral("*.SOR")}, QDir::Files,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) out << it.next();
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+void BM_FirstOpenAndReSearch200RealInNewProcess(benchmark::State& state) {
+    QStringList real = SorFiles(QStringLiteral(QL_SAMPLES_DIR), false);
+    if (const QByteArray more = qgetenv("QL_REAL_TRACES"); !more.isEmpty())
+        real << SorFiles(QString::fromLocal8Bit(more), true);
+    if (real.isEmpty()) {
+        state.SkipWithError("no real traces");
+        return;
+    }
+    QTemporaryDir dir;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("fibre%1.sor").arg(i, 3, 10, QLatin1Char('0'));
+        if (!QFile::copy(real[i % real.size()], dir.filePath(name))) {
+            state.SkipWithError("not copied");
+            return;
+        }
+    }
+    state.counters["traces"] = real.size();
+    TimeChildren(state, dir.path());
+}
+BENCHMARK(BM_FirstOpenAndReSearch200RealInNewProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

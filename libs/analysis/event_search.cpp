@@ -51,8 +51,12 @@ Candidates FindAtFineScale(SearchState& s) {
     // The detector's floor follows the splice threshold only up to half a
     // dB: a step of a few tenths of a dB is found at a coarser threshold
     // too, listed or not, so that no neighbour's range runs across it.
-    FindRuns(t, h1, 0.4 * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0), sc, sc.runs);
+    const double devMin = 0.4 * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0);
+    FindRuns(t, h1, devMin, sc, sc.runs);
     s.fine = Group(t, sc.runs, std::max(2, h1), 4 * tr);
+    // The section pass asks for the detector's stretches: found from these
+    // rows, not detected again.
+    KeepFineStretches(t, s.fine, devMin, sc);
     const std::vector<Region>& fine = s.fine;
     Candidates cand;
     cand.reserve(fine.size() + 16);

@@ -39,11 +39,9 @@ struct RangeRoom {
 RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int frontEnd);
 
 // The stretches of the trace where its slope leaves the backscatter's, in
-// point order.
-struct Span {
-    int first, last;
-};
-std::vector<Span> DetectRegions(Trace& t);
+// point order; found once for the trace's points (the search keeps those
+// of its fine scale where they are the same).
+const std::vector<Span>& DetectRegions(Trace& t);
 
 // Last point of the front panel's fall or reflection at the start of the
 // trace: the detected stretch that begins at its first or second point,
@@ -97,23 +95,5 @@ double ZeroOffsetEventsFrom(const Trace& t, double zero);
 // Section loss (0.001 dB) before event i, measured on the data; kNoValue
 // when it cannot be measured.
 std::int32_t MeasureSectionLoss(Trace& t, int i);
-// The detector's stretches of a trace (DetectRegions), found when first
-// asked for.
-class DetectedStretches {
-public:
-    explicit DetectedStretches(Trace& t) : t_(t) {}
-    const std::vector<Span>& Get() {
-        if (!built_) spans_ = DetectRegions(t_);
-        built_ = true;
-        return spans_;
-    }
-
-private:
-    Trace& t_;
-    bool built_ = false;
-    std::vector<Span> spans_;
-};
-// The same, sharing the stretches between the sections of one table.
-std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches);
 
 }  // namespace analysis::detail

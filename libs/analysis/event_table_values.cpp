@@ -147,7 +147,7 @@ int CornerInsidePanel(Trace& t, int last, const Line& l) {
 // feature where l takes in part of it (the section's range starting on
 // the fibre right behind the panel, or on the step's fall); it is
 // returned in `fibre`.
-double HeadStep(Trace& t, DetectedStretches& stretches, int i, const Line& l, int minPoints, Line& fibre) {
+double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
     const model::TraceRecord& rec = t.Rec();
     const int n = t.Count();
     const int fitStart = l.a;
@@ -181,7 +181,7 @@ double HeadStep(Trace& t, DetectedStretches& stretches, int i, const Line& l, in
         feature = corner;
         featureEnd = corner + StepFallPoints(t) - 1;
     } else {
-        for (const Span& sp : stretches.Get()) {
+        for (const Span& sp : DetectRegions(t)) {
             if (sp.last <= p) continue;
             feature = std::max(sp.first, p + 1);
             featureEnd = sp.last;
@@ -235,11 +235,6 @@ double HeadStep(Trace& t, DetectedStretches& stretches, int i, const Line& l, in
 }  // namespace
 
 std::int32_t MeasureSectionLoss(Trace& t, int i) {
-    DetectedStretches stretches(t);
-    return MeasureSectionLoss(t, i, stretches);
-}
-
-std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     model::TraceRecord& rec = t.Rec();
     if (!t.HasPoints()) return kNoValue;
     const int n = t.Count();
@@ -307,7 +302,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
     // the level just behind the panel against the fibre line extrapolated
     // back gives that feature's loss, which stays in the section.
     Line fibre;
-    const double headStep = fitted ? HeadStep(t, stretches, i, left, minPoints, fibre) : 0.0;
+    const double headStep = fitted ? HeadStep(t, i, left, minPoints, fibre) : 0.0;
     if (headStep != 0.0 && fibre.a != left.a) {
         left = fibre;
         slopeLoss = -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos));
@@ -348,7 +343,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         if (i > 0 && !Valid(rec.Events[i - 1].SpliceLoss)) {
             const int a0 = std::clamp(t.NearestIndex(prevPos) + tr, 0, n - 1);
             if (a - a0 >= minPoints)
-                for (const Span& sp : stretches.Get()) {
+                for (const Span& sp : DetectRegions(t)) {
                     if (sp.first <= a0 + 4 || sp.last >= a) continue;
                     int top = 0;
                     for (int j = sp.first; j <= sp.last; ++j) top = std::max(top, t.Level(j));
@@ -377,8 +372,9 @@ std::int32_t MeasureSectionLoss(Trace& t, int i, DetectedStretches& stretches) {
         if (points(cur, 1, 2) < minPoints) tail = {t.NearestIndex(cur.Position[1]), t.NearestIndex(cur.Position[2])};
         // A step the slope's fit takes in only in part: the levels differ
         // clearly from what the slope gives.
-        const LevelDrop d =
-            inside ? DropOverFeatures(t, stretches.Get(), from, b, fromIdx, toIdx, minPoints, head, tail) : LevelDrop{};
+        const LevelDrop d = inside
+                                ? DropOverFeatures(t, DetectRegions(t), from, b, fromIdx, toIdx, minPoints, head, tail)
+                                : LevelDrop{};
         if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss)))
             return model::RoundToInt32(d.value + headStep);
     }
@@ -390,7 +386,6 @@ void ComputeSections(Trace& t, int from, int to) {
     const int count = rec.EventCount;
     from = std::max(from, 0);
     to = std::min(to, count - 1);
-    DetectedStretches stretches(t);
     for (int i = from; i <= to; ++i) {
         model::EventEntry& e = rec.Events[i];
         const double prevPos = i > 0 ? rec.Events[i - 1].Position[0] : t.PosAt(0);
@@ -401,7 +396,7 @@ void ComputeSections(Trace& t, int from, int to) {
             continue;
         }
         e.SectionLength = model::RoundToInt32(len);
-        if (t.HasPoints()) e.SectionLoss = MeasureSectionLoss(t, i, stretches);
+        if (t.HasPoints()) e.SectionLoss = MeasureSectionLoss(t, i);
     }
     // Sections too short to fit take the attenuation of the nearest
     // measured section.

@@ -51,6 +51,12 @@ double SlopeAt(const RunningSums& S, int n, int i, int h);
 // backscatter slope by more than the detector's threshold (devMin at
 // least); only the first n points are looked at (all by default).
 void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n = -1);
+// The runs of the last FindRuns (scale h, its points) at another devMin:
+// the slopes and block statistics do not depend on it.
+void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs);
+// Whether devMin raises the detector's threshold in any block of the last
+// FindRuns at scale h; where it does not, the runs are those at no floor.
+bool FloorBinds(int h, double devMin, const Scratch& sc);
 
 // The level noise floor from the end of the trace, when the last points
 // are noise rather than backscatter.
@@ -73,6 +79,11 @@ double SteepestFibreSlope(const Trace& t);
 // Joins runs closer than gap points into regions (a wide reflection's fall
 // joins its rise up to topReach).
 std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach);
+// Keeps the trace's detected stretches (DetectRegions) unless known: the
+// fine regions of the last FindRuns, at the fine scale over the whole trace
+// with the given devMin, or where devMin raised the threshold, that pass's
+// runs at no floor (the same computation DetectRegions makes).
+void KeepFineStretches(Trace& t, const std::vector<Region>& fine, double devMin, const Scratch& sc);
 
 // One event cut from a detected region by SplitRegion.
 struct Piece {

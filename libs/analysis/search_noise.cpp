@@ -147,10 +147,33 @@ void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& run
     if (n < 0) n = t.Count();
     Slopes(t.Sums(), n, h, sc.slope);
     const int block = std::max(64, 8 * h + 8);
-    const int nb = BlockStats(sc.slope, n, block, std::clamp(h / 2, 1, block / 32), SteepestFibreSlope(t), sc);
+    BlockStats(sc.slope, n, block, std::clamp(h / 2, 1, block / 32), SteepestFibreSlope(t), sc);
+    RunsOver(h, devMin, sc, runs);
+}
+
+namespace {
+
+// Rounding the levels to 0.001 dB alone moves the slope over 2h+1 points by
+// about this.
+double SlopeFloor(int h) {
     const double w = 2.0 * h + 1.0;
-    // Rounding the levels to 0.001 dB alone moves the slope by about this.
-    const double sigFloor = 2.0 / std::sqrt(w * (w * w - 1.0));
+    return 2.0 / std::sqrt(w * (w * w - 1.0));
+}
+
+}  // namespace
+
+bool FloorBinds(int h, double devMin, const Scratch& sc) {
+    const double sigFloor = SlopeFloor(h);
+    for (const double sig : sc.sig)
+        if (devMin > kDetectSigmas * std::max(sig, sigFloor)) return true;
+    return false;
+}
+
+void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs) {
+    const int n = static_cast<int>(sc.slope.size());
+    const int block = std::max(64, 8 * h + 8);
+    const int nb = static_cast<int>(sc.alpha.size());
+    const double sigFloor = SlopeFloor(h);
     runs.clear();
     bool in = false;
     Run r{};

@@ -44,14 +44,23 @@ int BestStep(Trace& t, int a, int b, int m, int w, int from, int to, double dire
     return best;
 }
 
+std::vector<Span> SpansOf(const std::vector<Region>& regions) {
+    std::vector<Span> out;
+    out.reserve(regions.size());
+    for (const Region& g : regions) out.push_back({g.rs, g.re});
+    return out;
+}
+
+// The fine scale's regions of runs.
+std::vector<Region> FineRegions(Trace& t, const std::vector<Run>& runs) {
+    return Group(t, runs, std::max(2, FineHalfWidth(t)), 4 * t.TransitionPoints());
+}
+
 // The stretches over the first n points.
 std::vector<Span> RegionsUpTo(Trace& t, int n) {
     Scratch& sc = Tls();
-    const int h1 = FineHalfWidth(t);
-    FindRuns(t, h1, 0.0, sc, sc.runs, n);
-    std::vector<Span> out;
-    for (const Region& g : Group(t, sc.runs, std::max(2, h1), 4 * t.TransitionPoints())) out.push_back({g.rs, g.re});
-    return out;
+    FindRuns(t, FineHalfWidth(t), 0.0, sc, sc.runs, n);
+    return SpansOf(FineRegions(t, sc.runs));
 }
 
 }  // namespace
@@ -394,7 +403,22 @@ void PlaceStep(Trace& t, Event& e, int a, int b) {
     e.end = std::clamp(std::max(cp + (cp - e.start), e.start + t.TransitionPoints() - 1), e.start, std::min(b, n - 1));
 }
 
-std::vector<Span> DetectRegions(Trace& t) { return RegionsUpTo(t, t.Count()); }
+const std::vector<Span>& DetectRegions(Trace& t) {
+    if (!t.Stretches()) t.KeepStretches(RegionsUpTo(t, t.Count()));
+    return *t.Stretches();
+}
+
+void KeepFineStretches(Trace& t, const std::vector<Region>& fine, double devMin, const Scratch& sc) {
+    if (t.Stretches()) return;
+    const int h1 = FineHalfWidth(t);
+    if (!FloorBinds(h1, devMin, sc)) {
+        t.KeepStretches(SpansOf(fine));
+        return;
+    }
+    std::vector<Run> runs;
+    RunsOver(h1, 0.0, sc, runs);
+    t.KeepStretches(SpansOf(FineRegions(t, runs)));
+}
 
 int FrontPanelEnd(Trace& t) {
     if (t.frontPanelEnd_ >= -1) return t.frontPanelEnd_;
@@ -408,13 +432,17 @@ int FrontPanelEnd(Trace& t) {
         const int block = std::max(64, 8 * h1 + 8);
         const int prefix = 24 * block;
         std::vector<Span> r;
-        if (prefix < n) {
+        bool whole = prefix >= n;
+        if (!whole) {
             r = RegionsUpTo(t, prefix);
-            const bool clear = r.empty() || r.front().first > 1 ||
-                               r.front().last + 4 * t.TransitionPoints() + std::max(2, h1) < prefix - 4 * block;
-            if (!clear) r = DetectRegions(t);
-        } else {
-            r = DetectRegions(t);
+            whole = !(r.empty() || r.front().first > 1 ||
+                      r.front().last + 4 * t.TransitionPoints() + std::max(2, h1) < prefix - 4 * block);
+        }
+        // Detected afresh even when the stretches are known: the split
+        // below reads the detection's rows.
+        if (whole) {
+            r = RegionsUpTo(t, n);
+            t.KeepStretches(r);
         }
         // The stretch begins at the start, or the trace starts on the flat
         // (clipped) top of the reflection and the stretch is its fall.

@@ -100,6 +100,8 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     maxLevel_ = -1;
     errorFactor_ = -1;
     frontPanelEnd_ = -2;
+    stretchesFound_ = false;
+    stretches_.clear();
     if (!rec) return false;
     n_ = rec->PointCount;
     if (n_ < 2 || n_ > model::kPointRowLength) {
@@ -149,6 +151,8 @@ void Trace::LeaveOutTrailingPadding() {
     sumsBuilt_ = false;
     maxLevel_ = -1;
     frontPanelEnd_ = -2;
+    stretchesFound_ = false;
+    stretches_.clear();
     errorFactor_ = -1;
 }
 

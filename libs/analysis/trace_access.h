@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/trace_record.h"
@@ -51,6 +52,12 @@ struct Line {
     double SlopeSe() const { return Sigma() / std::sqrt(sxx); }
 };
 
+// A stretch of points [first, last] where the detector finds the slope
+// leaving the backscatter's.
+struct Span {
+    int first, last;
+};
+
 Line FitLine(const RunningSums& s, int a, int b);
 // Mean level over [a, b] (clamped to the row).
 double MeanLevel(const RunningSums& s, int n, int a, int b);
@@ -93,6 +100,15 @@ public:
     // Width in points that a transition (rise, fall or step) may take.
     int TransitionPoints() const { return transition_; }
 
+    // The detector's stretches over the whole trace (DetectRegions), kept
+    // once found; nullptr before. Opening the trace or leaving out points
+    // empties them.
+    const std::vector<Span>* Stretches() const { return stretchesFound_ ? &stretches_ : nullptr; }
+    void KeepStretches(std::vector<Span> spans) {
+        stretches_ = std::move(spans);
+        stretchesFound_ = true;
+    }
+
     const RunningSums& Sums();
     // Highest level of the row.
     int MaxLevel();
@@ -115,6 +131,8 @@ private:
     double errorFactor_ = -1;
     RunningSums sums_;
     int frontPanelEnd_ = -2;  // -2 until worked out
+    bool stretchesFound_ = false;
+    std::vector<Span> stretches_;
     friend int FrontPanelEnd(Trace& t);
 };
 
