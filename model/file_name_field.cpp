@@ -6,7 +6,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "model/file_identity.h"
 #include "model/text_fields.h"
 
 namespace model {
@@ -86,36 +85,6 @@ void ForgetFileName(const TraceRecord& rec) {
     WholeNames& t = Table();
     const std::lock_guard<std::mutex> lock(t.Lock);
     t.Names.erase(&rec);
-}
-
-TraceRecord::TraceRecord(const TraceRecord& other) : TraceRecordFields(other) {
-    CopyFileName(*this, other);
-    CopyFileIdentity(*this, other);
-}
-
-TraceRecord& TraceRecord::operator=(const TraceRecord& other) {
-    if (this == &other) return *this;
-    TraceRecordFields::operator=(other);
-    CopyFileName(*this, other);
-    CopyFileIdentity(*this, other);
-    return *this;
-}
-
-TraceRecord::~TraceRecord() {
-    ForgetFileName(*this);
-    ForgetFileIdentity(*this);
-}
-
-void EmptyRecord(TraceRecord& rec) {
-    ForgetFileName(rec);
-    ForgetFileIdentity(rec);
-    std::memset(static_cast<TraceRecordFields*>(&rec), 0, sizeof(TraceRecordFields));
-}
-
-void LoadRecordBytes(TraceRecord& rec, const void* bytes) {
-    ForgetFileName(rec);
-    ForgetFileIdentity(rec);
-    std::memcpy(static_cast<TraceRecordFields*>(&rec), bytes, sizeof(TraceRecordFields));
 }
 
 }  // namespace model

@@ -243,11 +243,12 @@ struct TraceRecordFields {
 
 #pragma pack(pop)
 
-// The record of one trace: its fields, and the whole file name kept beside
-// them when the name field holds only its cut. A copy or an assignment
-// takes the source's whole name with its bytes, so that no record made from
-// another answers with a name that is not its own; a record's whole name is
-// dropped with it. Made without a value it is not written (its memory may
+// The record of one trace: its fields, and what is kept beside them: the
+// whole file name when the name field holds only its cut, and the identities
+// of the files it was read from or written to. A copy or an assignment takes
+// the source's with its bytes, so that no record made from another answers
+// with a name or a file that is not its own; they are dropped with the
+// record. Made without a value it is not written (its memory may
 // be pages that read as zeros); `TraceRecord{}` is all zeros.
 struct TraceRecord : TraceRecordFields {
     TraceRecord() = default;
@@ -256,11 +257,12 @@ struct TraceRecord : TraceRecordFields {
     ~TraceRecord();
 };
 
-// Zeros the record, dropping its whole file name.
+// Zeros the record, dropping its whole file name and file identities.
 void EmptyRecord(TraceRecord& rec);
 
 // The record becomes a record's bytes kept elsewhere (a file's): its name
-// field is then theirs, and its whole file name is dropped.
+// field is then theirs, and its whole file name and file identities are
+// dropped.
 void LoadRecordBytes(TraceRecord& rec, const void* bytes);
 
 inline constexpr std::size_t kTraceRecordSize = 30696;
