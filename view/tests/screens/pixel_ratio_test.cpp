@@ -3,11 +3,8 @@
 // waveform shows what a view started there shows.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 
@@ -16,7 +13,7 @@
 #include "model/settings_block.h"
 #include "model/workspace.h"
 #include "platform/widgets/picture_box.h"
-#include "testsupport/qt_app.h"
+#include "testsupport/two_screens.h"
 #include "testsupport/trace_view_probe.h"
 #include "ui/window_look.h"
 #include "view/core/tests/quarter_view.h"
@@ -24,28 +21,6 @@
 #include "view/trace_view.h"
 
 namespace {
-
-// Made before the first widget: the offscreen platform reads its screens
-// from this file once.
-void TwoScreenApplication() {
-    if (QApplication::instance()) return;
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("screens.json"));
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens": [
-            {"name": "ratio2", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "dpr": 2},
-            {"name": "ratio1", "x": 1920, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "dpr": 1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
-    testing_qt::EnsureApplication();
-}
-
-QScreen* ScreenAtRatio(double ratio) {
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->devicePixelRatio() == ratio) return s;
-    return nullptr;
-}
 
 struct NoScaleMenu : view::ScaleMenuItems {
     void SetScaleItemEnabled(int, bool) override {}
@@ -109,9 +84,9 @@ int DifferentPixels(const QImage& a, const QImage& b) {
 }
 
 TEST(PixelRatio, TheWaveformShowsWhatAViewStartedOnTheScreenItWasMovedToShows) {
-    TwoScreenApplication();
-    QScreen* const two = ScreenAtRatio(2.0);
-    QScreen* const one = ScreenAtRatio(1.0);
+    testing_qt::EnsureTwoScreenApplication();
+    QScreen* const two = testing_qt::ScreenAtRatio(2.0);
+    QScreen* const one = testing_qt::ScreenAtRatio(1.0);
     ASSERT_TRUE(two && one);
 
     ShownView startedAt1(one), startedAt2(two);
