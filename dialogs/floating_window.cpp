@@ -49,4 +49,13 @@ void FloatingWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
+// On another screen the pictures are made again at its pixel ratio, as a
+// resize makes them; queued, so that the screen change has been carried
+// through to every child first.
+bool FloatingWindow::event(QEvent* e) {
+    if (e->type() == QEvent::ScreenChangeInternal)
+        QMetaObject::invokeMethod(this, &FloatingWindow::Form_Resize, Qt::QueuedConnection);
+    return QWidget::event(e);
+}
+
 }  // namespace dialogs

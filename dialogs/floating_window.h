@@ -2,8 +2,8 @@
 // waveform, difference waveform, event and landmark information): a tool
 // window, deleted when closed, built over the workspace, the windows' context
 // (analysis_window_context.h) and the window look, with its entry in the
-// floating windows' table. A resize, and the restore of a minimised window, run
-// Form_Resize.
+// floating windows' table. A resize, the restore of a minimised window and a
+// move to another screen run Form_Resize.
 #pragma once
 
 #include <QWidget>
@@ -38,6 +38,7 @@ protected:
     virtual void Form_Resize() {}
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
 
     model::Workspace& ws_;
     const AnalysisWindowContext ctx_;

@@ -1,5 +1,6 @@
 #include "view/trace_view.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -161,6 +162,7 @@ void TraceView::ConnectControls() {
     connect(wave_, &PictureBox::MouseDown, this, &TraceView::WaveMousePressed);
     connect(wave_, &PictureBox::MouseMove, this, &TraceView::WaveMouseMoved);
     connect(wave_, &PictureBox::MouseUp, this, &TraceView::WaveMouseReleased);
+    wave_->installEventFilter(this);
 }
 
 // A thumb follows the left button along its bar's axis, the view box left
@@ -414,6 +416,37 @@ void TraceView::SetWaveSize(QSize size) {
     for (QFrame* line : markerLine_) line->resize(1, size.height());
     zeroLine_->resize(1, size.height());
     horiOffLabel_->move(size.width() - horiOffLabel_->width() - 4, horiOffLabel_->y());
+}
+
+bool TraceView::PicturesAtOtherRatio() const {
+    const double ratio = wave_->devicePixelRatioF();
+    return view_.Wave.PixelRatio() != ratio || view_.Wave2.PixelRatio() != ratio;
+}
+
+bool TraceView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == wave_) {
+        switch (event->type()) {
+        case QEvent::ScreenChangeInternal:
+        case QEvent::Show:
+        case QEvent::EnabledChange:
+        case QEvent::Paint:
+            if (!ratioCheckQueued_ && PicturesAtOtherRatio()) {
+                ratioCheckQueued_ = true;
+                QMetaObject::invokeMethod(this, &TraceView::FollowPixelRatio, Qt::QueuedConnection);
+            }
+            break;
+        default: break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TraceView::FollowPixelRatio() {
+    ratioCheckQueued_ = false;
+    if (!PicturesAtOtherRatio() || !wave_->window()->isEnabled()) return;
+    SetWaveSize(wave_->size());
+    DrawWave();
+    RefreshWave(0);
 }
 
 void TraceView::RepaintWave() { wave_->update(); }

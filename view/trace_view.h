@@ -224,7 +224,8 @@ public:
     // Wave in pixels and back around printing; nested pairs restore once.
     void PushWaveScale();
     void PopWaveScale();
-    // The picture and its back buffers at a new size, the lines over it sized alike.
+    // The picture and its back buffers at a new size, the lines over it sized
+    // alike; both pictures at the waveform's pixel ratio.
     void SetWaveSize(QSize size);
     void RepaintWave();
     // The waveform and the marker strip repainted.
@@ -325,9 +326,21 @@ signals:
     void EventTableMouseDown(Qt::MouseButton button);
     void EventTableClicked();
 
+protected:
+    // Watches the waveform's screen: see FollowPixelRatio.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class Requests;
     friend class TraceViewProbe;
+
+    // On a screen of another pixel ratio (the window moved, or the screen's
+    // ratio changed) the waveform's pictures are made anew at its ratio and
+    // drawn again: kept at the first screen's, their lines would come apart
+    // when shown. Waits while the window is disabled (a report job has the
+    // current trace swapped out meanwhile).
+    void FollowPixelRatio();
+    bool PicturesAtOtherRatio() const;
 
     void BuildWaveArea(QWidget* area);
     void ConnectControls();
@@ -341,6 +354,7 @@ private:
     std::unique_ptr<Requests> requests_;
     std::int16_t mouseBusy_ = 0;
     int thumbGrab_ = 0;
+    bool ratioCheckQueued_ = false;
 
     WaveView view_;
     OverlayState overlay_;
