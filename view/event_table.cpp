@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <cstdlib>
 
 #include "model/rounding.h"
@@ -22,6 +23,7 @@
 #include "view/core/view_refs.h"
 #include "view/core/total_loss.h"
 #include "platform/conversions.h"
+#include "platform/widgets/colors.h"
 #include "platform/widgets/flex_grid.h"
 #include "platform/strings.h"
 
@@ -182,7 +184,10 @@ private:
         g_.SetRow(row);
         g_.SetCol(2);
         const int pic = EventPictureNo(e);
-        g_.SetCellPicture(pic != 0 ? EventPicture(pic, g_.devicePixelRatioF()) : QPixmap());
+        // In the grid's colours, so that the cell is not a white box on a dark ground.
+        g_.SetCellPicture(pic != 0 ? EventPicture(pic, g_.devicePixelRatioF(), platform::ColorFromBgr(g_.BackColor()),
+                                                  platform::ColorFromBgr(g_.ForeColor()))
+                                   : QPixmap());
 
         if (IsDisplaySlot(src.slot)) RaiseMark(src.slot, e.GroupFlag);
     }
@@ -282,20 +287,22 @@ void DispEventTable(EventTableEnv& env) {
     EventTableFill(env).Run();
 }
 
-QPixmap EventPicture(int number, double ratio) {
+QPixmap EventPicture(int number, double ratio, const QColor& back, const QColor& fore) {
     if (number < 1 || number > 6) return {};
-    // Made once for each ratio: the view caches what it draws of a pixmap
-    // under the pixmap's own key, so a new pixmap at every fill would add an
-    // entry to that cache at every fill. Never destroyed, since a pixmap
-    // must not go after the application object.
-    static auto* const pictures = new std::map<double, std::array<QPixmap, 6>>;
+    // Made once for each ratio and colours: the view caches what it draws of
+    // a pixmap under the pixmap's own key, so a new pixmap at every fill
+    // would add an entry to that cache at every fill. Never destroyed, since
+    // a pixmap must not go after the application object.
+    static auto* const pictures = new std::map<std::tuple<double, QRgb, QRgb>, std::array<QPixmap, 6>>;
     if (!(ratio > 0.0) || !std::isfinite(ratio)) ratio = 1.0;
-    QPixmap& p = (*pictures)[ratio][U(number - 1)];
+    QPixmap& p = (*pictures)[{ratio, back.rgb(), fore.rgb()}][U(number - 1)];
     if (p.isNull()) {
         // The bitmaps as they are at the window's pixels; drawn anew at a
         // scaled screen's.
-        p = QPixmap::fromImage(ratio == 1.0 ? QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number))
-                                            : DrawEventPicture(number, ratio));
+        p = QPixmap::fromImage(
+            platform::InColors(ratio == 1.0 ? QImage(QStringLiteral(":/event_pictures/event_%1.png").arg(number))
+                                            : DrawEventPicture(number, ratio),
+                               back, fore));
     }
     return p;
 }

@@ -3,6 +3,8 @@
 // and the selection of an event from a row or from the waveform.
 #pragma once
 
+#include <QColor>
+#include <QPixmap>
 #include <array>
 #include <cstdint>
 
@@ -56,8 +58,9 @@ void SelectEventAtPos(EventTableEnv& env, std::int32_t position, int button);
 void DispZoomResult(EventTableEnv& env);
 
 // Picture 1..6 (28 x 16 window pixels, black on white) at `ratio` screen
-// pixels to a window pixel, the same pixmap at every call with the same
-// ratio; a null pixmap for any other number.
-QPixmap EventPicture(int number, double ratio = 1.0);
+// pixels to a window pixel, in `fore` on `back` (InColors), the same pixmap
+// at every call with the same ratio and colours; a null pixmap for any other
+// number.
+QPixmap EventPicture(int number, double ratio = 1.0, const QColor& back = Qt::white, const QColor& fore = Qt::black);
 
 }  // namespace view

@@ -107,6 +107,7 @@ void TraceView::BuildWaveArea(QWidget* area) {
 
     posMarker_ = Make<PictureBox>(area, N("PosMarker"), 300, 4515, 7515, 225);
     posMarker_->SetBackColor(0xFFFFFF);
+    posMarker_->SetInPaletteColors(true);
 
     noWaveLabel_ = Label(area, N("NoWaveLabel"), 2857, 2850, 2400, 300, N("No Wave Data"), Qt::AlignHCenter);
     noWaveLabel_->setFont(ui::design::MarkFont());

@@ -15,7 +15,10 @@
 #include "mainwindow/trace_opening.h"
 #include "mainwindow/trace_refresh.h"
 #include "mainwindow/window_panels.h"
+#include "platform/widgets/colors.h"
 #include "platform/widgets/flex_grid.h"
+#include "platform/widgets/picture_box.h"
+#include "testsupport/qt_app.h"
 #include "testsupport/sample_files.h"
 
 namespace {
@@ -98,6 +101,60 @@ TEST_F(EventGridsTest, EnterAndALeftClickTakeTheEventTablesRow) {
     EXPECT_NE(ws.CurWaveRec().CurEvent, first);
     click(1, Qt::LeftButton);
     EXPECT_EQ(ws.CurWaveRec().CurEvent, first);
+}
+
+// A dark desktop palette from before the window is built to after it goes.
+struct DarkPalette {
+    DarkPalette() {
+        testing_qt::EnsureApplication();
+        saved = QApplication::palette();
+        QPalette p = saved;
+        p.setColor(QPalette::Base, QColor(35, 35, 35));
+        p.setColor(QPalette::Text, QColor(220, 220, 220));
+        p.setColor(QPalette::Window, QColor(53, 53, 53));
+        p.setColor(QPalette::WindowText, QColor(220, 220, 220));
+        QApplication::setPalette(p);
+    }
+    ~DarkPalette() { QApplication::setPalette(saved); }
+    QPalette saved;
+};
+
+class DarkEventGridsTest : private DarkPalette, public EventGridsTest {};
+
+// The event pictures and the marker strip under the waveform take the dark
+// ground as the table's cells do: no white box, the strokes in the text
+// colour.
+TEST_F(DarkEventGridsTest, PicturesAndTheStripTakeTheDarkGround) {
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb base = QApplication::palette().color(QPalette::Base).rgb();
+    const QRgb text = QApplication::palette().color(QPalette::Text).rgb();
+    platform::FlexGrid& grid = OpenSampleEventTable();
+    ASSERT_EQ(grid.BackColor(), platform::BgrFromColor(QColor(base)));
+    const QImage shown = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The first three rows, the current event's highlighted among them, lie in view.
+    ASSERT_GE(grid.Rows(), 4);
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        const QRect cell = grid.visualRect(grid.model()->index(r, 2)).adjusted(1, 1, -2, -2);
+        ASSERT_FALSE(cell.isEmpty());
+        int whites = 0, strokes = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                whites += shown.pixel(x, y) == white;
+                strokes += shown.pixel(x, y) == text;
+            }
+        EXPECT_EQ(whites, 0);
+        EXPECT_GT(strokes, 0);
+    }
+
+    auto* strip = area->findChild<platform::PictureBox*>(QStringLiteral("PosMarker"));
+    ASSERT_NE(strip, nullptr);
+    const QImage band = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int whites = 0;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x) whites += band.pixel(x, y) == white;
+    EXPECT_EQ(whites, 0);
+    EXPECT_EQ(band.pixel(0, 0), base);
 }
 
 }  // namespace

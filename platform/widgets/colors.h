@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <cstdint>
 
 namespace platform {
@@ -15,5 +16,12 @@ inline std::uint32_t BgrFromColor(const QColor& c) {
     return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
            (static_cast<std::uint32_t>(c.blue()) << 16);
 }
+
+// A picture drawn in black on white, shown in `fore` on `back`: each grey
+// at its place between the two, every other colour kept. The picture itself
+// when the two are black and white.
+QImage InColors(const QImage& picture, const QColor& back, const QColor& fore);
+// One colour of such a picture.
+QColor InColors(const QColor& color, const QColor& back, const QColor& fore);
 
 }  // namespace platform

@@ -55,15 +55,23 @@ void PictureBox::SetBackColor(std::uint32_t bgr) {
     update();
 }
 
+void PictureBox::SetInPaletteColors(bool on) {
+    paletteColors_ = on;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     DrawPendingImage();
     QPainter p(this);
-    p.fillRect(rect(), ColorFromBgr(backColor_));
-    if (source_) {
-        p.drawImage(0, 0, *source_);
-    } else if (!own_.isNull()) {
-        p.drawImage(0, 0, own_);
+    const QImage* shown = source_ ? source_ : own_.isNull() ? nullptr : &own_;
+    if (!paletteColors_) {
+        p.fillRect(rect(), ColorFromBgr(backColor_));
+        if (shown) p.drawImage(0, 0, *shown);
+        return;
     }
+    const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
+    p.fillRect(rect(), InColors(ColorFromBgr(backColor_), base, text));
+    if (shown) p.drawImage(0, 0, InColors(*shown, base, text));
 }
 
 void PictureBox::resizeEvent(QResizeEvent* e) {

@@ -33,6 +33,11 @@ public:
 
     std::uint32_t BackColor() const { return backColor_; }
     void SetBackColor(std::uint32_t bgr);
+    // Shows the back colour and the picture's black, white and greys in the
+    // palette's text and base colours (InColors), as an input field's text
+    // and ground: the same under a light palette, not a white box under a
+    // dark one.
+    void SetInPaletteColors(bool on);
 
 signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -56,6 +61,7 @@ private:
     QImage own_;
     std::uint32_t backColor_;
     bool screenPixels_ = false;
+    bool paletteColors_ = false;
 };
 
 }  // namespace platform
