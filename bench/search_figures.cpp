@@ -10,6 +10,7 @@
 //   search_figures --sweep [--baseline FILE] [FOLDER...]
 //   search_figures --case ID [FIRST LAST [STEP]]
 //   search_figures --search FILE SPLICE REFL END
+//   search_figures --dump [FOLDER...]
 //
 // --events prints every event of every table as well (to compare two
 // builds line by line); --synthetic adds a set of synthetic scenarios,
@@ -26,7 +27,11 @@
 // are left out of it). --case builds one synthetic case of the sweep and
 // prints its verdict and events at each threshold set (and its points
 // FIRST to LAST); --search prints a file's events searched at the given
-// thresholds (0.001 dB; all 0: the file's own). Not part of the tests:
+// thresholds (0.001 dB; all 0: the file's own); --dump prints the events
+// of every synthetic case of the sweep and of every trace file under the
+// FOLDERs at each of the sweep's threshold sets, to show that a change
+// leaves every search result as it was (compare two builds' output
+// byte for byte). Not part of the tests:
 // the folders lie outside the project.
 //
 // The sweep's figures, to rerun after a change to the search (the real
@@ -38,6 +43,7 @@
 // `--sweep --baseline libs/analysis/tests/search_sweep_baseline.tsv` to
 // record the cases that have turned right.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -467,7 +473,56 @@ int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
     return 0;
 }
 
+// Every search result of the sweep's cases and of the FOLDERs' files,
+// at each threshold set.
+int Dump(int argc, char** argv) {
+    const auto& sets = sweep::ThresholdSets();
+    auto searchAt = [&](Slot& s, const model::TraceRecord& built, std::size_t k) {
+        s.Rec() = built;
+        if (sets[k].splice || sets[k].refl || sets[k].end) {
+            s.Rec().SpliceThreshold = sets[k].splice;
+            s.Rec().ReflThreshold = sets[k].refl;
+            s.Rec().EndThreshold = sets[k].end;
+        }
+        analysis::a_ReSearchExec(0, s.Request());
+        std::printf("  [%s]\n", sets[k].name);
+        PrintEvents(s.Rec());
+    };
+    for (const std::string& family : sweep::Families())
+        for (const sweep::SynthCase& c : sweep::Cases(family)) {
+            tracestore::d_ini_commem();
+            Slot s(0);
+            sweep::Build(c, *s.slot);
+            const model::TraceRecord built = s.Rec();
+            std::printf("%s\n", c.id.c_str());
+            for (std::size_t k = 0; k < sets.size(); ++k) searchAt(s, built, k);
+        }
+    for (int i = 2; i < argc; ++i) {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(argv[i], ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file()) {
+                std::string ext = it->path().extension().string();
+                std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+                if (ext == ".sor" || ext == ".dat") files.push_back(it->path());
+            }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            tracestore::d_ini_commem();
+            Slot s(0);
+            std::printf("%s\n", f.string().c_str());
+            if (!ReadAlone(f, s)) continue;
+            analysis::a_SearchRecallIni(s.Request());
+            s.Rec().FixedEvents = 0;
+            const model::TraceRecord built = s.Rec();
+            for (std::size_t k = 0; k < sets.size(); ++k) searchAt(s, built, k);
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--dump") return Dump(argc, argv);
     if (argc >= 6 && std::string(argv[1]) == "--search")
         return SearchFileAt(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc >= 2 && std::string(argv[1]) == "--sweep") return Sweep(argc, argv);
