@@ -11,6 +11,7 @@
 
 namespace analysis::detail {
 
+inline constexpr double kDb = 1000.0;              // one dB in trace levels and in the table's 0.001 dB units
 inline constexpr double kDetectSigmas = 5.0;       // detector threshold in noise deviations
 inline constexpr double kLossSigmas = 3.0;         // a loss must stand this far above its error
 inline constexpr int kAxisTop = 65000;             // top of the level axis: a clipped peak
