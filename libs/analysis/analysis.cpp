@@ -9,6 +9,7 @@
 #include "model/rounding.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/table_marks.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace analysis {
@@ -179,7 +180,7 @@ int a_ReSearchExec(int slot, const SearchRequest& req) {
     Trace t;
     if (!t.Open(&rec, refs.data16, true)) return kBadTrace;
     t.LeaveOutTrailingPadding();
-    if (t.Count() < 8) return kBadTrace;
+    if (t.Count() < detail::kMinSearchPoints) return kBadTrace;
     const detail::Thresholds thr = detail::EffectiveThresholds(rec, refs.work);
     if (rec.FixedEvents == 1) {
         MeasureFixed(t);
