@@ -40,6 +40,10 @@ std::vector<int> EventsByPosition(const model::TraceRecord& rec) {
 
 namespace {
 
+// A new search's event is an old one within the larger of this many points
+// and the pulse's length of it.
+constexpr double kSameEventPoints = 2.0;
+
 bool CountsUsable(const model::TraceRecord& rec) {
     return rec.EventCount >= 0 && rec.EventCount <= model::kMaxEvents && rec.LandmarkCount >= 0 &&
            rec.LandmarkCount <= model::kMaxLandmarks;
@@ -61,9 +65,9 @@ void WriteSearchResult(Trace& t, const std::vector<Event>& found) {
     }
 
     // Old event j is the same as new event i when they lie within the
-    // larger of two points and the pulse's length of each other; the
+    // larger of a few points and the pulse's length of each other; the
     // nearest pair is matched first.
-    const double tol = std::max(2.0, t.PulsePoints()) * t.Spacing();
+    const double tol = std::max(kSameEventPoints, t.PulsePoints()) * t.Spacing();
     std::array<int, model::kMaxEvents> newOfOld;
     newOfOld.fill(-1);
     std::array<bool, model::kMaxEvents> taken{};

@@ -33,7 +33,8 @@ constexpr double kStepNoiseSigmas = 3.0;  // noise deviations a step, a rise or 
 // The section's attenuation and its level drop.
 constexpr int kMinSectionPoints = 16;        // fewest points a section's slope is fitted over
 constexpr int kSectionTransitions = 2;       // and transitions: fewer is mostly the event before's tail
-constexpr int kMinPanelRangePoints = 32;     // fewest points of a first range on fibre behind the front panel
+constexpr int kMinPanelRangePoints = 32;     // fewest points of a first range on fibre behind the front panel,
+constexpr int kPanelRangeDivisor = 2;        // or of a transition divided by this, where that is more
 constexpr double kShortFitSigmas = 4.0;      // slope errors a short range is judged with against fibre
 constexpr double kRecoveryFallFactor = 4.0;  // a fall this many times fibre's steepest is a receiver recovering
 constexpr int kHalves = 2;                   // the section's halves, then
@@ -294,7 +295,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     const int tr = t.TransitionPoints();
     const bool rangeBehindPanel =
         i == 0 && cur.Position[kMarkX1] > prevPos && t.NearestIndex(cur.Position[kMarkX1]) > FrontPanelEnd(t);
-    const int rangePoints = rangeBehindPanel ? std::max(kMinPanelRangePoints, tr / 2) : minPoints;
+    const int rangePoints = rangeBehindPanel ? std::max(kMinPanelRangePoints, tr / kPanelRangeDivisor) : minPoints;
     auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
         if (!(from < to && from >= lo && to <= hi)) return false;
         const int a = t.NearestIndex(from), b = t.NearestIndex(to);
