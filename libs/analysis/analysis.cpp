@@ -9,6 +9,7 @@
 #include "model/rounding.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/table_marks.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace analysis {
@@ -39,6 +40,10 @@ std::vector<int> EventsByPosition(const model::TraceRecord& rec) {
 
 namespace {
 
+// A new search's event is an old one within the larger of this many points
+// and the pulse's length of it.
+constexpr double kSameEventPoints = 2.0;
+
 bool CountsUsable(const model::TraceRecord& rec) {
     return rec.EventCount >= 0 && rec.EventCount <= model::kMaxEvents && rec.LandmarkCount >= 0 &&
            rec.LandmarkCount <= model::kMaxLandmarks;
@@ -60,9 +65,9 @@ void WriteSearchResult(Trace& t, const std::vector<Event>& found) {
     }
 
     // Old event j is the same as new event i when they lie within the
-    // larger of two points and the pulse's length of each other; the
+    // larger of a few points and the pulse's length of each other; the
     // nearest pair is matched first.
-    const double tol = std::max(2.0, t.PulsePoints()) * t.Spacing();
+    const double tol = std::max(kSameEventPoints, t.PulsePoints()) * t.Spacing();
     std::array<int, model::kMaxEvents> newOfOld;
     newOfOld.fill(-1);
     std::array<bool, model::kMaxEvents> taken{};
@@ -179,7 +184,7 @@ int a_ReSearchExec(int slot, const SearchRequest& req) {
     Trace t;
     if (!t.Open(&rec, refs.data16, true)) return kBadTrace;
     t.LeaveOutTrailingPadding();
-    if (t.Count() < 8) return kBadTrace;
+    if (t.Count() < detail::kMinSearchPoints) return kBadTrace;
     const detail::Thresholds thr = detail::EffectiveThresholds(rec, refs.work);
     if (rec.FixedEvents == 1) {
         MeasureFixed(t);

@@ -15,15 +15,27 @@
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine_internal.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/table_marks.h"
 #include "libs/analysis/trace_access.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace analysis {
 namespace {
 
+using detail::kMarkV;
+using detail::kMarkX1;
+using detail::kMarkX2;
+using detail::kMarkX3;
+using detail::kMarkX4;
 using detail::Trace;
 using model::EventEntry;
 using model::kNoValue;
+
+// Lengths the two instruments measure a little differently: this share of
+// the fibre is added to the tolerance two events match within.
+constexpr double kLengthTolerance = 1e-3;
+// The highest level a point of the combined trace holds.
+constexpr double kTopLevel = std::numeric_limits<std::uint16_t>::max();
 
 bool Valid(std::int32_t v) { return v != kNoValue; }
 bool Reflective(std::int16_t kind) { return kind == kReflective || kind == kSaturated; }
@@ -96,11 +108,11 @@ int SetUp(int slotA, int slotB, int slotOut, Both& s) {
     // B must reach from its own start to A's start of the fibre.
     if (s.OnB(s.zeroA) > lastB + 0.5 * s.b.Spacing()) return kBothNoFiberEnd;
 
-    // The larger of three points and the pulse's length in the fibre (a
-    // pulse of t ns spans 20 t position units), plus a thousandth of the
-    // fibre for lengths the two instruments measure a little differently.
-    const double pulse = 20.0 * std::max<std::int32_t>(A.PulseWidth, 1);
-    s.tol = std::max(3.0 * s.a.Spacing(), pulse) + 1e-3 * (s.end - s.zeroA);
+    // The larger of a few points and the pulse's length in the fibre, plus
+    // a share of the fibre for lengths the two instruments measure a little
+    // differently.
+    const double pulse = detail::kPulseSpanPerNs * std::max<std::int32_t>(A.PulseWidth, 1);
+    s.tol = std::max(detail::kSamePlacePoints * s.a.Spacing(), pulse) + kLengthTolerance * (s.end - s.zeroA);
     return kBothOk;
 }
 
@@ -130,7 +142,7 @@ std::vector<std::uint16_t> CombinedLevels(const Both& s) {
         const double vb = bLevel[static_cast<std::size_t>(i)];
         if (!std::isnan(vb)) v = 0.5 * (v - vb + k);
         out[static_cast<std::size_t>(i)] =
-            static_cast<std::uint16_t>(std::clamp(model::RoundHalfEven(v), 0.0, 65535.0));
+            static_cast<std::uint16_t>(std::clamp(model::RoundHalfEven(v), 0.0, kTopLevel));
     }
     return out;
 }
@@ -175,11 +187,11 @@ EventEntry TurnRound(const Both& s, const EventEntry& src) {
     EventEntry e = src;
     auto map = [&](std::int32_t p) { return model::RoundToInt32(std::clamp(s.OnA(p), s.first, s.end)); };
     e.Position[0] = map(src.Position[0]);
-    e.Position[1] = map(src.Position[4]);
-    e.Position[2] = map(src.Position[3]);
-    e.Position[3] = map(src.Position[2]);
-    e.Position[4] = map(src.Position[1]);
-    e.Position[5] = map(src.Position[5]);
+    e.Position[kMarkX1] = map(src.Position[kMarkX4]);
+    e.Position[kMarkX2] = map(src.Position[kMarkX3]);
+    e.Position[kMarkX3] = map(src.Position[kMarkX2]);
+    e.Position[kMarkX4] = map(src.Position[kMarkX1]);
+    e.Position[kMarkV] = map(src.Position[kMarkV]);
     // B's landmarks are not in the combined record.
     e.LandmarkNo = 0;
     e.LandmarkPos = 0;
@@ -197,8 +209,10 @@ void NotAnEnd(EventEntry& e) {
 // A's ranges are only narrowed, never widened.
 void NarrowRanges(EventEntry& e, const EventEntry& b) {
     const std::int32_t at = e.Position[0];
-    if (b.Position[2] < at && b.Position[2] > e.Position[1]) e.Position[2] = std::min(e.Position[2], b.Position[2]);
-    if (b.Position[3] > at && b.Position[3] < e.Position[4]) e.Position[3] = std::max(e.Position[3], b.Position[3]);
+    if (b.Position[kMarkX2] < at && b.Position[kMarkX2] > e.Position[kMarkX1])
+        e.Position[kMarkX2] = std::min(e.Position[kMarkX2], b.Position[kMarkX2]);
+    if (b.Position[kMarkX3] > at && b.Position[kMarkX3] < e.Position[kMarkX4])
+        e.Position[kMarkX3] = std::max(e.Position[kMarkX3], b.Position[kMarkX3]);
 }
 
 // Puts the other direction's loss with the event's own: their mean, and

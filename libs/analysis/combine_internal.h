@@ -8,6 +8,12 @@
 
 namespace analysis::detail {
 
+// Events of two traces at one place lie within the larger of this many
+// points and the pulse's length in the fibre: a pulse of t ns spans
+// kPulseSpanPerNs * t position units there.
+inline constexpr double kSamePlacePoints = 3.0;
+inline constexpr double kPulseSpanPerNs = 20.0;
+
 // Level of a trace at a fractional point index, read linearly between its
 // two neighbouring points; clamped to the first and last point.
 inline double LevelAt(const Trace& t, double index) {

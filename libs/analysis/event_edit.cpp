@@ -13,11 +13,15 @@
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/table_marks.h"
 
 namespace analysis {
 namespace {
 
 using detail::Event;
+using detail::kMarkCount;
+using detail::kMarkX1;
+using detail::kMarkX3;
 using detail::Trace;
 using model::kNoValue;
 
@@ -122,15 +126,15 @@ model::EventEntry MeasureNew(Trace& t, const EditEventRec& ev, std::int16_t kind
     model::TraceRecord& rec = t.Rec();
     model::EventEntry out{};
     out.Position[0] = ev.Markers[0];
-    for (int k = 1; k < 6; ++k) out.Position[k] = ev.Markers[k];
+    for (int k = kMarkX1; k < kMarkCount; ++k) out.Position[k] = ev.Markers[k];
     out.SpliceLoss = out.ReturnLoss = out.SpliceError = out.Height = kNoValue;
     out.AuxValue1 = out.AuxValue2 = kNoValue;
     out.EventType = kind;
     if (!t.HasPoints()) return out;
 
     const int n = t.Count();
-    int idx[6];
-    for (int k = 0; k < 6; ++k) idx[k] = t.NearestIndex(ev.Markers[k]);
+    int idx[kMarkCount];
+    for (int k = 0; k < kMarkCount; ++k) idx[k] = t.NearestIndex(ev.Markers[k]);
     Event e;
     e.kind = kind;
     if (!detail::MeasureWithMarkers(t, e, idx)) {
@@ -140,7 +144,7 @@ model::EventEntry MeasureNew(Trace& t, const EditEventRec& ev, std::int16_t kind
         for (int i = 0; i < rec.EventCount; ++i) {
             const int p = t.NearestIndex(rec.Events[i].Position[0]);
             if (rec.Events[i].Position[0] <= ev.Markers[0])
-                prevEnd = std::min(star - 1, std::max(p, t.NearestIndex(rec.Events[i].Position[3]) - 1));
+                prevEnd = std::min(star - 1, std::max(p, t.NearestIndex(rec.Events[i].Position[kMarkX3]) - 1));
             else if (nextStart == n)
                 nextStart = std::max(star + 1, p);
         }
@@ -148,7 +152,7 @@ model::EventEntry MeasureNew(Trace& t, const EditEventRec& ev, std::int16_t kind
         e.end = std::min(detail::TransitionEnd(t, detail::DetectRegions(t), star), std::max(star, nextStart - 1));
         detail::MeasureEvent(t, e, prevEnd, nextStart);
     }
-    if (kind == 1 && e.saturated) e.kind = 2;
+    if (kind == kReflective && e.saturated) e.kind = kSaturated;
     detail::FillEntry(t, e, out);
     out.Position[0] = t.PosOfIndex(e.start);
     return out;
@@ -170,26 +174,28 @@ void RenumberLandmarks(model::TraceRecord& rec, int removedNo, int insertedNo) {
     }
 }
 
-bool Reflects(std::int16_t kind) { return kind == 1 || kind == 2 || kind == 4 || kind == 5; }
+bool Reflects(std::int16_t kind) {
+    return kind == kReflective || kind == kSaturated || kind == kFiberEnd || kind == kGroup;
+}
 
 void ChangeKind(Trace& t, int i, int code) {
     model::TraceRecord& rec = t.Rec();
     model::EventEntry& e = rec.Events[i];
     const std::int16_t kind = KindOfCode(code);
-    if (kind == 4) {
+    if (kind == kFiberEnd) {
         // One fibre end: a former end becomes an ordinary event.
         for (int k = 0; k < rec.EventCount; ++k)
-            if (k != i && rec.Events[k].EventType == 4)
-                rec.Events[k].EventType = Valid(rec.Events[k].ReturnLoss) ? 1 : 0;
+            if (k != i && rec.Events[k].EventType == kFiberEnd)
+                rec.Events[k].EventType = Valid(rec.Events[k].ReturnLoss) ? kReflective : kNonReflective;
     }
     if (!Reflects(kind)) {
         e.ReturnLoss = kNoValue;
         e.Height = kNoValue;
     } else if (!Valid(e.ReturnLoss) && t.HasPoints()) {
-        int idx[6];
-        for (int k = 0; k < 6; ++k) idx[k] = t.NearestIndex(e.Position[k]);
+        int idx[kMarkCount];
+        for (int k = 0; k < kMarkCount; ++k) idx[k] = t.NearestIndex(e.Position[k]);
         Event m;
-        if (detail::MeasureWithMarkers(t, m, idx) && m.height > 0 && (kind != 4 || m.peakOk)) {
+        if (detail::MeasureWithMarkers(t, m, idx) && m.height > 0 && (kind != kFiberEnd || m.peakOk)) {
             e.Height = model::RoundToInt32(m.height);
             e.ReturnLoss = detail::ReturnLossOfHeight(rec, m.height);
         }
@@ -209,7 +215,7 @@ int a_Edit(const EditTargetRec& target, const EditEventRec& ev, int op) {
         rec.LandmarkCount > model::kMaxLandmarks)
         return kBadTrace;
     if (op < kEditAdd || op > kEditChangeKind) return kBadEvent;
-    if (op != kEditDelete && (ev.EventCode < 0 || ev.EventCode > 5)) return kBadEvent;
+    if (op != kEditDelete && (ev.EventCode < kNonReflective || ev.EventCode > kGroup)) return kBadEvent;
     if (op != kEditAdd && (ev.EventNo < 1 || ev.EventNo > rec.EventCount)) return kBadEvent;
     Trace t;
     if (!t.Open(&rec, refs.data16, false)) return kBadTrace;
@@ -223,7 +229,7 @@ int a_Edit(const EditTargetRec& target, const EditEventRec& ev, int op) {
         e.EditMark = 1;
         const int i = InsertMeasured(t, e);
         RenumberLandmarks(rec, 0, i + 1);
-        if (kind == 4) ChangeKind(t, i, 4);
+        if (kind == kFiberEnd) ChangeKind(t, i, kFiberEnd);
         break;
     }
     case kEditDelete: {
@@ -253,7 +259,7 @@ int a_Edit(const EditTargetRec& target, const EditEventRec& ev, int op) {
                 rec.Landmarks[k].EventNo = static_cast<std::int16_t>(j + 1);
                 rec.Landmarks[k].Position = e.Position[0];
             }
-        if (kind == 4) ChangeKind(t, j, 4);
+        if (kind == kFiberEnd) ChangeKind(t, j, kFiberEnd);
         break;
     }
     case kEditChangeKind: ChangeKind(t, ev.EventNo - 1, ev.EventCode); break;

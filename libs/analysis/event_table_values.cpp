@@ -1,7 +1,9 @@
 // The values derived from an event table: sections, cumulative losses and
 // the totals.
+#include "libs/analysis/analysis.h"
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
+#include "libs/analysis/table_marks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +15,50 @@ namespace {
 
 using model::kNoValue;
 
+// Judging whether a listed reflection clipped.
+constexpr int kClipNoisePoints = 64;   // points before the event its noise is judged on
+constexpr int kMinClippedRun = 3;      // points a clipped top stays on one level
+constexpr double kClipMinNoise = 3.0;  // noise deviation (trace levels) that would move an unclipped top
+
+// Judging the fibre's lines a level drop is taken between.
+constexpr double kFibreSlopeSigmas = 3.0;  // slope errors a stretch may fall past fibre's steepest and count as fibre
+
+// A step behind the front panel.
+constexpr double kFlatFraction = 0.1;  // share of a step that points lying flat against it may stray by
+constexpr int kBackPoints = 3;         // the mean of points fall .. fall + this past a corner must lie back on the line
+constexpr double kBackCentre = kBackPoints / 2.0;  // centre of those points, from the first of them
+constexpr double kFirstTwoCentre = 1.5;   // centre of the two points just past a fall, from the last fallen point
+constexpr double kStepNoiseSigmas = 3.0;  // noise deviations a step, a rise or a flat pair is judged against
+
+// The section's attenuation and its level drop.
+constexpr int kMinSectionPoints = 16;        // fewest points a section's slope is fitted over
+constexpr int kSectionTransitions = 2;       // and transitions: fewer is mostly the event before's tail
+constexpr int kMinPanelRangePoints = 32;     // fewest points of a first range on fibre behind the front panel,
+constexpr int kPanelRangeDivisor = 2;        // or of a transition divided by this, where that is more
+constexpr double kShortFitSigmas = 4.0;      // slope errors a short range is judged with against fibre
+constexpr double kRecoveryFallFactor = 4.0;  // a fall this many times fibre's steepest is a receiver recovering
+constexpr int kHalves = 2;                   // the section's halves, then
+constexpr int kOuterQuarters = 4;            // its outer quarters, are compared against the slope
+constexpr int kRiseBasePoints = 4;           // points before a feature its rise is measured from
+constexpr int kEventClearPoints = 2;         // points a section's fit keeps clear of the event ending it
+
+// Events at the zero offset count from this many pulses before it.
+constexpr double kZeroOffsetPulses = 0.5;
+
+// The total return loss.
+constexpr double kDbPerDecade = 10.0;       // dB in a power of ten
+constexpr double kBackscatterPerPos = 0.1;  // share of the 1 ns backscatter coefficient one position unit returns
+constexpr int kTorlMeasured = 1;            // TORLFlag: the total return loss is a value
+constexpr int kTorlBound = 2;               // TORLFlag: a clipped peak makes it a bound
+
 bool Valid(std::int32_t v) { return v != kNoValue; }
 
 // Whether the reflection of a table entry clipped, judged on the data
 // between the event point and its right range.
 bool EntrySaturated(Trace& t, const model::EventEntry& e, int globalMax) {
-    if (!t.HasPoints()) return e.EventType == 2;
+    if (!t.HasPoints()) return e.EventType == kSaturated;
     const int a = t.NearestIndex(e.Position[0]);
-    int b = t.NearestIndex(e.Position[3]) - 1;
+    int b = t.NearestIndex(e.Position[kMarkX3]) - 1;
     if (b < a) b = std::min(t.Count() - 1, a + t.TransitionPoints());
     int top = 0, run = 0, best = 0;
     for (int j = a; j <= b; ++j) top = std::max(top, t.Level(j));
@@ -29,8 +67,8 @@ bool EntrySaturated(Trace& t, const model::EventEntry& e, int globalMax) {
         best = std::max(best, run);
     }
     if (top >= kAxisTop) return true;
-    const Line l = FitLine(t.Sums(), std::max(0, a - 64), std::max(0, a - 1));
-    return top == globalMax && best >= 3 && l.Sigma() >= 3.0;
+    const Line l = FitLine(t.Sums(), std::max(0, a - kClipNoisePoints), std::max(0, a - 1));
+    return top == globalMax && best >= kMinClippedRun && l.Sigma() >= kClipMinNoise;
 }
 
 // The level of line h at point fromIdx less that of line l at toIdx, with
@@ -38,7 +76,7 @@ bool EntrySaturated(Trace& t, const model::EventEntry& e, int globalMax) {
 struct LevelDrop {
     double value = NAN, sd = 0;
     // Whether it differs clearly from a loss the slope of one line gives.
-    bool Differs(double slopeLoss) const { return std::fabs(value - slopeLoss) > 3.0 * sd; }
+    bool Differs(double slopeLoss) const { return std::fabs(value - slopeLoss) > kLossSigmas * sd; }
 };
 LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double toIdx) {
     return {h.At(fromIdx) - l.At(toIdx), std::sqrt(h.VarAt(fromIdx) + l.VarAt(toIdx)) * t.ErrorFactor()};
@@ -65,7 +103,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         if (y - x + 1 < minPoints) return false;
         out = FitLine(t.Sums(), x, y);
         const double se = out.SlopeSe() * t.ErrorFactor();
-        return out.slope >= -steepest - 3.0 * se;
+        return out.slope >= -steepest - kFibreSlopeSigmas * se;
     };
     Line first, last;
     int stretches = 0;
@@ -122,17 +160,17 @@ int StepFallPoints(const Trace& t) { return static_cast<int>(std::lround(1.25 * 
 int CornerInsidePanel(Trace& t, int last, const Line& l) {
     const int n = t.Count();
     const int reach = StepFallPoints(t);
-    for (int j = 1; j <= last && j + reach + 3 < n; ++j) {
+    for (int j = 1; j <= last && j + reach + kBackPoints < n; ++j) {
         const double first = t.Level(j), second = t.Level(j + 1);
         const double step = 0.5 * (first + second) - l.At(j + 0.5);
         if (t.Level(j - 1) - first <= step) continue;
         // The first sharp corner decides: a later one lies on a step's own
         // fall or on a recovery.
-        if (step <= 0 || std::fabs(first - second) > 0.1 * step) return -1;
+        if (step <= 0 || std::fabs(first - second) > kFlatFraction * step) return -1;
         for (int k = j + 1; k < j + reach; ++k)
-            if (t.Level(k) > first + 0.1 * step) return -1;
-        const double back = MeanLevel(t.Sums(), n, j + reach, j + reach + 3) - l.At(j + reach + 1.5);
-        return std::fabs(back) <= 0.1 * step ? j : -1;
+            if (t.Level(k) > first + kFlatFraction * step) return -1;
+        const double back = MeanLevel(t.Sums(), n, j + reach, j + reach + kBackPoints) - l.At(j + reach + kBackCentre);
+        return std::fabs(back) <= kFlatFraction * step ? j : -1;
     }
     return -1;
 }
@@ -172,8 +210,10 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
     // The step must stand clear of the least noise there can be (sd is at
     // least 1) with the two points flat against it; checked before the
     // detector runs, as most sections fail it and need no detection.
-    double step = 0.5 * (t.Level(p + 1) + t.Level(p + 2)) - l.At(p + 1.5);
-    if (3.0 > 0.1 * std::fabs(step) || std::fabs(t.Level(p + 1) - t.Level(p + 2)) > 0.1 * std::fabs(step)) return 0.0;
+    double step = 0.5 * (t.Level(p + 1) + t.Level(p + 2)) - l.At(p + kFirstTwoCentre);
+    if (kStepNoiseSigmas > kFlatFraction * std::fabs(step) ||
+        std::fabs(t.Level(p + 1) - t.Level(p + 2)) > kFlatFraction * std::fabs(step))
+        return 0.0;
     // The first point past the panel's fall the detector marks (behind a
     // corner: the step's fall).
     int feature = -1, featureEnd = -1;
@@ -201,14 +241,16 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
             if (fitStart > p + 1) return 0.0;
             const Line head = FitLine(t.Sums(), p + 1, feature - 1);
             if (head.Count() >= kMinRangePoints &&
-                std::fabs(head.slope - fibre.slope) > 3.0 * head.SlopeSe() * t.ErrorFactor() + SteepestFibreSlope(t))
+                std::fabs(head.slope - fibre.slope) >
+                    kFibreSlopeSigmas * head.SlopeSe() * t.ErrorFactor() + SteepestFibreSlope(t))
                 return 0.0;
             const double mid = 0.5 * (p + feature);
-            step = MeanLevel(t.Sums(), n, p + 1, feature - 1) + fibre.slope * (p + 1.5 - mid) - fibre.At(p + 1.5);
+            step = MeanLevel(t.Sums(), n, p + 1, feature - 1) + fibre.slope * (p + kFirstTwoCentre - mid) -
+                   fibre.At(p + kFirstTwoCentre);
         } else {
-            step = 0.5 * (t.Level(p + 1) + t.Level(p + 2)) - fibre.At(p + 1.5);
+            step = 0.5 * (t.Level(p + 1) + t.Level(p + 2)) - fibre.At(p + kFirstTwoCentre);
         }
-        if (3.0 > 0.1 * std::fabs(step)) return 0.0;
+        if (kStepNoiseSigmas > kFlatFraction * std::fabs(step)) return 0.0;
     }
     // The fibre line must begin right behind the feature: fibre between
     // the two could hold more.
@@ -221,14 +263,16 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
     const Line local = FitLine(t.Sums(), q, q + minPoints - 1);
     const double sd = std::max(local.Sigma(), 1.0);
     // Rising past the panel's fall is a reflection's top, not backscatter.
-    if (t.Level(p + 1) > t.Level(p) + 3.0 * sd) return 0.0;
+    if (t.Level(p + 1) > t.Level(p) + kStepNoiseSigmas * sd) return 0.0;
     // A receiver still recovering falls there too: the two points must lie
     // flat against the step, and the noise be small enough to tell. (Behind
     // a corner the step's own fall begins at once: the corner was judged
     // against the step.)
-    const double flat =
-        corner > 0 ? 0.1 * std::fabs(step) : std::min(3.0 * sd + SteepestFibreSlope(t), 0.1 * std::fabs(step));
-    if (std::fabs(t.Level(p + 1) - t.Level(p + 2)) > flat || 3.0 * sd > 0.1 * std::fabs(step)) return 0.0;
+    const double flat = corner > 0
+                            ? kFlatFraction * std::fabs(step)
+                            : std::min(kStepNoiseSigmas * sd + SteepestFibreSlope(t), kFlatFraction * std::fabs(step));
+    if (std::fabs(t.Level(p + 1) - t.Level(p + 2)) > flat || kStepNoiseSigmas * sd > kFlatFraction * std::fabs(step))
+        return 0.0;
     return step;
 }
 
@@ -244,14 +288,14 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     if (curPos <= prevPos) return 0;
     // A slope over fewer points than a few transitions is mostly the tail
     // of the event before: such a section takes a neighbour's attenuation.
-    const int minPoints = std::max(2 * t.TransitionPoints(), 16);
+    const int minPoints = std::max(kSectionTransitions * t.TransitionPoints(), kMinSectionPoints);
     // The table's first event with its left range past the front panel's
     // recovery has that range on fibre, the panel's tail left out: a short
     // fibre behind the panel is measured on it from half a transition on.
     const int tr = t.TransitionPoints();
     const bool rangeBehindPanel =
-        i == 0 && cur.Position[1] > prevPos && t.NearestIndex(cur.Position[1]) > FrontPanelEnd(t);
-    const int rangePoints = rangeBehindPanel ? std::max(32, tr / 2) : minPoints;
+        i == 0 && cur.Position[kMarkX1] > prevPos && t.NearestIndex(cur.Position[kMarkX1]) > FrontPanelEnd(t);
+    const int rangePoints = rangeBehindPanel ? std::max(kMinPanelRangePoints, tr / kPanelRangeDivisor) : minPoints;
     auto fit = [&](std::int32_t from, std::int32_t to, double lo, double hi, Line& out) {
         if (!(from < to && from >= lo && to <= hi)) return false;
         const int a = t.NearestIndex(from), b = t.NearestIndex(to);
@@ -264,14 +308,15 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         // all, and one known no better cannot tell the two apart.
         const double se = out.SlopeSe() * t.ErrorFactor();
         const double steepest = SteepestFibreSlope(t);
-        return 4.0 * se <= steepest && out.slope >= -steepest - 4.0 * se && out.slope <= 4.0 * se;
+        return kShortFitSigmas * se <= steepest && out.slope >= -steepest - kShortFitSigmas * se &&
+               out.slope <= kShortFitSigmas * se;
     };
     // The fibre's attenuation over the section: from the previous event's
     // right range start X3 (the first event: its own left range start X1,
     // after any dead zone before it) to this event's left range end X2.
     Line left;
-    const std::int32_t from = i > 0 ? rec.Events[i - 1].Position[3] : cur.Position[1];
-    bool fitted = fit(from, cur.Position[2], prevPos, curPos, left);
+    const std::int32_t from = i > 0 ? rec.Events[i - 1].Position[kMarkX3] : cur.Position[kMarkX1];
+    bool fitted = fit(from, cur.Position[kMarkX2], prevPos, curPos, left);
     if (!fitted) {
         // Without a sound marker set: the data between the events less a
         // transition at each side, and never before the previous event's
@@ -280,11 +325,11 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         // The table's first event, where the front panel is not reported,
         // has its left range start past the panel's recovery: the section
         // before it is measured from there.
-        if (i == 0 && cur.Position[1] > prevPos) a = std::max(a, t.NearestIndex(cur.Position[1]));
-        if (i > 0 && rec.Events[i - 1].Position[3] > prevPos)
-            a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[3]));
+        if (i == 0 && cur.Position[kMarkX1] > prevPos) a = std::max(a, t.NearestIndex(cur.Position[kMarkX1]));
+        if (i > 0 && rec.Events[i - 1].Position[kMarkX3] > prevPos)
+            a = std::max(a, t.NearestIndex(rec.Events[i - 1].Position[kMarkX3]));
         a = std::clamp(a, 0, n - 1);
-        const int b = std::clamp(t.NearestIndex(curPos) - 2, 0, n - 1);
+        const int b = std::clamp(t.NearestIndex(curPos) - kEventClearPoints, 0, n - 1);
         fitted = b - a + 1 >= minPoints;
         if (fitted) {
             left = FitLine(t.Sums(), a, b);
@@ -294,7 +339,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     // section is the receiver still recovering (from the front panel, or
     // the reflection before the section), not fibre: no attenuation to
     // measure there.
-    if (fitted && left.slope < -4.0 * SteepestFibreSlope(t)) fitted = false;
+    if (fitted && left.slope < -kRecoveryFallFactor * SteepestFibreSlope(t)) fitted = false;
     double slopeLoss = fitted ? -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)) : NAN;
     // A section that starts at the front panel, with a feature the table
     // does not list (below the thresholds) between the panel's fall and the
@@ -314,16 +359,17 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     // event's right range start X3 (the first section: from the backscatter
     // behind the front panel) to this event's left range end X2.
     {
-        int a = i > 0 ? t.NearestIndex(rec.Events[i - 1].Position[3]) : FrontPanelEnd(t) + 1;
+        int a = i > 0 ? t.NearestIndex(rec.Events[i - 1].Position[kMarkX3]) : FrontPanelEnd(t) + 1;
         if (i > 0) a = std::max(a, t.NearestIndex(prevPos) + tr);
         a = std::clamp(a, 0, n - 1);
-        const int b = std::clamp(std::min(t.NearestIndex(cur.Position[2]), t.NearestIndex(curPos) - 2), 0, n - 1);
+        const int b = std::clamp(
+            std::min(t.NearestIndex(cur.Position[kMarkX2]), t.NearestIndex(curPos) - kEventClearPoints), 0, n - 1);
         // The detector is asked only where the two halves of the section,
         // or its outer quarters (an event right at the middle spoils the
         // halves' lines), disagree with its slope: something lies inside.
         const double fromIdx = t.IndexOf(prevPos), toIdx = t.IndexOf(curPos);
         bool inside = std::isnan(slopeLoss);
-        for (const int part : {2, 4}) {
+        for (const int part : {kHalves, kOuterQuarters}) {
             const int len = (b - a + 1) / part;
             if (inside || len < minPoints) break;
             inside = Drop(t, FitLine(t.Sums(), a, a + len - 1), FitLine(t.Sums(), b - len + 1, b), fromIdx, toIdx)
@@ -331,7 +377,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         }
         // Neighbours whose ranges leave a gap between them were bounded by
         // a feature the table does not list.
-        const bool gap = i > 0 && cur.Position[1] > rec.Events[i - 1].Position[4];
+        const bool gap = i > 0 && cur.Position[kMarkX1] > rec.Events[i - 1].Position[kMarkX4];
         if (gap) inside = true;
         // A reflection the detector sees between the previous event and its
         // right range (the range placed past it) marks an event the table
@@ -344,10 +390,10 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
             const int a0 = std::clamp(t.NearestIndex(prevPos) + tr, 0, n - 1);
             if (a - a0 >= minPoints)
                 for (const Span& sp : DetectRegions(t)) {
-                    if (sp.first <= a0 + 4 || sp.last >= a) continue;
+                    if (sp.first <= a0 + kRiseBasePoints || sp.last >= a) continue;
                     int top = 0;
                     for (int j = sp.first; j <= sp.last; ++j) top = std::max(top, t.Level(j));
-                    if (top >= MeanLevel(t.Sums(), n, sp.first - 4, sp.first - 1) + 1000.0) {
+                    if (top >= MeanLevel(t.Sums(), n, sp.first - kRiseBasePoints, sp.first - 1) + kDb) {
                         from = a0;
                         inside = true;
                         break;
@@ -366,10 +412,11 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         Span head{-1, -1}, tail{-1, -1};
         if (gap) {
             const model::EventEntry& prev = rec.Events[i - 1];
-            if (Valid(prev.SpliceLoss) || (headStep == 0.0 && points(prev, 3, 4) < minPoints))
-                head = {t.NearestIndex(prev.Position[3]), t.NearestIndex(prev.Position[4])};
+            if (Valid(prev.SpliceLoss) || (headStep == 0.0 && points(prev, kMarkX3, kMarkX4) < minPoints))
+                head = {t.NearestIndex(prev.Position[kMarkX3]), t.NearestIndex(prev.Position[kMarkX4])};
         }
-        if (points(cur, 1, 2) < minPoints) tail = {t.NearestIndex(cur.Position[1]), t.NearestIndex(cur.Position[2])};
+        if (points(cur, kMarkX1, kMarkX2) < minPoints)
+            tail = {t.NearestIndex(cur.Position[kMarkX1]), t.NearestIndex(cur.Position[kMarkX2])};
         // A step the slope's fit takes in only in part: the levels differ
         // clearly from what the slope gives.
         const LevelDrop d = inside
@@ -438,7 +485,7 @@ void ChainCumLoss(model::TraceRecord& rec) {
 }
 
 double ZeroOffsetEventsFrom(const Trace& t, double zero) {
-    return zero - 0.5 * std::max(1.0, t.PulsePoints()) * t.Spacing();
+    return zero - kZeroOffsetPulses * std::max(1.0, t.PulsePoints()) * t.Spacing();
 }
 
 void ComputeTotals(Trace& t) {
@@ -446,7 +493,7 @@ void ComputeTotals(Trace& t) {
     const int count = rec.EventCount;
     int end = -1;
     for (int i = 0; i < count && end < 0; ++i)
-        if (rec.Events[i].EventType == 4) end = i;
+        if (rec.Events[i].EventType == kFiberEnd) end = i;
     rec.FiberEndPos = end >= 0 ? rec.Events[end].Position[0] : kNoValue;
 
     // Total loss: at the fibre end, or to the last point of the trace.
@@ -465,7 +512,7 @@ void ComputeTotals(Trace& t) {
         measured = Valid(last.CumLoss);
         total = last.CumLoss + (Valid(last.SpliceLoss) ? last.SpliceLoss : 0);
         if (t.HasPoints()) {
-            const int a = std::clamp(t.NearestIndex(last.Position[3]), 0, t.Count() - 1);
+            const int a = std::clamp(t.NearestIndex(last.Position[kMarkX3]), 0, t.Count() - 1);
             if (t.Count() - 1 - a >= 2 && last.Position[0] < lastPos) {
                 const Line l = FitLine(t.Sums(), a, t.Count() - 1);
                 tailSlope = -l.slope / t.Spacing();
@@ -505,11 +552,11 @@ void ComputeTotals(Trace& t) {
     // in front of it, plus the Rayleigh backscatter of the fibre up to the
     // end. A 1 ns pulse spans 10 position units, so each position unit of
     // fibre returns a tenth of the backscatter coefficient.
-    const double b = std::pow(10.0, BackscatterDb(rec) / 10.0) * 0.1;
+    const double b = std::pow(10.0, BackscatterDb(rec) / kDbPerDecade) * kBackscatterPerPos;
     auto section = [&](double len, double a0, double a1) {  // a in dB
         if (len <= 0) return 0.0;
-        const double f0 = std::pow(10.0, -2 * a0 / 10), f1 = std::pow(10.0, -2 * a1 / 10);
-        const double k = 2 * (a1 - a0) * std::log(10.0) / 10;
+        const double f0 = std::pow(10.0, -2 * a0 / kDbPerDecade), f1 = std::pow(10.0, -2 * a1 / kDbPerDecade);
+        const double k = 2 * (a1 - a0) * std::log(10.0) / kDbPerDecade;
         return b * len * (std::fabs(k) < 1e-9 ? f0 : (f0 - f1) / k);
     };
     double p = 0;
@@ -522,22 +569,23 @@ void ComputeTotals(Trace& t) {
         const model::EventEntry& e = rec.Events[i];
         const double pos = e.Position[0];
         // Where the loss up to the event is not known, none is added.
-        const double a = Valid(e.CumLoss) ? e.CumLoss / 1000.0 : prevLoss;
+        const double a = Valid(e.CumLoss) ? e.CumLoss / kDb : prevLoss;
         if (pos > prevPos) p += section(pos - prevPos, prevLoss, a);
         if (pos >= from && Valid(e.ReturnLoss)) {
-            p += std::pow(10.0, -e.ReturnLoss / 10000.0) * std::pow(10.0, -2 * a / 10);
+            p += std::pow(10.0, -e.ReturnLoss / (kDbPerDecade * kDb)) * std::pow(10.0, -2 * a / kDbPerDecade);
             // Only a peak that clipped gives a bound; a group of reflections
             // (the launch with its tail) gives one where it clipped.
-            if (e.EventType == 2 || ((e.EventType == 4 || e.EventType == 5) && EntrySaturated(t, e, gmax)))
+            if (e.EventType == kSaturated ||
+                ((e.EventType == kFiberEnd || e.EventType == kGroup) && EntrySaturated(t, e, gmax)))
                 bound = true;
         }
         prevPos = std::max(prevPos, pos);
-        prevLoss = a + (Valid(e.SpliceLoss) && i < last ? e.SpliceLoss / 1000.0 : 0);
+        prevLoss = a + (Valid(e.SpliceLoss) && i < last ? e.SpliceLoss / kDb : 0);
     }
-    if (end < 0 && endPos > prevPos) p += section(endPos - prevPos, prevLoss, measured ? total / 1000.0 : prevLoss);
+    if (end < 0 && endPos > prevPos) p += section(endPos - prevPos, prevLoss, measured ? total / kDb : prevLoss);
     if (p > 0) {
-        rec.TotalReturnLoss = model::RoundToInt32(-10.0 * std::log10(p) * 1000.0);
-        rec.TORLFlag = bound ? 2 : 1;
+        rec.TotalReturnLoss = model::RoundToInt32(-kDbPerDecade * std::log10(p) * kDb);
+        rec.TORLFlag = bound ? kTorlBound : kTorlMeasured;
     } else {
         rec.TotalReturnLoss = kNoValue;
         rec.TORLFlag = 0;

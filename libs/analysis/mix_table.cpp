@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "libs/analysis/analysis.h"
+#include "libs/analysis/combine_internal.h"
 #include "libs/tracestore/mix_table.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace analysis {
 namespace {
+
+// Distance in metres = position x kMetresPerPosIor / IOR (IOR x 1,000,000);
+// a record without an index of refraction counts 1 cm a position.
+constexpr double kMetresPerPosIor = 1.5e4;
+constexpr double kDefaultIor = 1.5e6;
 
 struct Row {
     double metres;
@@ -44,15 +50,12 @@ int a_MixTable(const MixTableRequest& req) {
         const model::TraceRecord& r = *reg->Rec;
         if (r.EventCount < 0 || r.EventCount > model::kMaxEvents) return kBadTrace;
         rec[static_cast<std::size_t>(k)] = &r;
-        // Distance in metres = position x 1.5e4 / IOR (IOR x 1,000,000); a
-        // record without an index of refraction counts 1 cm a position.
-        const double ior = r.IOR > 0 ? r.IOR : 1.5e6;
-        metresPerPos[static_cast<std::size_t>(k)] = 1.5e4 / ior;
+        const double ior = r.IOR > 0 ? r.IOR : kDefaultIor;
+        metresPerPos[static_cast<std::size_t>(k)] = kMetresPerPosIor / ior;
         // Events of different traces at one place lie within the larger of
-        // three points and the pulse's length in the fibre (20 t position
-        // units for a pulse of t ns).
-        const double span =
-            std::max(3.0 * std::max<std::int32_t>(r.PointStep, 1), 20.0 * std::max<std::int32_t>(r.PulseWidth, 1));
+        // a few points and the pulse's length in the fibre.
+        const double span = std::max(detail::kSamePlacePoints * std::max<std::int32_t>(r.PointStep, 1),
+                                     detail::kPulseSpanPerNs * std::max<std::int32_t>(r.PulseWidth, 1));
         tol = std::max(tol, span * metresPerPos[static_cast<std::size_t>(k)]);
     }
 

@@ -17,6 +17,28 @@ namespace {
 thread_local std::vector<RunningSums> spareSums;
 constexpr std::size_t kSpareSums = 4;
 
+// The pulse in points, and the points a transition takes.
+constexpr double kRoundTripPosPerNs = 10.0;  // a pulse of t ns lasts 10 t position units of round-trip time
+constexpr double kMinPulsePoints = 0.25;     // a pulse shorter than the spacing still counts this much of a point
+constexpr double kTransitionPulses = 2.0;    // a transition lasts two pulses, and a point more
+constexpr int kMinTransitionPoints = 3;      // and never fewer points than this
+
+// Padding of zeros at the end of a trace.
+constexpr int kMinPaddingRun = 16;  // fewest zeros that are padding rather than a dip
+constexpr int kPaddingWindow = 64;  // points before the zeros whose median is judged
+constexpr int kPaddingMedian = kPaddingWindow / 2;
+constexpr int kMinLevelBeforePadding = 3000;  // that median must stand 3 dB off the bottom: signal, not bottom
+
+// The noise's correlation between neighbouring points (the error factor).
+constexpr int kErrorBlock = 256;    // points of a block the correlation is taken over
+constexpr int kMinErrorBlocks = 4;  // a trace shorter than this many blocks keeps the factor 1
+constexpr int kErrorBlocks = 8;     // blocks spread over the trace's first three quarters
+constexpr int kSpreadQuarters = 3;
+constexpr int kQuarters = 4;
+constexpr int kLagPulses = 2;  // lags reach over two pulses,
+constexpr int kMinLags = 2;    // and no fewer than this
+constexpr int kMaxLags = 32;   // nor more than this
+
 // The first segment whose end (its member `end`) reaches x; the last one
 // when none does.
 template <class End>
@@ -132,8 +154,8 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     spacing_ = std::max(1e-6, std::fabs(PosAt(n_ - 1) - PosAt(0)) / (n_ - 1));
     // A pulse of t ns lasts 10 t position units of round-trip time.
     const double pulse = rec->PulseWidth > 0 ? rec->PulseWidth : 1.0;
-    pulsePoints_ = std::max(0.25, pulse * 10.0 / spacing_);
-    transition_ = std::max(3, static_cast<int>(std::ceil(2.0 * pulsePoints_)) + 1);
+    pulsePoints_ = std::max(kMinPulsePoints, pulse * kRoundTripPosPerNs / spacing_);
+    transition_ = std::max(kMinTransitionPoints, static_cast<int>(std::ceil(kTransitionPulses * pulsePoints_)) + 1);
     return true;
 }
 
@@ -142,11 +164,11 @@ void Trace::LeaveOutTrailingPadding() {
     int last = n_ - 1;
     while (last >= 0 && y_[last] == 0) --last;
     const int run = n_ - 1 - last;
-    if (run < 16 || last < 63) return;
+    if (run < kMinPaddingRun || last < kPaddingWindow - 1) return;
     // The median of the points before the run, against the bottom.
-    std::vector<int> before(y_ + last - 63, y_ + last + 1);
-    std::nth_element(before.begin(), before.begin() + 32, before.end());
-    if (before[32] < 3000) return;
+    std::vector<int> before(y_ + last - (kPaddingWindow - 1), y_ + last + 1);
+    std::nth_element(before.begin(), before.begin() + kPaddingMedian, before.end());
+    if (before[kPaddingMedian] < kMinLevelBeforePadding) return;
     n_ = last + 1;
     sumsBuilt_ = false;
     maxLevel_ = -1;
@@ -198,16 +220,17 @@ int Trace::MaxLevel() {
 double Trace::ErrorFactor() {
     if (errorFactor_ > 0) return errorFactor_;
     errorFactor_ = 1.0;
-    const int block = 256;
-    if (!HasPoints() || n_ < 4 * block) return errorFactor_;
-    const int lags = std::clamp(static_cast<int>(std::lround(2 * pulsePoints_)), 2, 32);
+    const int block = kErrorBlock;
+    if (!HasPoints() || n_ < kMinErrorBlocks * block) return errorFactor_;
+    const int lags = std::clamp(static_cast<int>(std::lround(kLagPulses * pulsePoints_)), kMinLags, kMaxLags);
     // Eight blocks spread over the first three quarters of the trace; the
     // median of their factors leaves out blocks that hold an event.
     std::vector<double> factors;
     std::vector<double> r(static_cast<std::size_t>(block));
     const RunningSums& s = Sums();
-    for (int k = 0; k < 8; ++k) {
-        const int a = static_cast<int>(static_cast<std::int64_t>(n_ * 3 / 4 - block) * k / 7);
+    for (int k = 0; k < kErrorBlocks; ++k) {
+        const int a = static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
+                                       (kErrorBlocks - 1));
         const Line l = FitLine(s, a, a + block - 1);
         double c0 = 0;
         for (int i = 0; i < block; ++i) {

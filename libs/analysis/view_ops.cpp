@@ -5,10 +5,17 @@
 #include "model/rounding.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/table_marks.h"
 
 namespace analysis {
 namespace {
 
+using detail::kMarkCount;
+using detail::kMarkV;
+using detail::kMarkX1;
+using detail::kMarkX2;
+using detail::kMarkX3;
+using detail::kMarkX4;
 using detail::Trace;
 using model::kNoValue;
 
@@ -19,6 +26,24 @@ constexpr std::int32_t kDistSteps[] = {8000000, 4000000, 2500000, 2000000, 10000
                                        25000,   10000,   5000,    2500,    1000,    500,    250,    100};
 constexpr std::int32_t kLevelSteps[] = {15000, 10000, 5000, 2500, 1000, 500, 250};
 constexpr std::int32_t kLevelTop = 65000;
+constexpr double kDistDivisions = 10.0;  // horizontal divisions of the view
+constexpr int kLevelDivisions = 4;       // vertical divisions of the view
+constexpr int kAboveAnyLevel = 65535;    // higher than any point's level
+
+// The auto zoom's frame: the event and the markers near it.
+constexpr int kMarkerReachTransitions = 16;  // markers farther than this many transitions are left out,
+constexpr int kMinMarkerReachPoints = 100;   // or this many points where that is more
+constexpr int kMinHalfTransitions = 8;       // the frame reaches at least this many transitions each side,
+constexpr int kMinHalfPoints = 20;           // or this many points where that is more
+constexpr double kFrameMargin = 1.25;        // width the divisions hold, as a share of the frame
+constexpr double kLevelMargin = 1.2;         // levels the divisions hold, as a share of the frame's span,
+constexpr double kLevelPad = 100.0;          // plus a tenth of a dB
+constexpr double kGridSnaps = 50.0;          // the bottom snaps to this many steps a division
+
+// Auto markers.
+constexpr int kRangeTransitions = 4;  // longest range placed, in transitions,
+constexpr int kMinRangeWidth = 20;    // or points where that is more
+constexpr int kMinPeakRise = 20;      // a top this far (trace levels) above the point before "*" is a peak
 
 void FillAutoZoomResults(Trace& t, int e) {
     model::TraceRecord& rec = t.Rec();
@@ -66,10 +91,10 @@ int a_AutoZoom(int eventNo, int slot) {
     // The event and those of its markers that lie near it.
     const double sp = t.Spacing();
     const int tr = t.TransitionPoints();
-    const double reach = std::max(16 * tr, 100) * sp;
-    const double minHalf = std::max(8 * tr, 20) * sp;
+    const double reach = std::max(kMarkerReachTransitions * tr, kMinMarkerReachPoints) * sp;
+    const double minHalf = std::max(kMinHalfTransitions * tr, kMinHalfPoints) * sp;
     double lo = pos, hi = pos;
-    for (int k = 1; k < 6; ++k) {
+    for (int k = kMarkX1; k < kMarkCount; ++k) {
         const double m = ev.Position[k];
         if (t.PosInside(ev.Position[k]) && std::fabs(m - pos) <= reach) {
             lo = std::min(lo, m);
@@ -84,35 +109,35 @@ int a_AutoZoom(int eventNo, int slot) {
 
     // Horizontal: the finest step whose ten divisions hold the frame with a
     // margin at each side, centred on it.
-    const double width = (hi - lo) * 1.25;
+    const double width = (hi - lo) * kFrameMargin;
     std::int32_t h = kDistSteps[0];
     for (int i = static_cast<int>(std::size(kDistSteps)) - 1; i >= 0; --i)
-        if (10.0 * kDistSteps[i] >= width) {
+        if (kDistDivisions * kDistSteps[i] >= width) {
             h = kDistSteps[i];
             break;
         }
-    const double start = std::max(0.0, 0.5 * (lo + hi) - 5.0 * h);
+    const double start = std::max(0.0, 0.5 * (lo + hi) - kDistDivisions / 2 * h);
 
     // Vertical: the finest step whose four divisions hold the levels of the
     // frame, the bottom on the step's display grid.
     const int n = t.Count();
     const int i0 = t.NearestIndex(std::max(lo, std::min(t.PosAt(0), t.PosAt(n - 1))));
     const int i1 = t.NearestIndex(std::min(hi, std::max(t.PosAt(0), t.PosAt(n - 1))));
-    int yMin = 65535, yMax = 0;
+    int yMin = kAboveAnyLevel, yMax = 0;
     for (int i = std::min(i0, i1); i <= std::max(i0, i1); ++i) {
         yMin = std::min(yMin, t.Level(i));
         yMax = std::max(yMax, t.Level(i));
     }
-    const double need = (yMax - yMin) * 1.2 + 100.0;
+    const double need = (yMax - yMin) * kLevelMargin + kLevelPad;
     std::int32_t v = kLevelSteps[0];
     for (int i = static_cast<int>(std::size(kLevelSteps)) - 1; i >= 0; --i)
-        if (4.0 * kLevelSteps[i] >= need) {
+        if (static_cast<double>(kLevelDivisions) * kLevelSteps[i] >= need) {
             v = kLevelSteps[i];
             break;
         }
-    const double snap = v / 50.0;
-    double bottom = std::floor((0.5 * (yMin + yMax) - 2.0 * v) / snap) * snap;
-    bottom = std::clamp(bottom, 0.0, static_cast<double>(kLevelTop - 4 * v));
+    const double snap = v / kGridSnaps;
+    double bottom = std::floor((0.5 * (yMin + yMax) - kLevelDivisions / 2.0 * v) / snap) * snap;
+    bottom = std::clamp(bottom, 0.0, static_cast<double>(kLevelTop - kLevelDivisions * v));
 
     rec.HScale = h;
     rec.ViewStart = model::RoundToInt32(start);
@@ -133,7 +158,7 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
     const int star = t.NearestIndex(mk.Markers[0]);
     // Longest range placed, and the fewest points a range keeps where the
     // clean backscatter next to the event is shorter.
-    const int w = std::max(4 * tr, 20);
+    const int w = std::max(kRangeTransitions * tr, kMinRangeWidth);
     constexpr int kMinRange = detail::kMinRangePoints;
 
     // The features the search sees (those below the thresholds too), on
@@ -144,7 +169,8 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
         s.Open(refs.rec, refs.data16, true);
         s.LeaveOutTrailingPadding();
         seen.noiseStart = s.Count();
-        if (s.Count() >= 8) detail::SearchEvents(s, detail::EffectiveThresholds(*refs.rec, refs.work), &seen);
+        if (s.Count() >= detail::kMinSearchPoints)
+            detail::SearchEvents(s, detail::EffectiveThresholds(*refs.rec, refs.work), &seen);
     }
 
     // The event at "*": the transition that begins there, widened to every
@@ -182,7 +208,7 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
     int peak = star;
     for (int j = star; j <= last; ++j)
         if (t.Level(j) > t.Level(peak)) peak = j;
-    const bool reflects = own ? own->peakOk : t.Level(peak) - t.Level(std::max(0, star - 1)) > 20;
+    const bool reflects = own ? own->peakOk : t.Level(peak) - t.Level(std::max(0, star - 1)) > kMinPeakRise;
     int v = reflects && peak > star ? peak : star + 1;
 
     // Left to right: X1 < X2 < "*" < V < X3 < X4, packed at the trace ends.
@@ -193,11 +219,11 @@ int a_AutoMarker(AutoMarkerRec& mk, int slot) {
     x1 = std::max(x1, 0);
     x2 = std::max(x2, x1 + 1);
     auto pos = [&](int i) { return t.PosOfIndex(std::clamp(i, 0, n - 1)); };
-    mk.Markers[1] = pos(x1);
-    mk.Markers[2] = pos(x2);
-    mk.Markers[3] = pos(x3);
-    mk.Markers[4] = pos(x4);
-    mk.Markers[5] = pos(v);
+    mk.Markers[kMarkX1] = pos(x1);
+    mk.Markers[kMarkX2] = pos(x2);
+    mk.Markers[kMarkX3] = pos(x3);
+    mk.Markers[kMarkX4] = pos(x4);
+    mk.Markers[kMarkV] = pos(v);
     return kOk;
 }
 

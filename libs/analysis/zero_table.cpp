@@ -7,8 +7,10 @@
 #include <limits>
 
 #include "model/rounding.h"
+#include "libs/analysis/analysis.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/table_marks.h"
 #include "libs/tracestore/tracestore.h"
 
 namespace analysis::detail {
@@ -17,6 +19,14 @@ namespace {
 using model::kNoValue;
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+// The table's key: a 64-bit FNV-1a hash over the record's counts, the
+// events and levels sampled along the trace.
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+constexpr int kValueBytes = 8;  // bytes of each value hashed
+constexpr int kByteBits = 8;
+constexpr int kKeyLevels = 16;  // levels sampled, the first and the last point among them
 
 struct Knots {
     std::vector<double> pos;    // event positions in order
@@ -69,7 +79,7 @@ Knots MakeKnots(Trace& t) {
         const model::EventEntry& e = rec.Events[j];
         k.pos.push_back(e.Position[0]);
         k.loss.push_back(e.SpliceLoss != kNoValue ? e.SpliceLoss : 0.0);
-        if (e.EventType == 4) k.end = std::min(k.end, static_cast<double>(e.Position[0]));
+        if (e.EventType == kFiberEnd) k.end = std::min(k.end, static_cast<double>(e.Position[0]));
     }
     k.lossBefore.assign(1, 0.0);
     for (double l : k.loss) k.lossBefore.push_back(k.lossBefore.back() + l);
@@ -96,8 +106,8 @@ Knots MakeKnots(Trace& t) {
         int a = 0;
         if (count > 0) {
             const model::EventEntry& last = rec.Events[order.back()];
-            a = t.NearestIndex(last.Position[3]);
-            if (last.Position[3] <= last.Position[0]) a = t.NearestIndex(last.Position[0]) + t.TransitionPoints();
+            a = t.NearestIndex(last.Position[kMarkX3]);
+            if (last.Position[kMarkX3] <= last.Position[0]) a = t.NearestIndex(last.Position[0]) + t.TransitionPoints();
         }
         if (n - 1 - a >= 2) after = -FitLine(t.Sums(), std::max(a, 0), n - 1).slope / t.Spacing();
     }
@@ -116,9 +126,9 @@ Knots MakeKnots(Trace& t) {
 }
 
 std::uint64_t Mix(std::uint64_t h, std::int64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFF;
-        h *= 1099511628211ULL;
+    for (int i = 0; i < kValueBytes; ++i) {
+        h ^= static_cast<std::uint64_t>(v >> (kByteBits * i)) & 0xFF;
+        h *= kFnvPrime;
     }
     return h;
 }
@@ -127,20 +137,20 @@ std::uint64_t Mix(std::uint64_t h, std::int64_t v) {
 
 std::uint64_t ZeroTableKey(const Trace& t) {
     const model::TraceRecord& rec = t.Rec();
-    std::uint64_t h = 14695981039346656037ULL;
+    std::uint64_t h = kFnvOffset;
     for (std::int64_t v : {std::int64_t{rec.PointCount}, std::int64_t{rec.StartPos}, std::int64_t{rec.EndPos},
                            std::int64_t{rec.PointStep}, std::int64_t{rec.EventCount}, std::int64_t{rec.HasWaveData}})
         h = Mix(h, v);
     for (int i = 0; i < rec.EventCount; ++i) {
         const model::EventEntry& e = rec.Events[i];
-        for (std::int64_t v : {std::int64_t{e.Position[0]}, std::int64_t{e.Position[2]}, std::int64_t{e.Position[3]},
-                               std::int64_t{e.SpliceLoss}, std::int64_t{e.SectionLoss}, std::int64_t{e.SectionLength},
-                               std::int64_t{e.EventType}})
+        for (std::int64_t v : {std::int64_t{e.Position[0]}, std::int64_t{e.Position[kMarkX2]},
+                               std::int64_t{e.Position[kMarkX3]}, std::int64_t{e.SpliceLoss},
+                               std::int64_t{e.SectionLoss}, std::int64_t{e.SectionLength}, std::int64_t{e.EventType}})
             h = Mix(h, v);
     }
     if (t.HasPoints())
-        for (int k = 0; k < 16; ++k)
-            h = Mix(h, t.Level(static_cast<int>(static_cast<std::int64_t>(t.Count() - 1) * k / 15)));
+        for (int k = 0; k < kKeyLevels; ++k)
+            h = Mix(h, t.Level(static_cast<int>(static_cast<std::int64_t>(t.Count() - 1) * k / (kKeyLevels - 1))));
     return h | 1;  // never 0, the value of a table never built
 }
 
