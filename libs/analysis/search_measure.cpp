@@ -32,7 +32,7 @@ constexpr double kHeightDbPerDecade = 5.0;
 
 // The recovery is judged on windows moved an eighth at a time; it ends where
 // the slope is within four of its errors of the fibre's, half the fibre's
-// slope or 0.02 per point.
+// slope or 0.02 (in 0.001 dB) per point.
 constexpr int kRecoveryStepDiv = 8;
 constexpr double kRecoverySigmas = 4.0;
 constexpr double kRecoverySlopeShare = 0.5;

@@ -91,8 +91,8 @@ constexpr double kSlopeSigmas = 4.0;
 // fibre's slope, or 0.001 dB per point.
 constexpr double kSlopeKnownRatio = 10.0;
 constexpr double kSlopeKnownMin = 1.0;
-// Backscatter falls as the fibre does within the fibre's own slope, or
-// 0.05 per point.
+// Backscatter falls as the fibre does: within the fibre's own slope, four
+// errors of its own, or 0.05 (in 0.001 dB) per point of it.
 constexpr double kSlopeMatchMin = 0.05;
 // The steepest fall of any fibre, 5 dB/km, over the positions in a km.
 constexpr double kSteepestPerKm = 5.0 * kDb;
