@@ -1,5 +1,7 @@
+#include "libs/analysis/analysis.h"
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_stage_shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +14,72 @@ namespace {
 
 using model::kNoValue;
 
+// --- Backscatter and return loss --------------------------------------------
+
+// The usual backscatter coefficient of a 1 ns pulse at each band, for a
+// record that gives none: the nearest band within 100 nm, else the middle.
+struct BandBackscatter {
+    int nm;
+    double db;
+};
+constexpr BandBackscatter kBandBackscatter[] = {{1310, -79.5}, {1550, -81.0}, {1625, -80.5}};
+constexpr double kOtherBandBackscatterDb = -80.0;
+constexpr int kBandReach = 101;
+// A height of this many dB is a tenfold power: levels are one-way dB.
+constexpr double kHeightDbPerDecade = 5.0;
+
+// --- The receiver's recovery and rises --------------------------------------
+
+// The recovery is judged on windows moved an eighth at a time; it ends where
+// the slope is within four of its errors of the fibre's, half the fibre's
+// slope or 0.02 (in 0.001 dB) per point.
+constexpr int kRecoveryStepDiv = 8;
+constexpr double kRecoverySigmas = 4.0;
+constexpr double kRecoverySlopeShare = 0.5;
+constexpr double kRecoveryTolMin = 0.02;
+// A rise counts again once the trace has come back below half its height.
+constexpr double kRearmShare = 0.5;
+// Two rises with a peak make a group.
+constexpr int kGroupRises = 2;
+
+// --- Judging and measuring --------------------------------------------------
+
+// A loss of less than 0.01 dB is no feature.
+constexpr double kMinClearLoss = 10.0;
+// Behind the front panel a left range falling faster than fibre by three
+// of its errors is the receiver still recovering.
+constexpr double kFrontRecoverySigmas = 3.0;
+// A slope needs three points for an error of its own.
+constexpr int kMinSlopePoints = 3;
+// The two sides are the same fibre when their slopes agree within three
+// errors of the difference.
+constexpr double kSameFibreSigmas = 3.0;
+// The right range judges the peak from two pulses before it at most.
+constexpr double kRightJudgePulses = 2.0;
+// A peak stands five deviations of the smoothed top above the sides, and
+// 0.02 dB at least.
+constexpr double kPeakSigmas = 5.0;
+constexpr double kMinPeakHeight = 20.0;
+// A top held at the trace's highest level over three points, with the
+// trace scattering 0.003 dB or more, is clipped by the receiver.
+constexpr int kMinFlatTop = 3;
+constexpr double kMinClipSigma = 3.0;
+
+// --- The event table's markers ----------------------------------------------
+
+// The marker slots, in index order "*", X1, X2, X3, X4, V.
+constexpr int kMarkerStar = 0;
+constexpr int kMarkerX1 = 1;
+constexpr int kMarkerX2 = 2;
+constexpr int kMarkerX3 = 3;
+constexpr int kMarkerX4 = 4;
+constexpr int kMarkerV = 5;
+constexpr int kMarkerCount = 6;
+
 double DefaultBackscatter(std::int32_t wavelength) {
-    struct {
-        int nm;
-        double db;
-    } const table[] = {{1310, -79.5}, {1550, -81.0}, {1625, -80.5}};
-    double best = -80.0;
-    int dist = 101;
-    for (const auto& e : table)
+    double best = kOtherBandBackscatterDb;
+    int dist = kBandReach;
+    for (const auto& e : kBandBackscatter)
         if (std::abs(wavelength - e.nm) < dist) {
             dist = std::abs(wavelength - e.nm);
             best = e.db;
@@ -39,14 +99,15 @@ double DefaultBackscatter(std::int32_t wavelength) {
 int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double base) {
     const RunningSums& s = t.Sums();
     const double ef = t.ErrorFactor();
-    const int step = std::max(1, w / 8);
+    const int step = std::max(1, w / kRecoveryStepDiv);
     int j = from;
     while (j + w / 2 - 1 <= limit) {
         // The last window ends at the limit: a recovery that lasts to it
         // runs into the noise.
         const Line l = FitLine(s, j, std::min(limit, j + w - 1));
         const double se = l.SlopeSe() * ef;
-        const double tol = std::max({4.0 * se, 0.5 * std::fabs(fibreSlope), 0.02});
+        const double tol =
+            std::max({kRecoverySigmas * se, kRecoverySlopeShare * std::fabs(fibreSlope), kRecoveryTolMin});
         const double d = l.slope - fibreSlope;
         const bool falling = d < -tol;
         const bool climbing = d > tol && l.At(j + w - 1) < base;
@@ -63,7 +124,7 @@ int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double 
 int CountRises(Trace& t, const Event& e, double base, double clear) {
     const RunningSums& s = t.Sums();
     const int n = t.Count();
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
     int rises = 0;
     bool armed = true;
     for (int j = e.start; j <= e.end; ++j) {
@@ -71,7 +132,7 @@ int CountRises(Trace& t, const Event& e, double base, double clear) {
         if (armed && v > clear) {
             ++rises;
             armed = false;
-        } else if (!armed && v < 0.5 * clear) {
+        } else if (!armed && v < kRearmShare * clear) {
             armed = true;
         }
     }
@@ -82,7 +143,8 @@ int CountRises(Trace& t, const Event& e, double base, double clear) {
 // thresholds; a clear feature below them still bounds its neighbours'
 // ranges; anything else is noise.
 Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
-    const bool clearLoss = e.lossOk && std::fabs(e.loss) >= kLossSigmas * e.lossErr && std::fabs(e.loss) >= 10.0;
+    const bool clearLoss =
+        e.lossOk && std::fabs(e.loss) >= kLossSigmas * e.lossErr && std::fabs(e.loss) >= kMinClearLoss;
     const bool lossPass = clearLoss && std::fabs(e.loss) >= thr.splice;
     bool reflPass = false;
     if (e.peakOk) {
@@ -107,14 +169,14 @@ void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
 }
 
 std::int16_t KindOf(const Event& e) {
-    if (e.rises >= 2 && e.peakOk) return 5;
-    if (e.peakOk) return e.saturated ? 2 : 1;
-    if (e.lossOk && e.loss < 0) return 3;
-    return 0;
+    if (e.rises >= kGroupRises && e.peakOk) return kGroup;
+    if (e.peakOk) return e.saturated ? kSaturated : kReflective;
+    if (e.lossOk && e.loss < 0) return kGainer;
+    return kNonReflective;
 }
 
 double BackscatterDb(const model::TraceRecord& rec) {
-    return rec.BackscatterCoef > 0 ? -rec.BackscatterCoef / 1000.0 : DefaultBackscatter(rec.Wavelength);
+    return rec.BackscatterCoef > 0 ? -rec.BackscatterCoef / kDb : DefaultBackscatter(rec.Wavelength);
 }
 
 Thresholds EffectiveThresholds(const model::TraceRecord& rec, const tracestore::SearchWork* work) {
@@ -135,9 +197,9 @@ std::int32_t ReturnLossOfHeight(const model::TraceRecord& rec, double height) {
     if (!(height > 0)) return kNoValue;
     const double pulse = rec.PulseWidth > 0 ? rec.PulseWidth : 1.0;
     const double btau = BackscatterDb(rec) + 10.0 * std::log10(pulse);
-    const double h = height / 1000.0;
-    const double r = btau + 10.0 * std::log10(std::pow(10.0, h / 5.0) - 1.0);
-    return model::RoundToInt32(-r * 1000.0);
+    const double h = height / kDb;
+    const double r = btau + 10.0 * std::log10(std::pow(10.0, h / kHeightDbPerDecade) - 1.0);
+    return model::RoundToInt32(-r * kDb);
 }
 
 RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int frontEnd) {
@@ -169,13 +231,13 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     // with the point noise of the longer side): falling faster, it is the
     // receiver still recovering from the panel.
     const int frontEnd = FrontPanelEnd(t);
-    const int minLeft = prevEnd >= 0 ? 2 : kMinRangePoints;
+    const int minLeft = prevEnd >= 0 ? kMinLinePoints : kMinRangePoints;
     e.left = (e.lb - e.la + 1 >= minLeft) ? FitLine(s, e.la, e.lb) : Line{};
-    e.right = (e.rb - e.ra + 1 >= 2) ? FitLine(s, e.ra, e.rb) : Line{};
+    e.right = (e.rb - e.ra + 1 >= kMinLinePoints) ? FitLine(s, e.ra, e.rb) : Line{};
     if (prevEnd >= 0 && prevEnd <= frontEnd && e.left.ok && e.left.Count() < kMinRangePoints) {
         const double noise = e.right.ok && e.right.Count() > e.left.Count() ? e.right.Sigma() : e.left.Sigma();
         const double se = noise / std::sqrt(e.left.sxx) * t.ErrorFactor();
-        if (e.left.slope < -SteepestFibreSlope(t) - 3.0 * se) e.left = Line{};
+        if (e.left.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * se) e.left = Line{};
     }
     const double x = e.start;
     e.lossOk = e.left.ok && e.right.ok;
@@ -189,7 +251,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         auto valueVar = [&](const Line& l) {
             return s2 < 0 ? 1e30 : s2 * (1.0 / l.Count() + (x - l.x0) * (x - l.x0) / l.sxx);
         };
-        auto slopeVar = [&](const Line& l) { return s2 < 0 || l.Count() < 3 ? 1e30 : s2 / l.sxx; };
+        auto slopeVar = [&](const Line& l) { return s2 < 0 || l.Count() < kMinSlopePoints ? 1e30 : s2 / l.sxx; };
         double best = valueVar(e.left) + valueVar(e.right);
         // A short range far from the event point extrapolates poorly; with
         // the other side's slope (the same fibre) it may do better.
@@ -202,7 +264,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         // long range, would carry its slope across the event.
         const double slopeDiff = std::fabs(e.left.slope - e.right.slope);
         const double slopeErr = std::sqrt(slopeVar(e.left) + slopeVar(e.right)) * t.ErrorFactor();
-        const bool sameFibre = slopeDiff <= 3.0 * slopeErr;
+        const bool sameFibre = slopeDiff <= kSameFibreSigmas * slopeErr;
         // A range shorter than a pulse between close events holds no slope
         // worth the name: it gives its level, the other side the slope.
         const int shortRange = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
@@ -226,7 +288,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     }
 
     // The peak of the lightly smoothed trace inside the event.
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
     double top = -1e300;
     int rawTop = 0, flat = 0, run = 0;
     e.peak = e.start;
@@ -254,14 +316,14 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     // recovery's fall carried back across all of it would climb far above
     // the trace.
     if (hasLeft && hasRight && rightJudges)
-        sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - 2.0 * t.PulsePoints())));
+        sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - kRightJudgePulses * t.PulsePoints())));
     e.sigma = (hasLeft && e.left.Count() > 2) ? e.left.Sigma() : hasRight ? e.right.Sigma() : 0.0;
     e.height = top - base;
     // The peak is a smoothed level: its noise is that of a mean.
     const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
-    e.peakOk = top - sides > std::max(5.0 * std::min(e.sigma, topNoise), 20.0);
+    e.peakOk = top - sides > std::max(kPeakSigmas * std::min(e.sigma, topNoise), kMinPeakHeight);
     e.saturated = rawTop >= kAxisTop;
-    if (!e.saturated && flat >= 3 && e.sigma >= 3.0) e.saturated = rawTop >= t.MaxLevel();
+    if (!e.saturated && flat >= kMinFlatTop && e.sigma >= kMinClipSigma) e.saturated = rawTop >= t.MaxLevel();
 }
 
 std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {
@@ -285,8 +347,9 @@ std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {
 
 bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     const int n = t.Count();
-    const int star = idx[0], x1 = idx[1], x2 = idx[2], x3 = idx[3], x4 = idx[4];
-    for (int k = 0; k < 6; ++k)
+    const int star = idx[kMarkerStar], x1 = idx[kMarkerX1], x2 = idx[kMarkerX2], x3 = idx[kMarkerX3],
+              x4 = idx[kMarkerX4];
+    for (int k = 0; k < kMarkerCount; ++k)
         if (idx[k] < 0 || idx[k] >= n) return false;
     if (!(x1 < x2 && x2 < star && star < x3 && x3 < x4)) return false;
     e.start = star;
@@ -307,22 +370,24 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     const double sides = std::max(base, e.right.At(x));
     // The peak height against the given left range.
     double peakLevel = -1e300;
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
     for (int j = star; j <= e.end; ++j) peakLevel = std::max(peakLevel, MeanLevel(s, n, j - hp, j + hp));
     e.sigma = e.left.Count() > 2 ? e.left.Sigma() : e.right.Sigma();
     e.height = peakLevel - base;
     const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
-    e.peakOk = peakLevel - sides > std::max(5.0 * std::min(e.sigma, topNoise), 20.0);
+    e.peakOk = peakLevel - sides > std::max(kPeakSigmas * std::min(e.sigma, topNoise), kMinPeakHeight);
     return true;
 }
 
 void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
     const int n = t.Count();
-    out.Position[0] = t.PosOfIndex(e.start);
+    out.Position[kMarkerStar] = t.PosOfIndex(e.start);
     out.SpliceLoss = e.lossOk ? model::RoundToInt32(e.loss) : kNoValue;
     out.SpliceError = e.lossOk ? model::RoundToInt32(e.lossErr) : kNoValue;
     out.EventType = e.kind;
-    const bool reflects = (e.kind == 1 || e.kind == 2 || e.kind == 5) ? e.height > 0 : (e.kind == 4 && e.peakOk);
+    const bool reflects = (e.kind == kReflective || e.kind == kSaturated || e.kind == kGroup)
+                              ? e.height > 0
+                              : (e.kind == kFiberEnd && e.peakOk);
     out.Height = reflects ? model::RoundToInt32(e.height) : kNoValue;
     out.ReturnLoss = reflects ? ReturnLossOfHeight(t.Rec(), e.height) : kNoValue;
     out.AuxValue1 = kNoValue;
@@ -341,11 +406,11 @@ void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
     x3 = std::clamp(x3, 0, n - 1);
     x4 = std::clamp(std::max(x4, x3 + 1), 0, n - 1);
     v = std::clamp(v, 0, n - 1);
-    out.Position[1] = t.PosOfIndex(x1);
-    out.Position[2] = t.PosOfIndex(x2);
-    out.Position[3] = t.PosOfIndex(x3);
-    out.Position[4] = t.PosOfIndex(x4);
-    out.Position[5] = t.PosOfIndex(v);
+    out.Position[kMarkerX1] = t.PosOfIndex(x1);
+    out.Position[kMarkerX2] = t.PosOfIndex(x2);
+    out.Position[kMarkerX3] = t.PosOfIndex(x3);
+    out.Position[kMarkerX4] = t.PosOfIndex(x4);
+    out.Position[kMarkerV] = t.PosOfIndex(v);
 }
 
 }  // namespace analysis::detail

@@ -1,10 +1,102 @@
 #include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_stage_shared.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace analysis::detail {
 namespace {
+
+// --- The detector: slopes, block statistics and runs ------------------------
+
+// Scaled median absolute deviation: the deviation of normal noise.
+constexpr double kMadToSigma = 1.4826;
+// The detector's noise in a block is the smallest over it and this many
+// blocks either side: an event's block must not raise its own threshold.
+constexpr int kNoiseNeighbourBlocks = 2;
+// The backscatter slope is the median of a block and its two neighbours.
+constexpr int kSlopeBlocks = 3;
+// Block statistics take every (h / this)-th slope (neighbours overlap), and
+// at least this many per block.
+constexpr int kStrideHalfWidthDiv = 2;
+constexpr int kMinBlockSamples = 32;
+// Quiet points outside a run are passed over this many at a time.
+constexpr int kQuietSkip = 4;
+// Below this many values the median is found by counting ranks.
+constexpr int kSelectByCounting = 8;
+// The fine detector's window: half a pulse either side.
+constexpr int kFineHalfWidthPulseDiv = 2;
+
+// --- The noise floor at the end of the trace --------------------------------
+
+// Fewest points for a trace to have a floor at all.
+constexpr int kMinFloorTracePoints = 64;
+// The trace is cut into about this many blocks to find its quietest, each
+// of this many points at least and at most.
+constexpr int kFloorBlocksPerTrace = 64;
+constexpr int kMinFloorBlock = 32;
+constexpr int kMaxFloorBlock = 512;
+// The trace's top is read on blocks of a quarter of those, at least 32
+// points.
+constexpr int kTopBlockDiv = 4;
+constexpr int kMinTopBlock = 32;
+// The tails tried for noise, as fractions of the trace, shortest first,
+// each of this many points at least and at most.
+constexpr int kTailFractions[] = {64, 32, 16};
+constexpr int kMinTail = 32;
+constexpr int kMaxTail = 4000;
+// A tail is flat when it falls less than this many deviations of its line's
+// fall, or than 0.02 dB.
+constexpr double kFlatSigmas = 4.0;
+constexpr double kFlatDropMin = 20.0;
+// A tail is noise when it scatters this many times the quietest block, and
+// by 0.1 dB at least.
+constexpr double kNoiseScatterRatio = 5.0;
+constexpr double kNoiseScatterMin = 100.0;
+// ... or lies flat 3 dB below the quietest block's level,
+constexpr double kFlatBelowQuietDb = 3.0 * kDb;
+// ... or lies 10 dB below the trace's top, scattering 0.5 dB or within
+// 0.1 dB of the trace's lowest level.
+constexpr double kBelowTopDb = 10.0 * kDb;
+constexpr double kWideSpread = 500.0;
+constexpr double kNearBottom = 100.0;
+// The floor is judged on windows of two pulses, 16 points at least, moved a
+// quarter window at a time.
+constexpr int kFloorWindowPulses = 2;
+constexpr int kMinFloorWindow = 16;
+constexpr int kFloorStepDiv = 4;
+// The floor lies 0.3 dB or three deviations of a window's mean above the
+// noise's level.
+constexpr double kFloorMargin = 300.0;
+constexpr double kFloorMarginSigmas = 3.0;
+// Backscatter stands 1 dB above the floor; the noise starts where the trace
+// stays at or below it over the next four windows.
+constexpr double kSignalAboveFloorDb = kDb;
+constexpr int kFloorHoldWindows = 4;
+// Before a short floor the slope is read on eighths of the fibre, of 8
+// points at least.
+constexpr int kSlopeBlockDiv = 8;
+constexpr int kMinSlopeBlock = 8;
+
+// --- Backscatter ------------------------------------------------------------
+
+// Fewest points of backscatter: three transitions, 24 points at least.
+constexpr int kBackscatterTransitions = 3;
+constexpr int kMinBackscatterPoints = 24;
+// Backscatter stands twice its scatter above the noise floor.
+constexpr double kAboveFloorSigmas = 2.0;
+// Slopes differ by this many of their standard errors.
+constexpr double kSlopeSigmas = 4.0;
+// A slope is known well enough when that band is within ten times the
+// fibre's slope, or 0.001 dB per point.
+constexpr double kSlopeKnownRatio = 10.0;
+constexpr double kSlopeKnownMin = 1.0;
+// Backscatter falls as the fibre does: within the fibre's own slope, four
+// errors of its own, or 0.05 (in 0.001 dB) per point of it.
+constexpr double kSlopeMatchMin = 0.05;
+// The steepest fall of any fibre, 5 dB/km, over the positions in a km.
+constexpr double kSteepestPerKm = 5.0 * kDb;
+constexpr double kPositionsPerKm = 97900.0;
 
 // Slope in 0.001 dB per point of the least-squares line over [i-h, i+h].
 void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
@@ -16,13 +108,13 @@ void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
         const int m = b - a + 1;
         const double sy = static_cast<double>(s1[b + 1] - s1[a]);
         const double sxy = static_cast<double>(s2[b + 1] - s2[a]) - 0.5 * (a + b) * sy;
-        const double sxx = m * (static_cast<double>(m) * m - 1.0) / 12.0;
-        return m >= 2 ? sxy / sxx : 0.0;
+        const double sxx = m * (static_cast<double>(m) * m - 1.0) / kEvenSquaresDiv;
+        return m >= kMinLinePoints ? sxy / sxx : 0.0;
     };
     const int lo = std::min(h, n), hi = std::max(lo, n - h);
     for (int i = 0; i < lo; ++i) out[static_cast<std::size_t>(i)] = one(i);
     const int m = 2 * h + 1;
-    const double inv = 12.0 / (m * (static_cast<double>(m) * m - 1.0));
+    const double inv = kEvenSquaresDiv / (m * (static_cast<double>(m) * m - 1.0));
     // The sums are whole numbers: the window's moment about its centre is
     // taken exactly and converted once.
     for (int i = lo; i < hi; ++i) {
@@ -51,13 +143,13 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, doubl
         const double med = Median(sc.tmp);
         for (double& x : sc.tmp) x = std::fabs(x - med);
         sc.blockMed[static_cast<std::size_t>(b)] = med;
-        sc.blockSig[static_cast<std::size_t>(b)] = 1.4826 * Median(sc.tmp);
+        sc.blockSig[static_cast<std::size_t>(b)] = kMadToSigma * Median(sc.tmp);
     }
     sc.alpha.resize(static_cast<std::size_t>(nb));
     sc.sig.resize(static_cast<std::size_t>(nb));
     for (int b = 0; b < nb; ++b) {
         double s = sc.blockSig[static_cast<std::size_t>(b)];
-        for (int j = std::max(0, b - 2); j <= std::min(nb - 1, b + 2); ++j)
+        for (int j = std::max(0, b - kNoiseNeighbourBlocks); j <= std::min(nb - 1, b + kNoiseNeighbourBlocks); ++j)
             s = std::min(s, sc.blockSig[static_cast<std::size_t>(j)]);
         sc.sig[static_cast<std::size_t>(b)] = s;
         // A neighbour falling faster than any fibre, and by more than the
@@ -66,7 +158,7 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, doubl
         // backscatter (a launch fibre about a block long before its far
         // junction's recovery would otherwise be taken for an event).
         const double own = sc.blockMed[static_cast<std::size_t>(b)];
-        double m3[3];
+        double m3[kSlopeBlocks];
         int k = 0;
         for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j) {
             const double m = sc.blockMed[static_cast<std::size_t>(j)];
@@ -108,7 +200,7 @@ double Median(std::vector<double>& v) {
         }
         return i;
     };
-    while (hi - lo > 8) {
+    while (hi - lo > kSelectByCounting) {
         const double x = a[lo], y = a[lo + (hi - lo) / 2], z = a[hi - 1];
         const double p = std::max(std::min(x, y), std::min(std::max(x, y), z));
         const std::size_t less = partition(lo, [p](double u) { return u < p; });
@@ -146,8 +238,9 @@ double Median(std::vector<double>& v) {
 void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n) {
     if (n < 0) n = t.Count();
     Slopes(t.Sums(), n, h, sc.slope);
-    const int block = std::max(64, 8 * h + 8);
-    BlockStats(sc.slope, n, block, std::clamp(h / 2, 1, block / 32), SteepestFibreSlope(t), sc);
+    const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h + kBlockPadPoints);
+    BlockStats(sc.slope, n, block, std::clamp(h / kStrideHalfWidthDiv, 1, block / kMinBlockSamples),
+               SteepestFibreSlope(t), sc);
     RunsOver(h, devMin, sc, runs);
 }
 
@@ -157,7 +250,7 @@ namespace {
 // about this.
 double SlopeFloor(int h) {
     const double w = 2.0 * h + 1.0;
-    return 2.0 / std::sqrt(w * (w * w - 1.0));
+    return kRoundingSlopeScale / std::sqrt(w * (w * w - 1.0));
 }
 
 }  // namespace
@@ -171,7 +264,7 @@ bool FloorBinds(int h, double devMin, const Scratch& sc) {
 
 void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs) {
     const int n = static_cast<int>(sc.slope.size());
-    const int block = std::max(64, 8 * h + 8);
+    const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h + kBlockPadPoints);
     const int nb = static_cast<int>(sc.alpha.size());
     const double sigFloor = SlopeFloor(h);
     runs.clear();
@@ -185,10 +278,10 @@ void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs) {
         for (int i = first; i < last; ++i) {
             // Outside a run, quiet points are passed over four at a time.
             if (!in)
-                while (i + 4 <= last &&
+                while (i + kQuietSkip <= last &&
                        !((std::fabs(slope[i] - alpha) > thr) | (std::fabs(slope[i + 1] - alpha) > thr) |
                          (std::fabs(slope[i + 2] - alpha) > thr) | (std::fabs(slope[i + 3] - alpha) > thr)))
-                    i += 4;
+                    i += kQuietSkip;
             if (i >= last) break;
             const double d = slope[i] - alpha;
             const bool over = std::fabs(d) > thr;
@@ -214,31 +307,33 @@ void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs) {
     if (in) runs.push_back(r);
 }
 
-int FineHalfWidth(const Trace& t) { return std::max(1, static_cast<int>(std::lround(t.PulsePoints() / 2))); }
+int FineHalfWidth(const Trace& t) {
+    return std::max(1, static_cast<int>(std::lround(t.PulsePoints() / kFineHalfWidthPulseDiv)));
+}
 
 // Slope in 0.001 dB per point of the least-squares line over [i-h, i+h]
 // (clamped to the trace).
 double SlopeAt(const RunningSums& S, int n, int i, int h) {
     const int a = std::max(0, i - h), b = std::min(n - 1, i + h);
     const int m = b - a + 1;
-    if (m < 2) return 0.0;
+    if (m < kMinLinePoints) return 0.0;
     const double sy = static_cast<double>(S.s1[static_cast<std::size_t>(b) + 1] - S.s1[static_cast<std::size_t>(a)]);
     const double sxy = static_cast<double>(S.s2[static_cast<std::size_t>(b) + 1] - S.s2[static_cast<std::size_t>(a)]) -
                        0.5 * (a + b) * sy;
-    return sxy / (m * (static_cast<double>(m) * m - 1.0) / 12.0);
+    return sxy / (m * (static_cast<double>(m) * m - 1.0) / kEvenSquaresDiv);
 }
 
 NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     NoiseFloor nf;
     const int n = t.Count();
-    if (n < 64) return nf;
+    if (n < kMinFloorTracePoints) return nf;
     const RunningSums& s = t.Sums();
     // The quietest block of the trace: its scatter and its level.
-    const int block = std::clamp(n / 64, 32, 512);
+    const int block = std::clamp(n / kFloorBlocksPerTrace, kMinFloorBlock, kMaxFloorBlock);
     double quiet = 1e300, quietLevel = 0, topLevel = -1e300;
     // The trace's top on shorter blocks: a fibre of a few hundred points
     // ahead of a long floor is not averaged away into it.
-    const int topBlock = std::max(32, block / 4);
+    const int topBlock = std::max(kMinTopBlock, block / kTopBlockDiv);
     for (int a = 0; a + topBlock <= n; a += topBlock)
         topLevel = std::max(topLevel, MeanLevel(s, n, a, a + topBlock - 1));
     for (int a = 0; a + block <= n; a += block) {
@@ -252,25 +347,26 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     // The shortest stretch at the end that looks like noise.
     bool found = false, flat = false;
     double sigma = 0, spread = 0, median = 0, mean = 0;
-    for (int div : {64, 32, 16}) {
-        const int tail = std::clamp(n / div, 32, 4000);
+    for (int div : kTailFractions) {
+        const int tail = std::clamp(n / div, kMinTail, kMaxTail);
         const Line l = FitLine(s, n - tail, n - 1);
         sigma = l.Sigma();
         mean = l.y0;
         const double drop = -l.slope * (tail - 1);
-        flat = drop <= std::max(4.0 * sigma * std::sqrt(12.0 / tail), 20.0);
+        flat = drop <= std::max(kFlatSigmas * sigma * std::sqrt(kEvenSquaresDiv / tail), kFlatDropMin);
         sc.tmp.assign(t.Levels() + (n - tail), t.Levels() + n);
         median = Median(sc.tmp);
         for (double& x : sc.tmp) x = std::fabs(x - median);
-        spread = 1.4826 * Median(sc.tmp);
+        spread = kMadToSigma * Median(sc.tmp);
         // A trace that is mostly noise has its quietest block in the noise:
         // a tail of wide scatter well below the trace's top is the floor too,
         // and so is one held at the trace's lowest level (the receiver's
         // noise clipped at the bottom of its axis, with the spikes it lets
         // through).
-        if (spread >= std::max(5.0 * quiet, 100.0) || (flat && mean <= quietLevel - 3000.0) ||
-            (median <= topLevel - 10000.0 &&
-             (spread >= 500.0 || median <= *std::min_element(t.Levels(), t.Levels() + n) + 100.0))) {
+        if (spread >= std::max(kNoiseScatterRatio * quiet, kNoiseScatterMin) ||
+            (flat && mean <= quietLevel - kFlatBelowQuietDb) ||
+            (median <= topLevel - kBelowTopDb &&
+             (spread >= kWideSpread || median <= *std::min_element(t.Levels(), t.Levels() + n) + kNearBottom))) {
             found = true;
             break;
         }
@@ -283,19 +379,20 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
         nf.start = n;
         return nf;
     }
-    const int w = std::max(16, static_cast<int>(std::lround(2 * t.PulsePoints())));
+    const int w = std::max(kMinFloorWindow, static_cast<int>(std::lround(kFloorWindowPulses * t.PulsePoints())));
     const double scatter = flat ? sigma : spread;
-    nf.level = (flat ? mean : median) + std::max(300.0, 3.0 * scatter / std::sqrt(static_cast<double>(w)));
+    nf.level = (flat ? mean : median) +
+               std::max(kFloorMargin, kFloorMarginSigmas * scatter / std::sqrt(static_cast<double>(w)));
     // The trace must first stand clearly above the floor (backscatter), and
     // then stay at or below it.
     bool signal = false;
-    for (int i = 0; i + w <= n; i += std::max(1, w / 4)) {
+    for (int i = 0; i + w <= n; i += std::max(1, w / kFloorStepDiv)) {
         const double m = MeanLevel(s, n, i, i + w - 1);
         if (!signal) {
-            signal = m > nf.level + 1000.0;
+            signal = m > nf.level + kSignalAboveFloorDb;
             continue;
         }
-        if (m <= nf.level && MeanLevel(s, n, i, std::min(n - 1, i + 4 * w)) <= nf.level) {
+        if (m <= nf.level && MeanLevel(s, n, i, std::min(n - 1, i + kFloorHoldWindows * w)) <= nf.level) {
             nf.start = i;
             break;
         }
@@ -306,7 +403,7 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     // on eighths of that stretch where it holds no whole block (a short
     // fibre on a long trace).
     sc.tmp.clear();
-    const int slopeBlock = nf.start >= block ? block : std::max(8, nf.start / 8);
+    const int slopeBlock = nf.start >= block ? block : std::max(kMinSlopeBlock, nf.start / kSlopeBlockDiv);
     for (int a = 0; a + slopeBlock <= std::min(nf.start, n); a += slopeBlock)
         sc.tmp.push_back(FitLine(s, a, a + slopeBlock - 1).slope);
     nf.slope = Median(sc.tmp);
@@ -318,30 +415,30 @@ NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
 // falling about as the fibre does, with a slope known well enough to tell
 // (a short stretch of a spiky recovery tail fits any slope).
 bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel) {
-    const int minLen = std::max(3 * t.TransitionPoints(), 24);
+    const int minLen = std::max(kBackscatterTransitions * t.TransitionPoints(), kMinBackscatterPoints);
     if (b - a + 1 < minLen) return false;
     const Line l = FitLine(t.Sums(), a, b);
     // Fibre stands clear of the noise floor; a stretch that stands above it
     // by less than twice its own scatter is the receiver's noise still
     // settling after a fall.
-    if (l.y0 - nf.level <= 2.0 * l.Sigma() || l.At(a) < minLevel) return false;
+    if (l.y0 - nf.level <= kAboveFloorSigmas * l.Sigma() || l.At(a) < minLevel) return false;
     const double se = l.SlopeSe();
-    if (4.0 * se > std::max(10.0 * std::fabs(nf.slope), 1.0)) return false;
+    if (kSlopeSigmas * se > std::max(kSlopeKnownRatio * std::fabs(nf.slope), kSlopeKnownMin)) return false;
     // No fibre falls faster than a few dB per kilometre: a stretch that does
     // over its later half, or over all of it into the noise floor, is a
     // receiver recovering from a reflection (a front panel's recovery may
     // start a stretch of fibre).
     const Line late = FitLine(t.Sums(), (a + b) / 2, b);
     const double steepest = SteepestFibreSlope(t);
-    if (late.slope < -steepest - 4.0 * late.SlopeSe()) return false;
-    if (nf.valid && b >= nf.start - 1 && l.slope < -steepest - 4.0 * se) return false;
-    return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), 4.0 * se, 0.05});
+    if (late.slope < -steepest - kSlopeSigmas * late.SlopeSe()) return false;
+    if (nf.valid && b >= nf.start - 1 && l.slope < -steepest - kSlopeSigmas * se) return false;
+    return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), kSlopeSigmas * se, kSlopeMatchMin});
 }
 
 double SteepestFibreSlope(const Trace& t) {
     // 5 dB/km in 0.001 dB per point: a kilometre holds about 97,900
     // positions.
-    return 5000.0 * t.Spacing() / 97900.0;
+    return kSteepestPerKm * t.Spacing() / kPositionsPerKm;
 }
 
 }  // namespace analysis::detail

@@ -1,11 +1,114 @@
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_stage_shared.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace analysis::detail {
 namespace {
+
+// --- Regions of runs --------------------------------------------------------
+
+// Runs closer than this many points (the fine half-width at least) join.
+constexpr int kMinJoinGap = 2;
+// A fall joins the rise before it across a top up to four transitions long,
+constexpr int kTopReachTransitions = 4;
+// ... or a top standing 1 dB above the level before the rise (a clipped or
+// wide reflection) however long.
+constexpr double kWideTopDb = kDb;
+
+// --- Where a reflection starts to rise --------------------------------------
+
+// Back from the peak the rise starts where the trace comes down to a tenth
+// of the peak's height above the level before, 0.03 dB at least.
+constexpr double kRiseClearMin = 30.0;
+constexpr double kRiseClearShare = 0.1;
+// A rise starts two points after the event before: one point of level
+// between the two.
+constexpr int kRiseAfterPrev = 2;
+
+// --- Splitting a region into events -----------------------------------------
+
+// The split detector's window: a quarter pulse either side.
+constexpr int kSplitPulseDiv = 4;
+// A region shorter than two pulses is one event.
+constexpr int kMinSplitPulses = 2;
+// Slope noise falls with the window's width to the power 1.5.
+constexpr double kSlopeNoiseExponent = 1.5;
+// A slope this many deviations off the backscatter is part of a stretch,
+// and a stretch whose top reaches the second is strong.
+constexpr double kSplitSigmas = 4.0;
+constexpr double kSplitClearSigmas = 6.0;
+// Two peaks of a stretch are two events a pulse and a quarter apart, two
+// points at least, or closer past a valley at a hundredth of the first.
+constexpr double kMinApartPulses = 1.25;
+constexpr int kMinApartPoints = 2;
+constexpr double kFlatValleyShare = 0.01;
+// A valley lies below this share of the peaks around it.
+constexpr double kValleyShare = 0.7;
+// The level before a region is read over two split half-widths and two
+// points before it.
+constexpr int kBaseHalfWidths = 2;
+constexpr int kBasePadPoints = 2;
+// A cut holds where the valley comes within three tenths of the first
+// top's height of the level before, give or take two deviations of the
+// smoothed level, or on two points three point deviations below that.
+constexpr double kClearOfShare = 0.3;
+constexpr double kValleySigmas = 2.0;
+constexpr double kNarrowValleySigmas = 3.0;
+// At the front panel a cut holds where the trace falls 3 dB between.
+constexpr double kFrontValleyDb = 3.0 * kDb;
+// Points kept between two touching pieces, for a level to measure there.
+constexpr int kGapPoints = 2;
+// Above any sum of two levels.
+constexpr int kAboveAnyPair = 1 << 30;
+
+// --- Where a departure from a line starts -----------------------------------
+
+// Fewest points the line before is fitted over.
+constexpr int kMinRefinePoints = 3;
+// The trace leaves the line by four of its deviations, 0.01 dB at least,
+// and a quarter of its largest departure; back from there the departure
+// begins where the trace comes within one and a half deviations, or a
+// twentieth of that departure, of the line.
+constexpr double kRefineSigmas = 4.0;
+constexpr double kRefineNoiseMin = 10.0;
+constexpr double kRefineShare = 0.25;
+constexpr double kRefineBackSigmas = 1.5;
+constexpr double kRefineBackShare = 0.05;
+
+// --- Placing a step ---------------------------------------------------------
+
+// The step is looked for up to four transitions from the detection,
+constexpr int kStepReachTransitions = 4;
+// ... with 8 points of line at least on each side, its lines over four
+// transitions, 32 points at least.
+constexpr int kMinStepSide = 8;
+constexpr int kStepLineTransitions = 4;
+constexpr int kMinStepLine = 32;
+// The trace off the line is smoothed over a quarter pulse either side.
+constexpr int kStepSmoothPulseDiv = 4;
+// Off the line by three deviations of that and a quarter of the step, no
+// more than half the step; back to one of two and a half deviations and a
+// tenth of the step.
+constexpr double kStepSigmas = 3.0;
+constexpr double kStepShare = 0.25;
+constexpr double kStepMaxShare = 0.5;
+constexpr double kStepBackSigmas = 2.5;
+constexpr double kStepBackShare = 0.1;
+
+// --- The front panel --------------------------------------------------------
+
+// The front panel is detected on the first 24 blocks, unless its stretch
+// may reach within four blocks of their end.
+constexpr int kPrefixBlocks = 24;
+constexpr int kPrefixMarginBlocks = 4;
+// A stretch starting within two transitions of the start is the fall of a
+// clipped front reflection when the top before it stands 1 dB above the
+// level after it.
+constexpr int kClippedTopTransitions = 2;
+constexpr double kFrontFallDb = kDb;
 
 // The point k in [from, to] where a step best explains the trace over up
 // to w points on each side (at least m, all inside [a, b]): the fibre's
@@ -25,7 +128,7 @@ int BestStep(Trace& t, int a, int b, int m, int w, int from, int to, double dire
         const double xMean = 0.5 * (la + rb);
         const double sy = static_cast<double>(s1[rb + 1] - s1[la]);
         const double yMean = sy / nAll;
-        const double sxx = nAll * (nAll * nAll - 1.0) / 12.0;
+        const double sxx = nAll * (nAll * nAll - 1.0) / kEvenSquaresDiv;
         const double sxy = static_cast<double>(s2[rb + 1] - s2[la]) - xMean * sy;
         // The step's indicator, less its own line over the window.
         const double hx = nStep * (0.5 * (k + rb) - xMean);
@@ -53,7 +156,7 @@ std::vector<Span> SpansOf(const std::vector<Region>& regions) {
 
 // The fine scale's regions of runs.
 std::vector<Region> FineRegions(Trace& t, const std::vector<Run>& runs) {
-    return Group(t, runs, std::max(2, FineHalfWidth(t)), 4 * t.TransitionPoints());
+    return Group(t, runs, std::max(kMinJoinGap, FineHalfWidth(t)), kTopReachTransitions * t.TransitionPoints());
 }
 
 // The stretches over the first n points.
@@ -80,7 +183,7 @@ std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int t
         if (!join && !out.empty() && r.dev < 0 && !lastNegative && riseStart >= 0 && r.rs - out.back().re <= topReach) {
             const double before = t.Level(std::max(0, riseStart - 1));
             const double top = MeanLevel(t.Sums(), t.Count(), out.back().re + 1, r.rs - 1);
-            join = top - before >= 1000.0;
+            join = top - before >= kWideTopDb;
         }
         if (!join) {
             out.push_back({r.rs, r.re, 0, r.dev, r.arg});
@@ -108,7 +211,7 @@ std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int t
 int RiseStart(Trace& t, int prevLast, int first, int last) {
     const int n = t.Count();
     const RunningSums& S = t.Sums();
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
     int peak = first;
     double top = -1e300, gap = 0;
     for (int j = first; j <= last; ++j) {
@@ -119,10 +222,10 @@ int RiseStart(Trace& t, int prevLast, int first, int last) {
         }
     }
     gap = MeanLevel(S, n, prevLast + 1, std::max(prevLast + 1, first - 1));
-    const double clear = gap + std::max(30.0, 0.1 * (top - gap));
+    const double clear = gap + std::max(kRiseClearMin, kRiseClearShare * (top - gap));
     int k = peak;
     while (k - 1 > prevLast && t.Level(k - 1) > clear) --k;
-    return std::clamp(k, prevLast + 2, std::max(prevLast + 2, peak));
+    return std::clamp(k, prevLast + kRiseAfterPrev, std::max(prevLast + kRiseAfterPrev, peak));
 }
 
 void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, double pointSigma,
@@ -130,19 +233,20 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
     out.clear();
     const int n = t.Count();
     const double p = t.PulsePoints();
-    const int hs = std::max(1, static_cast<int>(std::lround(p / 4)));
-    if (hs >= h1 || re - rs + 1 < 2 * static_cast<int>(p)) {
+    const int hs = std::max(1, static_cast<int>(std::lround(p / kSplitPulseDiv)));
+    if (hs >= h1 || re - rs + 1 < kMinSplitPulses * static_cast<int>(p)) {
         out.push_back({rs, re, false});
         return;
     }
     const double ws = 2.0 * hs + 1.0, w1 = 2.0 * h1 + 1.0;
-    const double sigFloor = 2.0 / std::sqrt(ws * (ws * ws - 1.0));
+    const double sigFloor = kRoundingSlopeScale / std::sqrt(ws * (ws * ws - 1.0));
     // The detector's noise scaled to this window, or the point noise of
     // the fibre right before the region where that is larger (the noise
     // grows along the trace faster than the detector's blocks follow).
-    const double sig = std::max({sigma * std::pow(w1 / ws, 1.5),
-                                 pointSigma * std::sqrt(12.0 / (ws * (ws * ws - 1.0))) * t.ErrorFactor(), sigFloor});
-    const double thr = 4.0 * sig, clear = 6.0 * sig;
+    const double sig =
+        std::max({sigma * std::pow(w1 / ws, kSlopeNoiseExponent),
+                  pointSigma * std::sqrt(kEvenSquaresDiv / (ws * (ws * ws - 1.0))) * t.ErrorFactor(), sigFloor});
+    const double thr = kSplitSigmas * sig, clear = kSplitClearSigmas * sig;
     const RunningSums& S = t.Sums();
     struct Sub {
         int rs, re;
@@ -151,7 +255,7 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
     };
     thread_local std::vector<Sub> subs;
     subs.clear();
-    const int minApart = std::max(2, static_cast<int>(std::lround(1.25 * p)));
+    const int minApart = std::max(kMinApartPoints, static_cast<int>(std::lround(kMinApartPulses * p)));
     bool in = false;
     Sub cur{};
     // Peak-valley tracking inside a stretch of one sign.
@@ -181,15 +285,15 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             if (v > peakV) {
                 peakV = v;
                 peakI = i;
-            } else if (v < 0.7 * peakV) {
+            } else if (v < kValleyShare * peakV) {
                 valleyV = v;
                 valleyI = i;
             }
         } else if (v < valleyV) {
             valleyV = v;
             valleyI = i;
-        } else if (valleyV <= 0.7 * v && v >= clear && peakV >= clear &&
-                   (i - peakI >= minApart || valleyV <= 0.01 * peakV)) {
+        } else if (valleyV <= kValleyShare * v && v >= clear && peakV >= clear &&
+                   (i - peakI >= minApart || valleyV <= kFlatValleyShare * peakV)) {
             // A second peak: the stretch before the valley is one step.
             // (Closer than minApart only past a valley where the trace
             // lies almost flat against the first: a ripple on a fall never
@@ -228,13 +332,13 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
     // level before the region: ripples on a reflection's top or fall are
     // no second event.
     if (out.size() > 1) {
-        const int hp = std::max(0, static_cast<int>(std::lround(p / 6)));
+        const int hp = std::max(0, static_cast<int>(std::lround(p / kPeakSmoothPulseDiv)));
         // At the trace's start (the front panel) there is no level before:
         // the front reflection must fall clearly, by 3 dB or more, to the
         // level between.
-        const bool front = rs < 2 * hs + 2;
-        const double base = front ? 0.0 : MeanLevel(S, n, rs - 2 * hs - 2, rs - 1);
-        const double pointNoise = std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / 12.0), pointSigma);
+        const bool front = rs < kBaseHalfWidths * hs + kBasePadPoints;
+        const double base = front ? 0.0 : MeanLevel(S, n, rs - kBaseHalfWidths * hs - kBasePadPoints, rs - 1);
+        const double pointNoise = std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / kEvenSquaresDiv), pointSigma);
         const double levelSigma = pointNoise / std::sqrt(2.0 * hp + 1.0);
         std::size_t k = 0;
         double top = -1e300;
@@ -252,16 +356,16 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             }
             double topM = -1e300;
             for (int j = out[m].first; j <= out[m].last; ++j) topM = std::max(topM, MeanLevel(S, n, j - hp, j + hp));
-            const double clearOf = base + 0.3 * std::max(0.0, top - base);
+            const double clearOf = base + kClearOfShare * std::max(0.0, top - base);
             // At the front, a reflection rising 3 dB out of the valley is
             // one of its own too (the far junction of a launch fibre two
             // pulses long): no ripple on the front reflection's fall rises
             // as far. A valley of a few points between two reflections as
             // weak shows that depth only on two neighbouring points.
-            const bool wide =
-                front ? std::max(top, topM) - valley >= 3000.0 || std::min(top, topM) - pointValley >= 3000.0
-                      : valley <= clearOf + 2.0 * levelSigma;
-            const bool narrow = !front && !wide && pointValley <= clearOf - 3.0 * pointNoise;
+            const bool wide = front ? std::max(top, topM) - valley >= kFrontValleyDb ||
+                                          std::min(top, topM) - pointValley >= kFrontValleyDb
+                                    : valley <= clearOf + kValleySigmas * levelSigma;
+            const bool narrow = !front && !wide && pointValley <= clearOf - kNarrowValleySigmas * pointNoise;
             const bool back = wide || narrow;
             out[m].narrow = narrow;
             if (back) {
@@ -289,12 +393,12 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
     // between them: at a narrow valley its lowest two points, where the
     // trace comes closest to the fibre between the two.
     for (std::size_t k = 1; k < out.size(); ++k) {
-        if (out[k].first <= out[k - 1].last + 2) {
+        if (out[k].first <= out[k - 1].last + kGapPoints) {
             int mid = (out[k - 1].last + out[k].first) / 2;
             if (out[k].narrow) {
                 const int lo = std::max(out[k - 1].first + 1, out[k - 1].last - hs);
-                const int hi = std::min(out[k].last - 2, out[k].first + hs);
-                int low = 1 << 30;
+                const int hi = std::min(out[k].last - kGapPoints, out[k].first + hs);
+                int low = kAboveAnyPair;
                 for (int j = lo; j <= hi; ++j)
                     if (t.Level(j) + t.Level(j + 1) < low) {
                         low = t.Level(j) + t.Level(j + 1);
@@ -302,7 +406,7 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
                     }
             }
             out[k - 1].last = std::max(out[k - 1].first, mid - 1);
-            out[k].first = std::min(out[k].last, mid + 2);
+            out[k].first = std::min(out[k].last, mid + kGapPoints);
         }
     }
 }
@@ -314,9 +418,9 @@ int RefineStart(Trace& t, int la, int lb, int from, int to, int fallback) {
     const int n = t.Count();
     from = std::max(from, 0);
     to = std::min(to, n - 1);
-    if (lb - la + 1 < 3 || la < 0 || from > to) return fallback;
+    if (lb - la + 1 < kMinRefinePoints || la < 0 || from > to) return fallback;
     const Line l = FitLine(t.Sums(), la, lb);
-    const double noise = std::max(4.0 * l.Sigma(), 10.0);
+    const double noise = std::max(kRefineSigmas * l.Sigma(), kRefineNoiseMin);
     double up = 0, down = 0;
     for (int j = from; j <= to; ++j) {
         const double d = t.Level(j) - l.At(j);
@@ -324,7 +428,7 @@ int RefineStart(Trace& t, int la, int lb, int from, int to, int fallback) {
         down = std::max(down, -d);
     }
     const bool upSig = up > noise, downSig = down > noise;
-    const double thrUp = std::max(noise, 0.25 * up), thrDown = std::max(noise, 0.25 * down);
+    const double thrUp = std::max(noise, kRefineShare * up), thrDown = std::max(noise, kRefineShare * down);
     for (int j = from; j <= to; ++j) {
         const double d = t.Level(j) - l.At(j);
         const bool rising = upSig && d > thrUp;
@@ -332,7 +436,7 @@ int RefineStart(Trace& t, int la, int lb, int from, int to, int fallback) {
         // Back to where the departure begins: the trace stays on the same
         // side of the line, beyond the noise, all the way to the crossing.
         const double sign = rising ? 1.0 : -1.0;
-        const double low = std::max(1.5 * l.Sigma(), 0.05 * (rising ? up : down));
+        const double low = std::max(kRefineBackSigmas * l.Sigma(), kRefineBackShare * (rising ? up : down));
         int k = j;
         while (k - 1 > lb && sign * (t.Level(k - 1) - l.At(k - 1)) > low) --k;
         return k;
@@ -346,7 +450,7 @@ int ChangePoint(Trace& t, int a, int b, int w) {
     const int n = t.Count();
     int best = (a + b) / 2;
     double bestRss = -1;
-    for (int k = std::max(a, 2); k <= std::min(b, n - 2); ++k) {
+    for (int k = std::max(a, kMinLinePoints); k <= std::min(b, n - kMinLinePoints); ++k) {
         const Line l = FitLine(t.Sums(), std::max(0, k - w), k - 1);
         const Line r = FitLine(t.Sums(), k, std::min(n - 1, k + w - 1));
         const double rss = l.rss + r.rss;
@@ -368,23 +472,26 @@ int ChangePoint(Trace& t, int a, int b, int w) {
 // step's middle.
 void PlaceStep(Trace& t, Event& e, int a, int b) {
     const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
-    const int m = std::max(t.TransitionPoints(), 8);
-    const int reach = 4 * t.TransitionPoints();
-    const int cp = BestStep(t, a, b, m, std::max(reach, 32), e.start - reach, e.start + reach, e.loss > 0 ? -1.0 : 1.0);
+    const int m = std::max(t.TransitionPoints(), kMinStepSide);
+    const int reach = kStepReachTransitions * t.TransitionPoints();
+    const int cp =
+        BestStep(t, a, b, m, std::max(reach, kMinStepLine), e.start - reach, e.start + reach, e.loss > 0 ? -1.0 : 1.0);
     if (cp < 0) return;
     const RunningSums& s = t.Sums();
     const int n = t.Count();
     int start = std::max(a + 1, cp - (p + 1) / 2);
-    const int lb = cp - p - 1, la = std::max(a, lb - std::max(4 * t.TransitionPoints(), 32) + 1);
-    if (lb - la + 1 >= 8) {
+    const int lb = cp - p - 1,
+              la = std::max(a, lb - std::max(kStepLineTransitions * t.TransitionPoints(), kMinStepLine) + 1);
+    if (lb - la + 1 >= kMinStepSide) {
         const Line left = FitLine(s, la, lb);
-        const Line right = FitLine(s, cp, std::min(b, cp + std::max(4 * t.TransitionPoints(), 32) - 1));
+        const Line right =
+            FitLine(s, cp, std::min(b, cp + std::max(kStepLineTransitions * t.TransitionPoints(), kMinStepLine) - 1));
         const double step = left.At(cp) - right.At(cp);  // > 0 a loss, < 0 a gain
-        const int h = std::max(1, p / 4);
+        const int h = std::max(1, p / kStepSmoothPulseDiv);
         const double noise = left.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * h + 1.0);
         const double sign = step >= 0 ? 1.0 : -1.0;
-        const double thr = std::max(3.0 * noise, 0.25 * std::fabs(step));
-        if (right.ok && left.ok && thr <= 0.5 * std::fabs(step)) {
+        const double thr = std::max(kStepSigmas * noise, kStepShare * std::fabs(step));
+        if (right.ok && left.ok && thr <= kStepMaxShare * std::fabs(step)) {
             auto off = [&](int j) { return sign * (left.At(j) - MeanLevel(s, n, j - h, j + h)); };
             if (off(cp) > thr) {
                 // The run up to the step's middle that stays clearly off the
@@ -392,7 +499,7 @@ void PlaceStep(Trace& t, Event& e, int a, int b) {
                 // a pulse (the trace takes about a pulse to follow a step).
                 int j = cp;
                 while (j - 1 > lb && off(j - 1) > thr) --j;
-                const double low = std::max(2.5 * noise, 0.1 * std::fabs(step));
+                const double low = std::max(kStepBackSigmas * noise, kStepBackShare * std::fabs(step));
                 int k = j;
                 while (k - 1 > lb && k > j - (p + 1) / 2 && off(k - 1) > low) --k;
                 start = k;
@@ -429,14 +536,15 @@ int FrontPanelEnd(Trace& t) {
         // the start of the trace alone gives what the whole would there: a
         // prefix of whole blocks, unless the stretch reaches near its end.
         const int h1 = FineHalfWidth(t);
-        const int block = std::max(64, 8 * h1 + 8);
-        const int prefix = 24 * block;
+        const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h1 + kBlockPadPoints);
+        const int prefix = kPrefixBlocks * block;
         std::vector<Span> r;
         bool whole = prefix >= n;
         if (!whole) {
             r = RegionsUpTo(t, prefix);
             whole = !(r.empty() || r.front().first > 1 ||
-                      r.front().last + 4 * t.TransitionPoints() + std::max(2, h1) < prefix - 4 * block);
+                      r.front().last + kTopReachTransitions * t.TransitionPoints() + std::max(kMinJoinGap, h1) <
+                          prefix - kPrefixMarginBlocks * block);
         }
         // Detected afresh even when the stretches are known: the split
         // below reads the detection's rows.
@@ -449,16 +557,16 @@ int FrontPanelEnd(Trace& t) {
         if (!r.empty()) {
             const Span& f = r.front();
             bool front = f.first <= 1;
-            if (!front && f.first <= 2 * t.TransitionPoints()) {
+            if (!front && f.first <= kClippedTopTransitions * t.TransitionPoints()) {
                 const double top = MeanLevel(t.Sums(), n, 0, f.first - 1);
                 const double after = MeanLevel(t.Sums(), n, f.last + 1, f.last + t.TransitionPoints());
-                front = f.last + 1 < n && top - after >= 1000.0;
+                front = f.last + 1 < n && top - after >= kFrontFallDb;
             }
             if (front) {
                 end = f.last;
                 // An event close behind the front panel is no part of it.
                 std::vector<Piece> pieces;
-                const int block = std::max(64, 8 * h1 + 8);
+                const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h1 + kBlockPadPoints);
                 const Scratch& sc = Tls();
                 const std::size_t bi =
                     static_cast<std::size_t>(std::clamp(f.first / block, 0, static_cast<int>(sc.alpha.size()) - 1));
