@@ -2,6 +2,7 @@
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_stage_shared.h"
+#include "libs/analysis/table_marks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,17 +65,6 @@ constexpr double kMinPeakHeight = 20.0;
 // trace scattering 0.003 dB or more, is clipped by the receiver.
 constexpr int kMinFlatTop = 3;
 constexpr double kMinClipSigma = 3.0;
-
-// --- The event table's markers ----------------------------------------------
-
-// The marker slots, in index order "*", X1, X2, X3, X4, V.
-constexpr int kMarkerStar = 0;
-constexpr int kMarkerX1 = 1;
-constexpr int kMarkerX2 = 2;
-constexpr int kMarkerX3 = 3;
-constexpr int kMarkerX4 = 4;
-constexpr int kMarkerV = 5;
-constexpr int kMarkerCount = 6;
 
 double DefaultBackscatter(std::int32_t wavelength) {
     double best = kOtherBandBackscatterDb;
@@ -347,9 +337,8 @@ std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {
 
 bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     const int n = t.Count();
-    const int star = idx[kMarkerStar], x1 = idx[kMarkerX1], x2 = idx[kMarkerX2], x3 = idx[kMarkerX3],
-              x4 = idx[kMarkerX4];
-    for (int k = 0; k < kMarkerCount; ++k)
+    const int star = idx[kMarkAt], x1 = idx[kMarkX1], x2 = idx[kMarkX2], x3 = idx[kMarkX3], x4 = idx[kMarkX4];
+    for (int k = 0; k < kMarkCount; ++k)
         if (idx[k] < 0 || idx[k] >= n) return false;
     if (!(x1 < x2 && x2 < star && star < x3 && x3 < x4)) return false;
     e.start = star;
@@ -381,7 +370,7 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
 
 void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
     const int n = t.Count();
-    out.Position[kMarkerStar] = t.PosOfIndex(e.start);
+    out.Position[kMarkAt] = t.PosOfIndex(e.start);
     out.SpliceLoss = e.lossOk ? model::RoundToInt32(e.loss) : kNoValue;
     out.SpliceError = e.lossOk ? model::RoundToInt32(e.lossErr) : kNoValue;
     out.EventType = e.kind;
@@ -406,11 +395,11 @@ void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
     x3 = std::clamp(x3, 0, n - 1);
     x4 = std::clamp(std::max(x4, x3 + 1), 0, n - 1);
     v = std::clamp(v, 0, n - 1);
-    out.Position[kMarkerX1] = t.PosOfIndex(x1);
-    out.Position[kMarkerX2] = t.PosOfIndex(x2);
-    out.Position[kMarkerX3] = t.PosOfIndex(x3);
-    out.Position[kMarkerX4] = t.PosOfIndex(x4);
-    out.Position[kMarkerV] = t.PosOfIndex(v);
+    out.Position[kMarkX1] = t.PosOfIndex(x1);
+    out.Position[kMarkX2] = t.PosOfIndex(x2);
+    out.Position[kMarkX3] = t.PosOfIndex(x3);
+    out.Position[kMarkX4] = t.PosOfIndex(x4);
+    out.Position[kMarkV] = t.PosOfIndex(v);
 }
 
 }  // namespace analysis::detail
