@@ -503,7 +503,7 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
     const int n = s.n;
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
-        if (!e.report || e.peakOk || !e.lossOk || (s.endAt >= 0 && i + 1 == ev.size())) continue;
+        if (!e.report || e.peakOk || !e.lossOk || (s.fibreEnd.Found() && i + 1 == ev.size())) continue;
         const int a = i > 0 ? ev[i - 1].end + 1 : 0;
         int b = i + 1 < ev.size() ? ev[i + 1].start - 1 : n - 1;
         if (s.nf.valid && e.start < s.nf.start) b = std::min(b, s.nf.start - 1);
@@ -524,10 +524,11 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // The front panel's reflection starts at the trace's first point where
     // the trace holds its top from there: the detector saw only its fall.
-    if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.endAt != 0 && HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
+    if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.fibreEnd.at != 0 &&
+        HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
         ev[0].start = 0;
     MeasureAll(s.t, ev, s.FloorStart());
-    const bool hasEnd = s.endAt >= 0;
+    const bool hasEnd = s.fibreEnd.Found();
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         if (e.report && !(hasEnd && i + 1 == ev.size()) && Judge(s.t, e, s.thr) != Verdict::Report) e.report = false;
@@ -538,7 +539,7 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
         // loss against.
         ev.back().kind = 4;
         ev.back().report = true;
-        if (s.intoNoise && !(ev.back().lossOk && ev.back().loss >= s.thr.end)) ev.back().lossOk = false;
+        if (s.fibreEnd.IntoNoise() && !(ev.back().lossOk && ev.back().loss >= s.thr.end)) ev.back().lossOk = false;
     }
     if (s.features) {
         s.features->all = ev;
@@ -554,7 +555,7 @@ Candidates KeepReported(SearchState& s, Candidates ev) {
     while (ev.size() > static_cast<std::size_t>(model::kMaxEvents)) {
         std::size_t weakest = 0;
         double w = 1e300;
-        for (std::size_t i = 0; i + (s.endAt >= 0 ? 1 : 0) < ev.size(); ++i) {
+        for (std::size_t i = 0; i + (s.fibreEnd.Found() ? 1 : 0) < ev.size(); ++i) {
             const double x = (ev[i].lossOk ? std::fabs(ev[i].loss) : 0.0) + (ev[i].peakOk ? kReflectionRank : 0.0);
             if (x < w) {
                 w = x;

@@ -11,6 +11,8 @@
 
 namespace analysis::detail {
 
+using FibreEnd = SearchState::FibreEnd;
+
 namespace {
 
 // --- Levels and lines near the floor, shared by the end's stages -----------
@@ -370,31 +372,30 @@ static bool FallsAsRecovery(const SearchState& s, int a, int b) {
 // event, or a pulse past its peak where the event holds its recovery) the
 // trace falls into the floor faster than fibre can (the receiver
 // recovering from the fibre end's reflection) ends the fibre: the recovery
-// is no fibre, and nothing in it an event. Whether such a reflection
-// became the end.
-static bool EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev) {
+// is no fibre, and nothing in it an event. The index of such a reflection
+// after the end at `at`, the candidates cut behind it; -1 where there is none.
+static int EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev, int at) {
     // Judged where the trace stands a few dB clear of the floor's noise.
     const int last = LastAboveFloor(s, kClearOfNoiseDb);
     const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
-    for (std::size_t k = static_cast<std::size_t>(s.endAt) + 1; k < ev.size(); ++k) {
+    for (std::size_t k = static_cast<std::size_t>(at) + 1; k < ev.size(); ++k) {
         const Event& r = ev[k];
         if (!r.peakOk || !FallsAsRecovery(s, std::min(r.end, r.peak + p) + 1, last)) continue;
         ev.resize(k + 1);
-        s.endAt = static_cast<int>(k);
-        return true;
+        return static_cast<int>(k);
     }
-    return false;
+    return -1;
 }
 
 // An end found at the front panel, where the trace stays up after it
 // longer than the panel's own recovery explains, moves to the start of the
 // trace's last fall: the events from there on give way to it, and the
-// panel's event ends before it.
-static void EndFrom(SearchState& s, Candidates& ev, int start, int end, int panelEnd) {
-    Event& panel = ev[static_cast<std::size_t>(s.endAt)];
+// panel's event (at `at`) ends before it. The end placed there.
+static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int end, int panelEnd) {
+    Event& panel = ev[static_cast<std::size_t>(at)];
     panel.end = std::min(panel.end, panelEnd);
     const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
-    std::size_t keep = static_cast<std::size_t>(s.endAt) + 1;
+    std::size_t keep = static_cast<std::size_t>(at) + 1;
     while (keep < ev.size() && ev[keep].end < start - p / 2) ++keep;
     ev.resize(keep);
     Event e;
@@ -402,12 +403,13 @@ static void EndFrom(SearchState& s, Candidates& ev, int start, int end, int pane
     e.end = std::min(s.n - 1, end);
     ev.push_back(e);
     MeasureOne(s.t, ev, ev.size() - 1, s.FloorStart());
-    s.endAt = static_cast<int>(ev.size()) - 1;
-    s.endPlaced = true;
+    return {static_cast<int>(ev.size()) - 1, FibreEnd::How::kPlaced};
 }
-static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
-    if (EndAtReflectionBeforeRecovery(s, ev)) return;
-    const Event& panel = ev[static_cast<std::size_t>(s.endAt)];
+// Moves an end found at the front panel's event, where the trace falls into
+// the noise, past the panel where the trace shows more; where it now lies.
+static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd end) {
+    if (const int k = EndAtReflectionBeforeRecovery(s, ev, end.at); k >= 0) return {k, end.how};
+    const Event& panel = ev[static_cast<std::size_t>(end.at)];
     const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
     // The panel's event may hold the end's reflection, rising out of the
     // panel's recovery or out of fibre: the fibre ends where it rises where
@@ -424,23 +426,21 @@ static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
         const bool falls = FibreBetween(s, lo, r - 1) && fall >= s.thr.end;
         if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, kClearOfNoiseDb))) {
             // Fibre before the reflection is no part of the panel's event.
-            EndFrom(s, ev, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
-            return;
+            return EndFrom(s, ev, end.at, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
         }
     }
     const LastFall f = FindLastFall(s);
     // The panel's reflection starts on the trace's first point where the
     // trace holds its top up to the event (the detector saw its fall).
     const int from = HeldFrom(s, 0, panel.start) + 1 >= panel.start ? 0 : panel.start;
-    if (f.start < 0 && f.panelOnly && s.endAt == 0) {
+    if (f.start < 0 && f.panelOnly && end.at == 0) {
         // Nothing behind the front panel: the fibre ends there.
         ev[0].start = 0;
         ev[0].end = std::max(ev[0].end, std::min(s.n - 1, std::max(s.tr - 1, s.nf.start - 1)));
-        s.endPlaced = true;
-        return;
+        return {0, FibreEnd::How::kPlaced};
     }
-    if (f.start < 0 || f.start <= from + s.tr / 2) return;
-    EndFrom(s, ev, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
+    if (f.start < 0 || f.start <= from + s.tr / 2) return end;
+    return EndFrom(s, ev, end.at, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
 }
 
 // The loss that decides whether the event at `i` ends the fibre. A
@@ -485,19 +485,17 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
 }
 
 // The first event after which the loss reaches the end threshold, or after
-// which no backscatter comes before the noise floor.
-Candidates FindFibreEnd(SearchState& s, Candidates ev) {
+// which no backscatter comes before the noise floor; none where neither.
+static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     const Thresholds& thr = s.thr;
-    int& endAt = s.endAt;
-    Candidates& merged = ev;
     Scratch& sc = s.sc;
-    for (std::size_t i = 0; i < merged.size() && endAt < 0; ++i) {
+    for (std::size_t i = 0; i < merged.size(); ++i) {
         const Event& e = merged[i];
         if (e.report && e.lossOk && EndLoss(s, merged, i) >= thr.end) {
-            endAt = static_cast<int>(i);
+            return {static_cast<int>(i), FibreEnd::How::kByLoss};
         } else if (nf.valid) {
             bool backscatter = false;
             for (std::size_t j = i; j < merged.size() && !backscatter; ++j) {
@@ -530,6 +528,7 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                     return size;
                 };
                 std::vector<double>& drops = sc.tmp;
+                int endAt = -1;
                 for (const bool skipGoingOn : {true, false}) {
                     drops.clear();
                     double most = -1e300;
@@ -554,17 +553,23 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                         }
                     break;
                 }
-                if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)])) MoveEndPastFrontPanel(s, merged);
-                s.intoNoise = true;
+                const FibreEnd end{endAt, FibreEnd::How::kIntoNoise};
+                if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)]))
+                    return MoveEndPastFrontPanel(s, merged, end);
+                return end;
             }
         }
     }
+    return {};
+}
+
+Candidates FindFibreEnd(SearchState& s, Candidates ev) {
+    s.fibreEnd = FindEnd(s, ev);
     return ev;
 }
 
-Candidates JoinEndConnector(SearchState& s, Candidates ev) {
-    int& endAt = s.endAt;
-    Candidates& merged = ev;
+static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) {
+    int& endAt = end.at;
     // A reflection without a loss of its own that the end follows within
     // two pulses of clean fibre (the end's connector) starts the end; the
     // front panel's reflection at the trace's start is no such connector.
@@ -581,23 +586,26 @@ Candidates JoinEndConnector(SearchState& s, Candidates ev) {
             --endAt;
         }
     }
+    return end;
+}
+
+Candidates JoinEndConnector(SearchState& s, Candidates ev) {
+    s.fibreEnd = JoinConnector(s, ev, s.fibreEnd);
     return ev;
 }
 
 // A short fibre behind a long pulse, or an end at the launch junction: the
 // end, or the last event when there is none, runs into the noise.
-Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
+static FibreEnd SplitFromNoise(SearchState& s, Candidates& merged, FibreEnd end) {
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const Thresholds& thr = s.thr;
     const int n = s.n, tr = s.tr;
-    int& endAt = s.endAt;
-    bool& intoNoise = s.intoNoise;
-    Candidates& merged = ev;
+    const int endAt = end.at;
     // The end is split off it at the last fall below the noise floor plus
     // the end threshold, or at the rise of its reflection just before. An
     // end found at the trace's start holds the front reflection too.
-    const int ti = s.endPlaced  ? -1
+    const int ti = end.Placed() ? -1
                    : endAt >= 0 ? (endAt == 0 && merged[0].start <= tr ? 0 : -1)
                                 : static_cast<int>(merged.size()) - 1;
     if (nf.valid && ti >= 0 && merged[static_cast<std::size_t>(ti)].start < nf.start &&
@@ -625,21 +633,23 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
             } else {
                 g.start = std::max(g.start, k);
             }
-            endAt = static_cast<int>(merged.size()) - 1;
-            intoNoise = true;
+            return {static_cast<int>(merged.size()) - 1, FibreEnd::How::kIntoNoise};
         }
     }
+    return end;
+}
+
+Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
+    s.fibreEnd = SplitFromNoise(s, ev, s.fibreEnd);
     return ev;
 }
 
-Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
+static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
-    int& endAt = s.endAt;
-    Candidates& merged = ev;
-    if (endAt >= 0) {
-        merged.resize(static_cast<std::size_t>(endAt) + 1);
+    if (end.Found()) {
+        merged.resize(static_cast<std::size_t>(end.at) + 1);
     } else if (nf.valid && nf.start < n && (merged.empty() || nf.start > merged.back().end + 1)) {
         // The trace fades into the noise without a clear step.
         Event e;
@@ -655,28 +665,29 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
         // the floor, the fibre's end is found on it by that threshold.
         const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
         const bool fibre = LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, nf.start - p / 2);
+        FibreEnd::How how = FibreEnd::How::kIntoNoise;
         if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {
             const LastFall f = FindLastFall(s);
             if (f.start > from + tr / 2) {
                 e.start = f.start;
                 e.end = std::min(n - 1, std::max(f.floor, f.start + tr - 1));
-                s.endPlaced = true;
+                how = FibreEnd::How::kPlaced;
             } else if (f.panelOnly) {
                 // Nothing behind the front panel: the fibre ends there.
-                s.endPlaced = true;
-                s.intoNoise = true;
-                if (!merged.empty()) {
-                    endAt = 0;
-                    return ev;
-                }
+                if (!merged.empty()) return {0, FibreEnd::How::kPlaced};
                 e.start = 0;
                 e.end = std::min(n - 1, std::max(tr - 1, nf.start - 1));
+                how = FibreEnd::How::kPlaced;
             }
         }
         merged.push_back(e);
-        endAt = static_cast<int>(merged.size()) - 1;
-        s.intoNoise = true;
+        return {static_cast<int>(merged.size()) - 1, how};
     }
+    return end;
+}
+
+Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
+    s.fibreEnd = CloseAt(s, ev, s.fibreEnd);
     return ev;
 }
 
@@ -685,7 +696,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     Candidates& merged = ev;
-    if (s.endAt >= 0 && !s.endPlaced) {
+    if (s.fibreEnd.Found() && !s.fibreEnd.Placed()) {
         Event& e = merged.back();
         // A reflection standing a clear dB out of the fibre before it is
         // the end's, whatever lies past it: a short range squeezed before a
