@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/analysis/search_end_report.h"
 #include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
 
@@ -534,13 +535,7 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
         if (e.report && !(hasEnd && i + 1 == ev.size()) && Judge(s.t, e, s.thr) != Verdict::Report) e.report = false;
     }
     for (Event& e : ev) e.kind = KindOf(e);
-    if (hasEnd) {
-        // Past an end into the noise there is no backscatter to measure a
-        // loss against.
-        ev.back().kind = 4;
-        ev.back().report = true;
-        if (s.fibreEnd.IntoNoise() && !(ev.back().lossOk && ev.back().loss >= s.thr.end)) ev.back().lossOk = false;
-    }
+    if (hasEnd) ReportAsFibreEnd(s, ev.back());
     if (s.features) {
         s.features->all = ev;
         s.features->noiseStart = s.FloorStart();

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "libs/analysis/analysis.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/search_end_report.h"
 #include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
 
@@ -779,6 +781,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         }
     }
     return ev;
+}
+
+void ReportAsFibreEnd(const SearchState& s, Event& e) {
+    e.kind = EventKind::kFiberEnd;
+    e.report = true;
+    if (s.fibreEnd.IntoNoise() && !(e.lossOk && e.loss >= s.thr.end)) e.lossOk = false;
 }
 
 }  // namespace analysis::detail
