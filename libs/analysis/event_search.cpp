@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/analysis/search_end_report.h"
+#include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
 
 namespace analysis::detail {
@@ -15,16 +17,78 @@ SearchState::SearchState(Trace& trace, const Thresholds& thresholds)
 
 namespace {
 
+// --- A clipped front panel's top (HoldsTopUpTo, StartsOnFlatTop) ----------
+constexpr int kMinHeldTopPoints = 3;    // fewest points a held top lasts before its fall
+constexpr int kHeldTopTransitions = 2;  // a held top falls within two transitions of the start
+constexpr int kTopFlatness = 10;        // levels (0.01 dB) a clipped top wanders by: the receiver's quantisation
+constexpr double kTopFallPulses = 0.5;  // a clipped top's trailing edge takes no more than half a pulse
+constexpr double kTopFallDb = kDb;      // and leaves the trace a dB lower, no recovery after it
+
+// --- Fine scale (FindAtFineScale) -----------------------------------------
+constexpr double kFloorOfSplice = 0.4;   // detector's floor: this share of the splice threshold over the window
+constexpr int kMinGroupGap = 2;          // runs closer than this many points (or the half width) are one region
+constexpr int kReachTransitions = 4;     // a wide reflection's fall joins its rise within four transitions
+constexpr int kReserveExtra = 16;        // room for the pieces a split region adds
+constexpr int kBlockHalfWidths = 8;      // the detector's statistics blocks: eight half widths and eight points,
+constexpr int kBlockMinPoints = 64;      // 64 at least, as FindRuns cuts them
+constexpr int kMinSplitPoints = 2;       // a region shorter than this is one event
+constexpr int kLeftLineTransitions = 4;  // the line a start leaves is fitted over four transitions before it,
+constexpr int kLeftLineMinPoints = 32;   // and 32 points at least
+constexpr int kMinSigmaPoints = 8;       // fewest points whose line gives the point noise before a region
+
+// --- Coarser scales (AddCoarseSteps) --------------------------------------
+constexpr int kCoarseHalfWidths = 4;    // first coarse scale: four fine half widths (two pulses) each side,
+constexpr int kCoarseMinHalf = 8;       // eight points at least
+constexpr int kCoarserHalfWidths = 16;  // second: sixteen fine half widths (eight pulses) each side,
+constexpr int kCoarserMinHalf = 32;     // 32 points at least
+constexpr int kWindowsInTrace = 4;      // a coarse window spans no more than a quarter of the trace
+constexpr int kChangePointWindows = 4;  // a coarse step's change point is searched over four windows
+
+// --- Inside the noise floor (DropInsideNoiseFloor) ------------------------
+constexpr double kOutOfFloorDb = 3.0 * kDb;  // a reflection standing 3 dB out of the floor is still an event
+constexpr int kFloorTransitions = 2;         // the floor counts from two transitions past its start
+
+// --- Front panel and recoveries (IsFrontPanel .. ClaimRecoveries) ----------
+constexpr double kPanelTopDb = kDb;                 // the panel's top stands a dB over the trace right after it
+constexpr double kFallSlopeShare = 0.5;             // a new fall behind the panel is faster by half the fibre's slope,
+constexpr double kMinFallTolerance = 0.02;          // or 0.02 (0.001 dB per point) on a flat trace
+constexpr int kStepWindows = 2;                     // a step behind the panel needs two windows of trace
+constexpr double kStepOwnRiseDb = 100.0;            // a tenth of a dB tells a rise from a smoothed level's noise
+constexpr int kRecoveryMinWindow = 8;               // points a recovery is judged over at least (half a transition)
+constexpr double kStrongReflectionDb = 15.0 * kDb;  // a reflection this high (15 dB) recovers slowly
+constexpr int kLongWindowTransitions = 8;     // a strong reflection's recovery is judged again over 8 transitions,
+constexpr int kLongWindowMin = 64;            // 64 points at least,
+constexpr int kLongerWindowTransitions = 32;  // and over 32 transitions,
+constexpr int kLongerWindowMin = 256;         // 256 points at least
+constexpr int kFlatteningMinWindow = 6;       // fewest points a flattening behind the panel is fitted over
+constexpr double kOutOfRecoveryDb = kDb;      // a reflection standing a dB out of the panel's recovery ends it
+constexpr double kPanelClearDb = kDb;         // the panel's recovery ends in fibre a dB clear of the floor
+constexpr double kMinRiseDb = kDb;            // a separate rise inside a recovery climbs a dB,
+constexpr double kRiseShareOfHeight = 0.25;   // or a quarter of the reflection's height
+
+// --- Decay tails and settling gainers --------------------------------------
+constexpr int kTailGapPoints = 2;           // a gap shorter than this behind a reflection is judged by its level
+constexpr double kTailSigmas = 3.0;         // a tail stands this many point deviations over the backscatter,
+constexpr double kTailMinClear = 20.0;      // and 0.02 dB at least
+constexpr double kSettleShareOfLoss = 0.5;  // a settling gainer is less than half the loss it follows
+
+// --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
+constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
+constexpr int kDroppedFlat = -1;         // and of one that held none
+constexpr int kMaxRounds = 8;            // measuring and dropping settles within eight rounds
+constexpr int kStepRoomMin = 8;          // points a step's lines need each side at least (or a transition)
+constexpr double kReflectionRank = 1e6;  // any reflection outranks any loss when the table is cut
+
 // Whether the trace holds its top, level from its first point, up to just
 // before `first` (within two transitions), and stands no higher in
 // [first, last].
 bool HoldsTopUpTo(Trace& t, int first, int last) {
-    if (first < 3 || first > 2 * t.TransitionPoints()) return false;
+    if (first < kMinHeldTopPoints || first > kHeldTopTransitions * t.TransitionPoints()) return false;
     const int top = t.Level(0);
     for (int j = 1; j < first; ++j)
-        if (std::abs(t.Level(j) - top) > 10) return false;
+        if (std::abs(t.Level(j) - top) > kTopFlatness) return false;
     for (int j = first; j <= std::min(last, t.Count() - 1); ++j)
-        if (t.Level(j) > top + 10) return false;
+        if (t.Level(j) > top + kTopFlatness) return false;
     return true;
 }
 
@@ -32,11 +96,12 @@ bool HoldsTopUpTo(Trace& t, int first, int last) {
 // ends within half a pulse (the reflection's trailing edge, no recovery
 // after it), never climbing back, a dB lower by `last`.
 bool StartsOnFlatTop(Trace& t, int first, int last) {
-    if (last - first > 0.5 * t.PulsePoints() || last + 1 >= t.Count() || !HoldsTopUpTo(t, first, last)) return false;
+    if (last - first > kTopFallPulses * t.PulsePoints() || last + 1 >= t.Count() || !HoldsTopUpTo(t, first, last))
+        return false;
     const int top = t.Level(0);
     for (int j = first + 1; j <= last; ++j)
-        if (t.Level(j) >= top - 10) return false;
-    return top - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= 1000.0;
+        if (t.Level(j) >= top - kTopFlatness) return false;
+    return top - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= kTopFallDb;
 }
 
 // Fine scale (half a pulse each side): every detected stretch, cut into the
@@ -51,34 +116,34 @@ Candidates FindAtFineScale(SearchState& s) {
     // The detector's floor follows the splice threshold only up to half a
     // dB: a step of a few tenths of a dB is found at a coarser threshold
     // too, listed or not, so that no neighbour's range runs across it.
-    const double devMin = 0.4 * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0);
+    const double devMin = kFloorOfSplice * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0);
     FindRuns(t, h1, devMin, sc, sc.runs);
-    s.fine = Group(t, sc.runs, std::max(2, h1), 4 * tr);
+    s.fine = Group(t, sc.runs, std::max(kMinGroupGap, h1), kReachTransitions * tr);
     // The section pass asks for the detector's stretches: found from these
     // rows, not detected again.
     KeepFineStretches(t, s.fine, devMin, sc);
     const std::vector<Region>& fine = s.fine;
     Candidates cand;
-    cand.reserve(fine.size() + 16);
+    cand.reserve(fine.size() + kReserveExtra);
     int prevEnd = -1;
     std::vector<Piece> pieces;
-    const int block = std::max(64, 8 * h1 + 8);
+    const int block = std::max(kBlockMinPoints, kBlockHalfWidths * h1 + kBlockHalfWidths);
     const int nb = static_cast<int>(sc.alpha.size());
     for (const Region& g : fine) {
         const std::size_t bi = static_cast<std::size_t>(std::clamp(g.rs / block, 0, nb - 1));
         // Only the part before the noise floor is cut.
         const int last = nf.valid ? std::min(g.re, nf.start - 1) : g.re;
-        if (last - g.rs < 2) {
+        if (last - g.rs < kMinSplitPoints) {
             pieces.assign(1, Piece{g.rs, g.re, false});
         } else {
             const int lb = g.rs - 1 - (h1 + 1) / 2;
-            const int la = std::max(prevEnd + 1, lb - std::max(4 * tr, 32) + 1);
-            const double pointSigma = lb - la >= 8 ? FitLine(t.Sums(), la, lb).Sigma() : 0.0;
+            const int la = std::max(prevEnd + 1, lb - std::max(kLeftLineTransitions * tr, kLeftLineMinPoints) + 1);
+            const double pointSigma = lb - la >= kMinSigmaPoints ? FitLine(t.Sums(), la, lb).Sigma() : 0.0;
             SplitRegion(t, g.rs, last, h1, sc.alpha[bi], sc.sig[bi], pointSigma, pieces);
             pieces.back().last = g.re;
         }
         const int lb = g.rs - 1 - (h1 + 1) / 2;
-        const int la = std::max(prevEnd + 1, lb - std::max(4 * tr, 32) + 1);
+        const int la = std::max(prevEnd + 1, lb - std::max(kLeftLineTransitions * tr, kLeftLineMinPoints) + 1);
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             Event e;
             const Piece& pc = pieces[k];
@@ -109,10 +174,11 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
     const int tr = s.tr, h1 = s.h1, n = s.n;
     Candidates extra;
     std::vector<Region> covered(s.fine.begin(), s.fine.end());
-    for (const int h : {std::max(4 * h1, 8), std::max(16 * h1, 32)}) {
-        if (2 * h + 1 > n / 4) break;
-        FindRuns(t, h, 0.4 * s.thr.splice / (2.0 * h + 1.0), s.sc, s.sc.runs);
-        const std::vector<Region> coarse = Group(t, s.sc.runs, h, 4 * tr);
+    for (const int h :
+         {std::max(kCoarseHalfWidths * h1, kCoarseMinHalf), std::max(kCoarserHalfWidths * h1, kCoarserMinHalf)}) {
+        if (2 * h + 1 > n / kWindowsInTrace) break;
+        FindRuns(t, h, kFloorOfSplice * s.thr.splice / (2.0 * h + 1.0), s.sc, s.sc.runs);
+        const std::vector<Region> coarse = Group(t, s.sc.runs, h, kReachTransitions * tr);
         std::vector<Region> found;
         std::size_t k = 0;
         for (const Region& g : coarse) {
@@ -121,9 +187,10 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
             for (std::size_t j = k; j < covered.size() && covered[j].rs - h <= g.re; ++j)
                 if (covered[j].re + h >= g.rs) near = true;
             if (near) continue;
-            const int cp = ChangePoint(t, g.rs, g.re, 4 * (2 * h + 1));
+            const int cp = ChangePoint(t, g.rs, g.re, kChangePointWindows * (2 * h + 1));
             Event e;
-            e.start = RefineStart(t, std::max(0, cp - tr - 4 * tr), cp - tr, cp - tr + 1, cp + tr, cp);
+            e.start =
+                RefineStart(t, std::max(0, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
             e.end = std::max(cp, e.start + tr - 1);
             e.rises = g.dev > 0 ? 1 : 0;
             extra.push_back(e);
@@ -160,14 +227,15 @@ Candidates MergeOverlaps(SearchState&, Candidates cand) {
 // a fibre whose backscatter is lost in the noise).
 Candidates DropInsideNoiseFloor(SearchState& s, Candidates ev) {
     if (!s.nf.valid) return ev;
-    const int hs = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints() / 8)));
+    const int hs = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints() / kPulsePerSmoothing)));
     auto outstanding = [&](const Event& e) {
         for (int j = e.start; j <= e.end; ++j)
-            if (MeanLevel(s.t.Sums(), s.n, j - hs, j + hs) >= s.nf.level + 3000.0) return true;
+            if (MeanLevel(s.t.Sums(), s.n, j - hs, j + hs) >= s.nf.level + kOutOfFloorDb) return true;
         return false;
     };
-    ev.erase(std::remove_if(ev.begin(), ev.end(),
-                            [&](const Event& e) { return e.start >= s.nf.start + 2 * s.tr && !outstanding(e); }),
+    ev.erase(std::remove_if(
+                 ev.begin(), ev.end(),
+                 [&](const Event& e) { return e.start >= s.nf.start + kFloorTransitions * s.tr && !outstanding(e); }),
              ev.end());
     return ev;
 }
@@ -181,7 +249,7 @@ bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
     return i == 0 && e.start == 0 &&
            (e.peakOk ||
             (e.right.ok &&
-             MeanLevel(s.t.Sums(), s.n, e.peak - s.tr / 2, e.peak + s.tr / 2) - e.right.At(e.ra) >= 1000.0));
+             MeanLevel(s.t.Sums(), s.n, e.peak - s.tr / 2, e.peak + s.tr / 2) - e.right.At(e.ra) >= kPanelTopDb));
 }
 
 // Where a loss begins in [from, to] behind a reflection: the reflection's
@@ -203,7 +271,8 @@ int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope) {
             at = j;
             continue;
         }
-        const double tol = std::max({4.0 * std::hypot(se, flatSe), 0.5 * std::fabs(fibreSlope), 0.02});
+        const double tol = std::max(
+            {kSlopeSigmas * std::hypot(se, flatSe), kFallSlopeShare * std::fabs(fibreSlope), kMinFallTolerance});
         if (l.slope < flat - tol && l.slope < fibreSlope - tol) return at;
     }
     return -1;
@@ -217,13 +286,13 @@ void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int fro
     if (i + 1 >= ev.size()) return;
     Trace& t = s.t;
     Event& nx = ev[i + 1];
-    if (nx.start > from + w || nx.end - from < 2 * w) return;
+    if (nx.start > from + w || nx.end - from < kStepWindows * w) return;
     // A reflection rises out of the trace before it: that one keeps its
     // start (a tenth of a dB tells it from the noise of a smoothed level).
-    const int hp = std::max(1, static_cast<int>(std::lround(t.PulsePoints() / 8)));
+    const int hp = std::max(1, static_cast<int>(std::lround(t.PulsePoints() / kPulsePerSmoothing)));
     double top = -1e300;
     for (int j = nx.start; j <= nx.end; ++j) top = std::max(top, MeanLevel(t.Sums(), s.n, j - hp, j + hp));
-    if (top - MeanLevel(t.Sums(), s.n, from, std::max(from, nx.start - 1)) > 100.0) return;
+    if (top - MeanLevel(t.Sums(), s.n, from, std::max(from, nx.start - 1)) > kStepOwnRiseDb) return;
     const int fall = FallAfterFlattening(t, from, nx.end, w, fibreSlope);
     if (fall < 0) return;
     const int lb = fall + w / 2;
@@ -253,7 +322,7 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         // the recovery bends into the fibre, the trace reads as a small peak.
         int limit = nf.valid ? nf.start - 1 : n - 1;
         for (std::size_t k = i + 1; k < ev.size(); ++k)
-            if (ev[k].peakOk && (!panel || ev[k].height >= 1000.0)) {
+            if (ev[k].peakOk && (!panel || ev[k].height >= kOutOfRecoveryDb)) {
                 limit = std::min(limit, ev[k].start - 1);
                 break;
             }
@@ -262,10 +331,11 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         // fibre: it ends at the latest where the trace falls as fibre can.
         const double base = panel ? -1e300 : e.left.At(e.start);
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
-        int w = std::max(tr / 2, 8);
+        int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
-        if (!panel && (e.saturated || e.height >= 15000.0))
-            for (const int wl : {std::max(8 * tr, 64), std::max(32 * tr, 256)}) {
+        if (!panel && (e.saturated || e.height >= kStrongReflectionDb))
+            for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),
+                                 std::max(kLongerWindowTransitions * tr, kLongerWindowMin)}) {
                 w = wl;
                 end = RecoveryEnd(t, end, limit, w, nf.slope, base);
             }
@@ -278,8 +348,8 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         if (panel) {
             // Nor does it last past a new fall (a loss close behind the
             // panel): the recovery is over where the trace flattened.
-            if (const int fall =
-                    FallAfterFlattening(t, e.end + 1, std::min(limit, end + w - 1), std::max(w / 2, 6), fibreSlope);
+            if (const int fall = FallAfterFlattening(t, e.end + 1, std::min(limit, end + w - 1),
+                                                     std::max(w / 2, kFlatteningMinWindow), fibreSlope);
                 fall >= 0)
                 end = std::min(end, std::max(fall, e.end + 1));
             StartStepBehindPanel(s, ev, i, std::max(end, e.end + 1), w, fibreSlope);
@@ -289,14 +359,14 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         if (end <= e.end + 1) continue;
         // The panel's recovery ends in the fibre once the trace stands a dB
         // clear of the floor: a short fibre may lie within the end threshold.
-        const double clear = panel ? 1000.0 : s.thr.end;
+        const double clear = panel ? kPanelClearDb : s.thr.end;
         if (end + w > limit || (nf.valid && MeanLevel(t.Sums(), n, end, end + tr) <= nf.level + clear)) continue;
         e.end = end - 1;
         while (i + 1 < ev.size() && ev[i + 1].start <= e.end) {
             e.end = std::max(e.end, ev[i + 1].end);
             ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
-        e.rises = CountRises(t, e, base, std::max(1000.0, 0.25 * e.height));
+        e.rises = CountRises(t, e, base, std::max(kMinRiseDb, kRiseShareOfHeight * e.height));
     }
 }
 
@@ -320,20 +390,21 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         // panel's fall. (A clipped panel the detector saw only falling from
         // its top still starts at its fall here.)
         const bool panel = !e.left.ok && (IsFrontPanel(s, ev, i) || (i == 0 && HoldsTopUpTo(t, e.start, e.end)));
-        const double clear = std::max(3.0 * e.sigma, 20.0);
+        const double clear = std::max(kTailSigmas * e.sigma, kTailMinClear);
         bool tail =
-            b < a ||
-            (b - a < 2 && (panel ? b - std::max(a, FrontPanelEnd(t) + 1) < 1 ||
-                                       MeanLevel(t.Sums(), s.n, a, b) > t.Level(nx.start) + clear
-                                 : !e.left.ok || MeanLevel(t.Sums(), s.n, a, b) > e.left.At(0.5 * (a + b)) + clear));
+            b < a || (b - a < kTailGapPoints &&
+                      (panel ? b - std::max(a, FrontPanelEnd(t) + 1) < 1 ||
+                                   MeanLevel(t.Sums(), s.n, a, b) > t.Level(nx.start) + clear
+                             : !e.left.ok || MeanLevel(t.Sums(), s.n, a, b) > e.left.At(0.5 * (a + b)) + clear));
         // A feature below the thresholds as close behind cannot be told from
         // the tail either: it joins the reflection rather than cut the
         // reflection's range down to the point or two between them.
-        if (!tail && b - a < 2 && !nx.peakOk && Judge(t, nx, s.thr) != Verdict::Report) tail = true;
-        if (b - a >= 2) {
+        if (!tail && b - a < kTailGapPoints && !nx.peakOk && Judge(t, nx, s.thr) != Verdict::Report) tail = true;
+        if (b - a >= kTailGapPoints) {
             const Line l = FitLine(t.Sums(), a, b);
             const double se = l.SlopeSe() * t.ErrorFactor();
-            tail = l.slope < nf.slope - std::max({2.0 * std::fabs(nf.slope), 4.0 * se, 0.05}) &&
+            tail = l.slope < nf.slope - std::max({kRecoveryFallFactor * std::fabs(nf.slope), kSlopeSigmas * se,
+                                                  kSlopeTolerance}) &&
                    l.At(b) > nx.left.At(b) - 1.0;
         }
         if (tail) {
@@ -355,7 +426,7 @@ std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
     for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
         Event& e = ev[i];
         const Event& g = ev[i + 1];
-        if (g.peakOk || !e.lossOk || !g.lossOk || g.loss >= 0 || -g.loss >= 0.5 * e.loss ||
+        if (g.peakOk || !e.lossOk || !g.lossOk || g.loss >= 0 || -g.loss >= kSettleShareOfLoss * e.loss ||
             g.start - e.end - 1 > settle || Judge(s.t, e, s.thr) != Verdict::Report)
             continue;
         e.end = std::max(e.end, g.end);
@@ -386,7 +457,7 @@ void DropNoise(SearchState& s, Candidates& ev) {
         if (v == Verdict::Drop && !pieceOfNext && IsFrontPanel(s, ev, i)) v = Verdict::Barrier;
         e.report = v == Verdict::Report;
         // Dropped: -2 where it held a rise, else -1.
-        if (v == Verdict::Drop) e.rises = e.rises > 0 ? -2 : -1;
+        if (v == Verdict::Drop) e.rises = e.rises > 0 ? kDroppedWithRise : kDroppedFlat;
     }
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
@@ -395,7 +466,7 @@ void DropNoise(SearchState& s, Candidates& ev) {
         // is where the detector's window first reached the rise: the
         // reflection keeps the start of its rise. (The trace's first piece,
         // a clipped front panel's top, is the panel's own.)
-        const bool leadIn = i > 0 && e.rises == -1 && i + 1 < ev.size() && ev[i + 1].rises > 0;
+        const bool leadIn = i > 0 && e.rises == kDroppedFlat && i + 1 < ev.size() && ev[i + 1].rises > 0;
         if (i > 0 && ev[i - 1].region == e.region && ev[i - 1].end < e.start) {
             ev[i - 1].end = e.end;
         } else if (i + 1 < ev.size() && ev[i + 1].region == e.region && !leadIn) {
@@ -411,7 +482,7 @@ void DropNoise(SearchState& s, Candidates& ev) {
 // rounds at most). Afterwards every candidate is measured, and its report
 // flag says whether it reaches the thresholds.
 Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < kMaxRounds; ++round) {
         MeasureAll(s.t, ev, s.FloorStart());
         std::size_t before = ev.size();
         ClaimRecoveries(s, ev);
@@ -433,13 +504,13 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
     const int n = s.n;
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
-        if (!e.report || e.peakOk || !e.lossOk || (s.endAt >= 0 && i + 1 == ev.size())) continue;
+        if (!e.report || e.peakOk || !e.lossOk || (s.fibreEnd.Found() && i + 1 == ev.size())) continue;
         const int a = i > 0 ? ev[i - 1].end + 1 : 0;
         int b = i + 1 < ev.size() ? ev[i + 1].start - 1 : n - 1;
         if (s.nf.valid && e.start < s.nf.start) b = std::min(b, s.nf.start - 1);
         // Between close neighbours the search's own split holds: there is
         // no room for a step's lines on both sides.
-        const int m = std::max(s.t.TransitionPoints(), 8);
+        const int m = std::max(s.t.TransitionPoints(), kStepRoomMin);
         if (e.start - a < m || b - e.end < m) continue;
         PlaceStep(s.t, e, a, b);
     }
@@ -448,28 +519,23 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
 
 // Placed at the start of its step, every event is measured again: one that
 // now stays below the thresholds is not reported, though it still bounds
-// its neighbours' ranges. Kinds are set; the end is reported with kind 4,
+// its neighbours' ranges. Kinds are set; the end is reported as the fibre end,
 // without a loss when it lies where the trace falls into the noise. The
 // features (all candidates) are kept for the caller here.
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // The front panel's reflection starts at the trace's first point where
     // the trace holds its top from there: the detector saw only its fall.
-    if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.endAt != 0 && HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
+    if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.fibreEnd.at != 0 &&
+        HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
         ev[0].start = 0;
     MeasureAll(s.t, ev, s.FloorStart());
-    const bool hasEnd = s.endAt >= 0;
+    const bool hasEnd = s.fibreEnd.Found();
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         if (e.report && !(hasEnd && i + 1 == ev.size()) && Judge(s.t, e, s.thr) != Verdict::Report) e.report = false;
     }
     for (Event& e : ev) e.kind = KindOf(e);
-    if (hasEnd) {
-        // Past an end into the noise there is no backscatter to measure a
-        // loss against.
-        ev.back().kind = 4;
-        ev.back().report = true;
-        if (s.intoNoise && !(ev.back().lossOk && ev.back().loss >= s.thr.end)) ev.back().lossOk = false;
-    }
+    if (hasEnd) ReportAsFibreEnd(s, ev.back());
     if (s.features) {
         s.features->all = ev;
         s.features->noiseStart = s.FloorStart();
@@ -484,8 +550,8 @@ Candidates KeepReported(SearchState& s, Candidates ev) {
     while (ev.size() > static_cast<std::size_t>(model::kMaxEvents)) {
         std::size_t weakest = 0;
         double w = 1e300;
-        for (std::size_t i = 0; i + (s.endAt >= 0 ? 1 : 0) < ev.size(); ++i) {
-            const double x = (ev[i].lossOk ? std::fabs(ev[i].loss) : 0.0) + (ev[i].peakOk ? 1e6 : 0.0);
+        for (std::size_t i = 0; i + (s.fibreEnd.Found() ? 1 : 0) < ev.size(); ++i) {
+            const double x = (ev[i].lossOk ? std::fabs(ev[i].loss) : 0.0) + (ev[i].peakOk ? kReflectionRank : 0.0);
             if (x < w) {
                 w = x;
                 weakest = i;

@@ -5,16 +5,109 @@
 #include <utility>
 #include <vector>
 
+#include "libs/analysis/analysis.h"
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/search_end_report.h"
+#include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
 
 namespace analysis::detail {
+
+using FibreEnd = SearchState::FibreEnd;
+
+namespace {
+
+// --- Levels and lines near the floor, shared by the end's stages -----------
+constexpr int kMinPulsePoints = 4;             // a pulse counts as four points at least, so that its parts do too
+constexpr int kMinMeanPoints = 3;              // fewest points a level (over half a transition) is averaged over
+constexpr int kMinFitPoints = 16;              // fewest points a fibre line is fitted over
+constexpr double kClearOfNoiseDb = 3.0 * kDb;  // a recovery is judged where the trace stands 3 dB over the floor
+constexpr double kSeenDropDb = 3.0 * kDb;      // the default end threshold: the most a fibre must stand over the floor
+constexpr double kFibreClearSigmas = 2.0;      // a fibre stretch stands two point deviations
+constexpr double kFibreClearDb = kDb;          // and a dB clear of the floor
+constexpr int kLongWavelengthNm = 1200;        // from here on fibre falls about 0.5 dB/km,
+constexpr double kLongFibreFall = 1.0;         // so no fibre falls faster than 1 dB/km there,
+constexpr double kShortFibreFall = 4.0;        // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
+constexpr double kPositionsPerKm = 97900.0;    // positions in a kilometre of fibre
+constexpr int kLinePulseShare = 4;             // a line along a recovery spans a quarter pulse at least
+constexpr int kHeldPulseShare = 4;             // a receiver held at its top holds more than a quarter pulse
+constexpr double kLeaveSigmas = 3.0;           // the trace leaves a line by three deviations of its smoothed level,
+constexpr double kLeaveMinDb = 20.0;           // 0.02 dB at least
+
+// --- A reflection inside a recovery (RiseOutOfFallingLine, ReflectionRise) --
+constexpr double kRiseOverLineDb = kDb;   // a reflection stands a dB over the line it rises from
+constexpr int kRiseSearchHalfPulses = 5;  // its valley lies within two pulses and a half before the fall
+constexpr int kValleyStepsPerPulse = 16;  // valleys are tried every sixteenth of a pulse
+constexpr double kBackShareOfRise = 0.5;  // within a pulse after its peak the trace comes back to half the rise
+constexpr double kMinClimbDb = 200.0;     // the trace climbs a fifth of a dB out of its valley
+constexpr double kRiseStartShare = 0.2;   // a rise starts where the trace is a fifth of the way up
+constexpr double kReflectionDb = kDb;     // a reflection's peak stands a dB over its valley
+
+// --- The floor's noise and the trace's last fall (FloorTop, FindLastFall) --
+constexpr int kFloorTopPoints = 512;        // the floor's top is taken over its first 512 points,
+constexpr int kMinFloorTopPoints = 64;      // and needs 64 of them
+constexpr int kFloorSpreadTenths = 9;       // the floor's spread reaches up to its ninetieth percentile
+constexpr int kTenths = 10;                 // (in tenths of the floor's points)
+constexpr double kFloorSpreads = 3.0;       // the floor's top lies three spreads over its median
+constexpr double kTopDropDb = 3.0 * kDb;    // the panel's top lasts until the trace lies 3 dB below it
+constexpr int kTopRecoveryShare = 4;        // and the receiver's quarter pulse after that
+constexpr double kFallClearDb = kDb;        // the fall into the floor starts a dB over the floor
+constexpr int kPeakSearchHalfPulses = 3;    // an end's reflection peaks within a pulse and a half before the fall
+constexpr double kSteepLineFactor = 4.0;    // a line falling four times the steepest fibre (20 dB/km) is recovery
+constexpr int kQuartersPerPulse = 4;        // the lines below are measured in quarters of a pulse
+constexpr int kLineGapQuarters = 3;         // the line before the fall ends three quarters of a pulse before it,
+constexpr int kLineGapMinPoints = 5;        // five points at least
+constexpr int kLinePulses = 2;              // and spans two pulses,
+constexpr int kLineMinPoints = 15;          // fifteen points at least
+constexpr double kLineClearDb = 3.0 * kDb;  // a line of fibre stands a few dB clear of the floor
+constexpr int kFallQuarters = 5;            // a clear fibre falls into the floor over a pulse and a quarter,
+constexpr int kFallExtraPoints = 2;         // and a point or two of the floor's noise
+constexpr int kLateLineQuarters = 5;        // the line before such a fall spans a pulse and a quarter
+constexpr int kFallReachFifths = 6;         // the end starts within six fifths of a pulse before the fall,
+constexpr int kFifthsPerPulse = 5;          // counted in fifths of a pulse
+
+// --- Where the fibre ends (FallsAsRecovery .. FindFibreEnd) ---------------
+constexpr int kMinRecoveryPoints = 32;  // fewest points a recovery's two halves are fitted over
+constexpr int kPastPeakHalfPulses = 3;  // the fall after an end's reflection is read a pulse and a half past its peak
+constexpr int kFloorGapPoints = 2;      // a range ending this close to the floor runs into it
+constexpr double kCarryShareOfEnd = 0.25;    // a slope carried back may err by a quarter of the end threshold
+constexpr double kLongRecoveryPulses = 4.0;  // a recovery longer than four pulses (and a transition) is long
+constexpr int kRangeTailShare = 4;           // a recovering range's level is read over its last quarter,
+constexpr int kRangeTailMinPoints = 2;       // two points at least
+constexpr int kLeftFibreTransitions = 3;     // a left range of three transitions shows the fibre's slope
+constexpr int kAfterTransitions = 2;         // the level after an event is read over two transitions,
+constexpr int kAfterMinPoints = 16;          // sixteen points at least
+constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half the size of the largest
+
+// --- The end's connector, its split from the noise, a fade (JoinEndConnector .. CloseAtFibreEnd)
+constexpr int kConnectorPulses = 2;       // the end follows its connector within two pulses of fibre,
+constexpr int kConnectorMinGap = 2;       // two points at least
+constexpr int kSplitBackTransitions = 2;  // the end's rise is searched from two transitions before the fall
+constexpr int kFadeWindowPulses = 2;      // a fade's change point is found over windows of two pulses,
+constexpr int kFadeMinWindow = 16;        // sixteen points at least,
+constexpr int kFadeBackWindows = 2;       // from two windows before the floor
+
+// --- A non-reflective end (PlaceNonReflectiveEnd) --------------------------
+constexpr double kStandsOutDb = kDb;            // an end's reflection stands a dB out of the fibre,
+constexpr double kStandsOutSigmas = 10.0;       // and ten of its noise deviations
+constexpr double kRiseBeforePeakPulses = 1.25;  // a reflecting end rises about a pulse before its peak
+constexpr int kLineGapTransitions = 2;          // the fibre's line ends two transitions before the end,
+constexpr int kFloorGapTransitions = 4;         // and four before the floor
+constexpr double kHeldDropDb = kDb;             // a held receiver falls a dB from its first level past its top
+constexpr int kMinLineTransitions = 3;          // a fibre line needs three transitions
+constexpr int kScanStepsPerTransition = 4;      // a short fibre's level is read every quarter transition
+constexpr int kFibreLineTransitions = 64;       // the fibre's line spans 64 transitions at most
+constexpr int kEndSearchTransitions = 4;        // the fall is searched four transitions around the end
+constexpr int kPulsePerEndSmoothing = 6;        // levels there are averaged over a sixth of a pulse each side
+constexpr double kEndReachPulses = 1.2;         // the end starts within 1.2 pulses before the fall
+
+}  // namespace
 
 // The last point before the noise floor (and a transition into it) where
 // the trace, averaged over half a transition, stands `margin` above the
 // floor; -1 when there is none.
 static int LastAboveFloor(const SearchState& s, double margin) {
-    const int m = std::max(3, s.tr / 2);
+    const int m = std::max(kMinMeanPoints, s.tr / 2);
     for (int i = std::min(s.n - 1, s.nf.start + s.tr); i > 0; --i)
         if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + margin) return i;
     return -1;
@@ -24,7 +117,7 @@ static int LastAboveFloor(const SearchState& s, double margin) {
 // more than the default's 3 dB (a threshold beyond the trace's range over
 // the floor cannot be met, and the fibre still shows where it stands clear
 // of the floor).
-static double SeenDrop(const SearchState& s) { return std::min<double>(s.thr.end, 3000.0); }
+static double SeenDrop(const SearchState& s) { return std::min<double>(s.thr.end, kSeenDropDb); }
 
 // Whether an event is the front panel's: it starts on the trace's first
 // point or right behind the front panel's fall.
@@ -34,11 +127,11 @@ static bool AtFrontPanel(Trace& t, const Event& e) { return e.start <= std::max(
 // or falling no faster than `steepest` (0.001 dB per point), where a
 // receiver still recovering from a reflection falls many times faster.
 static bool HoldsFibre(const SearchState& s, int a, int b, double steepest) {
-    if (b - a + 1 < 16) return false;
+    if (b - a + 1 < kMinFitPoints) return false;
     const Line l = FitLine(s.t.Sums(), a, b);
-    if (l.At(b) - s.nf.level <= std::max(2.0 * l.Sigma(), 1000.0)) return false;
+    if (l.At(b) - s.nf.level <= std::max(kFibreClearSigmas * l.Sigma(), kFibreClearDb)) return false;
     const double se = l.SlopeSe();
-    return l.slope >= -steepest - 4.0 * se && l.slope <= std::max(4.0 * se, 0.05);
+    return l.slope >= -steepest - kSlopeSigmas * se && l.slope <= std::max(kSlopeSigmas * se, kSlopeTolerance);
 }
 
 // The steepest fall of any fibre at the trace's wavelength, in 0.001 dB per
@@ -46,8 +139,8 @@ static bool HoldsFibre(const SearchState& s, int a, int b, double steepest) {
 // with room for bends and old cable (a wavelength not given counts as the
 // shortest).
 static double FibreFallAtWavelength(const Trace& t) {
-    const double dbPerKm = t.Rec().Wavelength >= 1200 ? 1.0 : 4.0;
-    return dbPerKm * 1000.0 * t.Spacing() / 97900.0;
+    const double dbPerKm = t.Rec().Wavelength >= kLongWavelengthNm ? kLongFibreFall : kShortFibreFall;
+    return dbPerKm * kDb * t.Spacing() / kPositionsPerKm;
 }
 
 // Whether a stretch a pulse long between `a` and `b` falls as slowly as
@@ -62,16 +155,16 @@ static int HeldFrom(const SearchState& s, int a, int b) {
 }
 static bool FibreBetween(const SearchState& s, int a, int b) {
     const Trace& t = s.t;
-    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
     const int held = a;
     a = HeldFrom(s, a, b);
     // Noise alone holds a few points no lower than the first; a receiver
     // held at its top holds a good part of a pulse.
-    if (a > held + std::max(1, p / 4))
+    if (a > held + std::max(1, p / kHeldPulseShare))
         a += p / 2;
     else
         a = held;
-    const int w = std::max(16, p);
+    const int w = std::max(kMinFitPoints, p);
     const double steepest = FibreFallAtWavelength(t);
     for (int i = a; i + w - 1 <= b; i += std::max(1, w / 2))
         if (HoldsFibre(s, i, i + w - 1, steepest)) return true;
@@ -90,13 +183,14 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
     Trace& t = s.t;
     const int n = s.n;
     const RunningSums& S = t.Sums();
-    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
-    const int hp = std::max(1, p / 8);
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(S, n, i - hp, i + hp); };
-    const int w = std::max(16, p / 4);
-    double bestRise = 1000.0;
+    const int w = std::max(kMinFitPoints, p / kLinePulseShare);
+    double bestRise = kRiseOverLineDb;
     int start = -1;
-    for (int v = std::max(from + w, j - 5 * p / 2); v <= j - p / 2; v += std::max(1, p / 16)) {
+    for (int v = std::max(from + w, j - kRiseSearchHalfPulses * p / 2); v <= j - p / 2;
+         v += std::max(1, p / kValleyStepsPerPulse)) {
         const Line l = FitLine(S, std::max(from, v - p), v);
         if (l.slope > 0) continue;
         int pk = -1;
@@ -109,11 +203,12 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
             }
         }
         bool back = false;
-        for (int k = pk + 1; k <= std::min(n - 1, pk + p) && !back; ++k) back = level(k) - l.At(k) <= 0.5 * rise;
-        if (pk < 0 || rise < bestRise || climb < 200.0 || !back) continue;
+        for (int k = pk + 1; k <= std::min(n - 1, pk + p) && !back; ++k)
+            back = level(k) - l.At(k) <= kBackShareOfRise * rise;
+        if (pk < 0 || rise < bestRise || climb < kMinClimbDb || !back) continue;
         bestRise = rise;
         start = v;
-        while (start < pk && t.Level(start + 1) - l.At(start + 1) <= 0.2 * rise) ++start;
+        while (start < pk && t.Level(start + 1) - l.At(start + 1) <= kRiseStartShare * rise) ++start;
     }
     return start;
 }
@@ -125,8 +220,8 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
 // stands so far out.
 static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* peakAt = nullptr) {
     Trace& t = s.t;
-    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
-    const int hp = std::max(1, p / 8);
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(t.Sums(), s.n, i - hp, i + hp); };
     int peak = -1;
     double best = -1e300;
@@ -143,9 +238,9 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
             low = v;
             valley = i;
         }
-    if (best - low < 1000.0) return -1;
+    if (best - low < kReflectionDb) return -1;
     int start = valley;
-    while (start < peak && t.Level(start + 1) <= low + 0.2 * (best - low)) ++start;
+    while (start < peak && t.Level(start + 1) <= low + kRiseStartShare * (best - low)) ++start;
     if (peakAt) *peakAt = peak;
     return start;
 }
@@ -157,17 +252,17 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
 // the rest well over it; a ghost or spike there is no more than a tenth).
 // Below the floor's level where the floor is too short to tell.
 static double FloorTop(const SearchState& s, int hp) {
-    const int a = s.nf.start, b = std::min(s.n, s.nf.start + 512);
-    if (!s.nf.valid || b - a < 64) return -1e300;
+    const int a = s.nf.start, b = std::min(s.n, s.nf.start + kFloorTopPoints);
+    if (!s.nf.valid || b - a < kMinFloorTopPoints) return -1e300;
     std::vector<double> v;
     v.reserve(static_cast<std::size_t>(b - a));
     for (int i = a; i < b; ++i) v.push_back(MeanLevel(s.t.Sums(), s.n, i - hp, i + hp));
     const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
     std::nth_element(v.begin(), mid, v.end());
     const double median = *mid;
-    const auto high = v.begin() + static_cast<std::ptrdiff_t>(v.size() * 9 / 10);
+    const auto high = v.begin() + static_cast<std::ptrdiff_t>(v.size() * kFloorSpreadTenths / kTenths);
     std::nth_element(mid, high, v.end());
-    return median + 3.0 * (*high - median);
+    return median + kFloorSpreads * (*high - median);
 }
 
 // Where the trace's last fall into the noise floor starts, behind a front
@@ -196,8 +291,8 @@ static LastFall FindLastFall(const SearchState& s) {
     Trace& t = s.t;
     const int n = s.n, last = std::min(n - 1, s.nf.start + s.tr);
     const RunningSums& S = t.Sums();
-    const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
-    const int hp = std::max(1, p / 8);
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(S, n, i - hp, i + hp); };
     // The panel's top: from the highest point until the trace lies 3 dB
     // below it, and the receiver's quarter pulse after that.
@@ -205,23 +300,23 @@ static LastFall FindLastFall(const SearchState& s) {
     for (int i = 1; i <= last; ++i)
         if (t.Level(i) > t.Level(top)) top = i;
     int topEnd = top;
-    while (topEnd < last && t.Level(topEnd) > t.Level(top) - 3000.0) ++topEnd;
-    topEnd += p / 4;
+    while (topEnd < last && t.Level(topEnd) > t.Level(top) - kTopDropDb) ++topEnd;
+    topEnd += p / kTopRecoveryShare;
     // The last point clear of the floor's noise, and on from there while
     // the trace stays a dB over the floor: a run of noise standing as high
     // after the trace has fallen into the floor is no part of the fall.
-    const double clear = std::max(s.nf.level + 1000.0, FloorTop(s, hp));
+    const double clear = std::max(s.nf.level + kFallClearDb, FloorTop(s, hp));
     for (int i = last; i > topEnd && f.floor < 0; --i)
         if (level(i) > clear) f.floor = i;
     if (f.floor >= 0)
-        while (f.floor < last && level(f.floor + 1) > s.nf.level + 1000.0) ++f.floor;
+        while (f.floor < last && level(f.floor + 1) > s.nf.level + kFallClearDb) ++f.floor;
     if (f.floor < 0) {
         f.panelOnly = top <= p;
         return f;
     }
     const int j = f.floor;
     // A reflection: its peak within a pulse and a half before the fall.
-    if (const int r = ReflectionRise(s, topEnd, std::max(topEnd, j - 3 * p / 2), j); r >= 0) {
+    if (const int r = ReflectionRise(s, topEnd, std::max(topEnd, j - kPeakSearchHalfPulses * p / 2), j); r >= 0) {
         f.start = r;
         return f;
     }
@@ -233,29 +328,31 @@ static LastFall FindLastFall(const SearchState& s) {
     // enough points for a line at the shortest, whose fall and the floor's
     // first noisy points take a few points), a few dB clear of the floor and
     // falling no faster than 20 dB/km.
-    const double steep = -4.0 * SteepestFibreSlope(t);
-    int b = j - std::max(3 * p / 4, 5), a = std::max(topEnd, std::min(j - 2 * p, b - 15));
-    if (b - a + 1 < std::max(16, p / 4)) {
+    const double steep = -kSteepLineFactor * SteepestFibreSlope(t);
+    int b = j - std::max(kLineGapQuarters * p / kQuartersPerPulse, kLineGapMinPoints),
+        a = std::max(topEnd, std::min(j - kLinePulses * p, b - kLineMinPoints));
+    if (b - a + 1 < std::max(kMinFitPoints, p / kLinePulseShare)) {
         f.panelOnly = top <= p;
         return f;
     }
     Line l = FitLine(S, a, b);
-    if (l.slope < steep || l.At(b) - s.nf.level < 3000.0) {
+    if (l.slope < steep || l.At(b) - s.nf.level < kLineClearDb) {
         const bool steepLine = l.slope < steep;
         // A fibre standing well clear of the floor falls into it over the
         // whole pulse and the receiver's quarter after it: the line lies
         // before that.
-        b = j - 5 * p / 4 - 2;
-        a = std::max(topEnd, std::min(b - 5 * p / 4, b - 15));
-        if (b - a + 1 >= std::max(16, p / 4)) l = FitLine(S, a, b);
-        if (b - a + 1 < std::max(16, p / 4) || l.slope < steep || l.At(b) - s.nf.level < 3000.0) {
+        b = j - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints;
+        a = std::max(topEnd, std::min(b - kLateLineQuarters * p / kQuartersPerPulse, b - kLineMinPoints));
+        if (b - a + 1 >= std::max(kMinFitPoints, p / kLinePulseShare)) l = FitLine(S, a, b);
+        if (b - a + 1 < std::max(kMinFitPoints, p / kLinePulseShare) || l.slope < steep ||
+            l.At(b) - s.nf.level < kLineClearDb) {
             f.panelOnly = top <= p && steepLine;
             return f;
         }
     }
-    const double gap = std::max(20.0, 3.0 * l.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+    const double gap = std::max(kLeaveMinDb, kLeaveSigmas * l.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
     int k = j;
-    while (k - 1 > b && k > j - 6 * p / 5 && l.At(k - 1) - level(k - 1) > gap) --k;
+    while (k - 1 > b && k > j - kFallReachFifths * p / kFifthsPerPulse && l.At(k - 1) - level(k - 1) > gap) --k;
     f.start = k;
     return f;
 }
@@ -264,11 +361,11 @@ static LastFall FindLastFall(const SearchState& s) {
 // wavelength over each of its halves: a receiver recovering from a
 // reflection, however noisy, where fibre behind would hold one half level.
 static bool FallsAsRecovery(const SearchState& s, int a, int b) {
-    if (b - a + 1 < 32) return false;
+    if (b - a + 1 < kMinRecoveryPoints) return false;
     const double steepest = FibreFallAtWavelength(s.t);
     for (const auto& [x, y] : {std::pair{a, (a + b) / 2}, std::pair{(a + b) / 2, b}}) {
         const Line l = FitLine(s.t.Sums(), x, y);
-        if (l.slope >= -steepest - 4.0 * l.SlopeSe() * s.t.ErrorFactor()) return false;
+        if (l.slope >= -steepest - kSlopeSigmas * l.SlopeSe() * s.t.ErrorFactor()) return false;
     }
     return true;
 }
@@ -277,31 +374,30 @@ static bool FallsAsRecovery(const SearchState& s, int a, int b) {
 // event, or a pulse past its peak where the event holds its recovery) the
 // trace falls into the floor faster than fibre can (the receiver
 // recovering from the fibre end's reflection) ends the fibre: the recovery
-// is no fibre, and nothing in it an event. Whether such a reflection
-// became the end.
-static bool EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev) {
+// is no fibre, and nothing in it an event. The index of such a reflection
+// after the end at `at`, the candidates cut behind it; -1 where there is none.
+static int EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev, int at) {
     // Judged where the trace stands a few dB clear of the floor's noise.
-    const int last = LastAboveFloor(s, 3000.0);
-    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
-    for (std::size_t k = static_cast<std::size_t>(s.endAt) + 1; k < ev.size(); ++k) {
+    const int last = LastAboveFloor(s, kClearOfNoiseDb);
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    for (std::size_t k = static_cast<std::size_t>(at) + 1; k < ev.size(); ++k) {
         const Event& r = ev[k];
         if (!r.peakOk || !FallsAsRecovery(s, std::min(r.end, r.peak + p) + 1, last)) continue;
         ev.resize(k + 1);
-        s.endAt = static_cast<int>(k);
-        return true;
+        return static_cast<int>(k);
     }
-    return false;
+    return -1;
 }
 
 // An end found at the front panel, where the trace stays up after it
 // longer than the panel's own recovery explains, moves to the start of the
 // trace's last fall: the events from there on give way to it, and the
-// panel's event ends before it.
-static void EndFrom(SearchState& s, Candidates& ev, int start, int end, int panelEnd) {
-    Event& panel = ev[static_cast<std::size_t>(s.endAt)];
+// panel's event (at `at`) ends before it. The end placed there.
+static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int end, int panelEnd) {
+    Event& panel = ev[static_cast<std::size_t>(at)];
     panel.end = std::min(panel.end, panelEnd);
-    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
-    std::size_t keep = static_cast<std::size_t>(s.endAt) + 1;
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    std::size_t keep = static_cast<std::size_t>(at) + 1;
     while (keep < ev.size() && ev[keep].end < start - p / 2) ++keep;
     ev.resize(keep);
     Event e;
@@ -309,13 +405,14 @@ static void EndFrom(SearchState& s, Candidates& ev, int start, int end, int pane
     e.end = std::min(s.n - 1, end);
     ev.push_back(e);
     MeasureOne(s.t, ev, ev.size() - 1, s.FloorStart());
-    s.endAt = static_cast<int>(ev.size()) - 1;
-    s.endPlaced = true;
+    return {static_cast<int>(ev.size()) - 1, FibreEnd::How::kPlaced};
 }
-static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
-    if (EndAtReflectionBeforeRecovery(s, ev)) return;
-    const Event& panel = ev[static_cast<std::size_t>(s.endAt)];
-    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
+// Moves an end found at the front panel's event, where the trace falls into
+// the noise, past the panel where the trace shows more; where it now lies.
+static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd end) {
+    if (const int k = EndAtReflectionBeforeRecovery(s, ev, end.at); k >= 0) return {k, end.how};
+    const Event& panel = ev[static_cast<std::size_t>(end.at)];
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
     // The panel's event may hold the end's reflection, rising out of the
     // panel's recovery or out of fibre: the fibre ends where it rises where
     // the trace after it falls into the floor faster than fibre can (the
@@ -325,29 +422,27 @@ static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
     const int lo = FrontPanelEnd(s.t) + 1;
     int peak = -1;
     if (const int r = ReflectionRise(s, lo, lo, std::min(panel.end, s.FloorStart() - 1), &peak); r > lo) {
-        const int hp = std::max(1, p / 8), past = peak + 3 * p / 2;
+        const int hp = std::max(1, p / kPulsePerSmoothing), past = peak + kPastPeakHalfPulses * p / 2;
         const RunningSums& S = s.t.Sums();
         const double fall = MeanLevel(S, s.n, r - p / 2, r - 1) - MeanLevel(S, s.n, past - hp, past + hp);
         const bool falls = FibreBetween(s, lo, r - 1) && fall >= s.thr.end;
-        if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, 3000.0))) {
+        if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, kClearOfNoiseDb))) {
             // Fibre before the reflection is no part of the panel's event.
-            EndFrom(s, ev, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
-            return;
+            return EndFrom(s, ev, end.at, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
         }
     }
     const LastFall f = FindLastFall(s);
     // The panel's reflection starts on the trace's first point where the
     // trace holds its top up to the event (the detector saw its fall).
     const int from = HeldFrom(s, 0, panel.start) + 1 >= panel.start ? 0 : panel.start;
-    if (f.start < 0 && f.panelOnly && s.endAt == 0) {
+    if (f.start < 0 && f.panelOnly && end.at == 0) {
         // Nothing behind the front panel: the fibre ends there.
         ev[0].start = 0;
         ev[0].end = std::max(ev[0].end, std::min(s.n - 1, std::max(s.tr - 1, s.nf.start - 1)));
-        s.endPlaced = true;
-        return;
+        return {0, FibreEnd::How::kPlaced};
     }
-    if (f.start < 0 || f.start <= from + s.tr / 2) return;
-    EndFrom(s, ev, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
+    if (f.start < 0 || f.start <= from + s.tr / 2) return end;
+    return EndFrom(s, ev, end.at, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
 }
 
 // The loss that decides whether the event at `i` ends the fibre. A
@@ -364,7 +459,7 @@ static void MoveEndPastFrontPanel(SearchState& s, Candidates& ev) {
 static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i) {
     const Event& e = ev[i];
     const Line &l = e.left, &r = e.right;
-    if (!e.peakOk || e.rises > 1 || !l.ok || !r.ok || r.b >= s.FloorStart() - 2) return e.loss;
+    if (!e.peakOk || e.rises > 1 || !l.ok || !r.ok || r.b >= s.FloorStart() - kFloorGapPoints) return e.loss;
     // Carried back at the fibre's slope from before the reflection where
     // that range knows it well enough over the distance (a few points
     // between the front panel and the reflection do not: their slope's
@@ -372,17 +467,19 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     // the backscatter's. (Two points give a slope without an error.)
     const double ef = s.t.ErrorFactor();
     const double slope =
-        l.Count() > 2 && 4.0 * l.SlopeSe() * ef * (r.b - e.start) <= 0.25 * s.thr.end ? l.slope : s.nf.slope;
+        l.Count() > 2 && kSlopeSigmas * l.SlopeSe() * ef * (r.b - e.start) <= kCarryShareOfEnd * s.thr.end ? l.slope
+                                                                                                           : s.nf.slope;
     auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + slope * (e.start - x)); };
     double loss = e.loss;
-    if (e.end - e.peak > 4.0 * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));
+    if (e.end - e.peak > kLongRecoveryPulses * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));
     for (std::size_t j = i; j < ev.size() && (j == i || !ev[j].peakOk); ++j) {
         const Line& q = ev[j].right;
-        if (!q.ok || q.b >= s.FloorStart() - 2) break;
+        if (!q.ok || q.b >= s.FloorStart() - kFloorGapPoints) break;
         const double se = q.SlopeSe() * ef;
-        const bool recovering = q.slope < slope - std::max({2.0 * std::fabs(slope), 4.0 * se, 0.05});
+        const bool recovering =
+            q.slope < slope - std::max({kRecoveryFallFactor * std::fabs(slope), kSlopeSigmas * se, kSlopeTolerance});
         if (j == i && !recovering) break;
-        const int m = std::max(q.Count() / 4, 2);
+        const int m = std::max(q.Count() / kRangeTailShare, kRangeTailMinPoints);
         loss = std::max(loss, carriedBack(q.b - 0.5 * (m - 1), MeanLevel(s.t.Sums(), s.n, q.b - m + 1, q.b)));
         if (!recovering) break;
     }
@@ -390,19 +487,17 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
 }
 
 // The first event after which the loss reaches the end threshold, or after
-// which no backscatter comes before the noise floor.
-Candidates FindFibreEnd(SearchState& s, Candidates ev) {
+// which no backscatter comes before the noise floor; none where neither.
+static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     const Thresholds& thr = s.thr;
-    int& endAt = s.endAt;
-    Candidates& merged = ev;
     Scratch& sc = s.sc;
-    for (std::size_t i = 0; i < merged.size() && endAt < 0; ++i) {
+    for (std::size_t i = 0; i < merged.size(); ++i) {
         const Event& e = merged[i];
         if (e.report && e.lossOk && EndLoss(s, merged, i) >= thr.end) {
-            endAt = static_cast<int>(i);
+            return {static_cast<int>(i), FibreEnd::How::kByLoss};
         } else if (nf.valid) {
             bool backscatter = false;
             for (std::size_t j = i; j < merged.size() && !backscatter; ++j) {
@@ -410,8 +505,9 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                 const int b = (j + 1 < merged.size() ? merged[j + 1].start : nf.start) - 1;
                 // The backscatter before the event, where there is any, less
                 // the end threshold: the level the fibre must come back to.
-                const bool leftFibre = e.left.ok && e.left.Count() >= 3 * tr &&
-                                       std::fabs(e.left.slope - nf.slope) <= std::max(std::fabs(nf.slope), 0.05);
+                const bool leftFibre =
+                    e.left.ok && e.left.Count() >= kLeftFibreTransitions * tr &&
+                    std::fabs(e.left.slope - nf.slope) <= std::max(std::fabs(nf.slope), kSlopeTolerance);
                 const double minLevel = leftFibre ? e.left.At(e.start) + nf.slope * (a - e.start) - thr.end : -1e300;
                 backscatter = IsBackscatter(t, nf, a, std::min(b, nf.start - 1), minLevel);
                 if (b >= nf.start - 1) break;
@@ -427,12 +523,14 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                 const int fall = LastAboveFloor(s, thr.end);
                 auto sizeOf = [&](const Event& c) {
                     const double before = c.left.ok ? c.left.At(c.start) : t.Level(c.start);
-                    double size = before - MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(16, 2 * tr));
+                    double size = before - MeanLevel(t.Sums(), n, c.end + 1,
+                                                     c.end + std::max(kAfterMinPoints, kAfterTransitions * tr));
                     if (c.peakOk) size = std::max(size, c.height);
                     if (c.lossOk) size = std::max(size, std::fabs(c.loss));
                     return size;
                 };
                 std::vector<double>& drops = sc.tmp;
+                int endAt = -1;
                 for (const bool skipGoingOn : {true, false}) {
                     drops.clear();
                     double most = -1e300;
@@ -451,23 +549,29 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
                     if (most == -1e300 && skipGoingOn) continue;
                     endAt = static_cast<int>(i);
                     for (std::size_t j = 0; j < drops.size(); ++j)
-                        if (drops[j] > -1e300 && drops[j] >= 0.5 * most) {
+                        if (drops[j] > -1e300 && drops[j] >= kEndShareOfLargest * most) {
                             endAt = static_cast<int>(i + j);
                             break;
                         }
                     break;
                 }
-                if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)])) MoveEndPastFrontPanel(s, merged);
-                s.intoNoise = true;
+                const FibreEnd end{endAt, FibreEnd::How::kIntoNoise};
+                if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)]))
+                    return MoveEndPastFrontPanel(s, merged, end);
+                return end;
             }
         }
     }
+    return {};
+}
+
+Candidates FindFibreEnd(SearchState& s, Candidates ev) {
+    s.fibreEnd = FindEnd(s, ev);
     return ev;
 }
 
-Candidates JoinEndConnector(SearchState& s, Candidates ev) {
-    int& endAt = s.endAt;
-    Candidates& merged = ev;
+static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) {
+    int& endAt = end.at;
     // A reflection without a loss of its own that the end follows within
     // two pulses of clean fibre (the end's connector) starts the end; the
     // front panel's reflection at the trace's start is no such connector.
@@ -476,30 +580,34 @@ Candidates JoinEndConnector(SearchState& s, Candidates ev) {
         Event& p = merged[static_cast<std::size_t>(endAt) - 1];
         const Event& e = merged[static_cast<std::size_t>(endAt)];
         if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= s.thr.splice) &&
-            e.start - p.end - 1 < std::max(2, static_cast<int>(std::lround(2 * t.PulsePoints())))) {
+            e.start - p.end - 1 <
+                std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints())))) {
             p.end = e.end;
             p.rises += e.rises;
             merged.erase(merged.begin() + endAt);
             --endAt;
         }
     }
+    return end;
+}
+
+Candidates JoinEndConnector(SearchState& s, Candidates ev) {
+    s.fibreEnd = JoinConnector(s, ev, s.fibreEnd);
     return ev;
 }
 
 // A short fibre behind a long pulse, or an end at the launch junction: the
 // end, or the last event when there is none, runs into the noise.
-Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
+static FibreEnd SplitFromNoise(SearchState& s, Candidates& merged, FibreEnd end) {
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const Thresholds& thr = s.thr;
     const int n = s.n, tr = s.tr;
-    int& endAt = s.endAt;
-    bool& intoNoise = s.intoNoise;
-    Candidates& merged = ev;
+    const int endAt = end.at;
     // The end is split off it at the last fall below the noise floor plus
     // the end threshold, or at the rise of its reflection just before. An
     // end found at the trace's start holds the front reflection too.
-    const int ti = s.endPlaced  ? -1
+    const int ti = end.Placed() ? -1
                    : endAt >= 0 ? (endAt == 0 && merged[0].start <= tr ? 0 : -1)
                                 : static_cast<int>(merged.size()) - 1;
     if (nf.valid && ti >= 0 && merged[static_cast<std::size_t>(ti)].start < nf.start &&
@@ -510,7 +618,7 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
         if (j > g.start) {
             // A rise out of the trace's first point is the front panel's own
             // reflection: then it counts from behind that.
-            int base = std::max(g.start, j - 2 * tr - 1);
+            int base = std::max(g.start, j - kSplitBackTransitions * tr - 1);
             if (base == 0) base = FrontPanelEnd(t) + 1;
             int k = j;
             for (int i = base + 1; i < j; ++i)
@@ -527,58 +635,61 @@ Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
             } else {
                 g.start = std::max(g.start, k);
             }
-            endAt = static_cast<int>(merged.size()) - 1;
-            intoNoise = true;
+            return {static_cast<int>(merged.size()) - 1, FibreEnd::How::kIntoNoise};
         }
     }
+    return end;
+}
+
+Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
+    s.fibreEnd = SplitFromNoise(s, ev, s.fibreEnd);
     return ev;
 }
 
-Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
+static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
-    int& endAt = s.endAt;
-    Candidates& merged = ev;
-    if (endAt >= 0) {
-        merged.resize(static_cast<std::size_t>(endAt) + 1);
+    if (end.Found()) {
+        merged.resize(static_cast<std::size_t>(end.at) + 1);
     } else if (nf.valid && nf.start < n && (merged.empty() || nf.start > merged.back().end + 1)) {
         // The trace fades into the noise without a clear step.
         Event e;
         const int from = merged.empty() ? 0 : merged.back().end + 1;
-        const int w = std::max(16, static_cast<int>(std::lround(2 * t.PulsePoints())));
-        e.start =
-            std::max(from, ChangePoint(t, std::max(from, nf.start - 2 * w), std::min(n - 1, nf.start + w), 2 * w));
+        const int w = std::max(kFadeMinWindow, static_cast<int>(std::lround(kFadeWindowPulses * t.PulsePoints())));
+        e.start = std::max(from, ChangePoint(t, std::max(from, nf.start - kFadeBackWindows * w),
+                                             std::min(n - 1, nf.start + w), kFadeBackWindows * w));
         e.end = std::min(n - 1, e.start + tr - 1);
         // Nothing but the front panel before it: where no stretch falls as
         // slowly as fibre at the trace's wavelength, the end is the start of
         // the trace's last fall. Where fibre runs from the start (a launch
         // without the panel's reflection) and stands the end threshold over
         // the floor, the fibre's end is found on it by that threshold.
-        const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
+        const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
         const bool fibre = LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, nf.start - p / 2);
+        FibreEnd::How how = FibreEnd::How::kIntoNoise;
         if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {
             const LastFall f = FindLastFall(s);
             if (f.start > from + tr / 2) {
                 e.start = f.start;
                 e.end = std::min(n - 1, std::max(f.floor, f.start + tr - 1));
-                s.endPlaced = true;
+                how = FibreEnd::How::kPlaced;
             } else if (f.panelOnly) {
                 // Nothing behind the front panel: the fibre ends there.
-                s.endPlaced = true;
-                s.intoNoise = true;
-                if (!merged.empty()) {
-                    endAt = 0;
-                    return ev;
-                }
+                if (!merged.empty()) return {0, FibreEnd::How::kPlaced};
                 e.start = 0;
                 e.end = std::min(n - 1, std::max(tr - 1, nf.start - 1));
+                how = FibreEnd::How::kPlaced;
             }
         }
         merged.push_back(e);
-        endAt = static_cast<int>(merged.size()) - 1;
-        s.intoNoise = true;
+        return {static_cast<int>(merged.size()) - 1, how};
     }
+    return end;
+}
+
+Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
+    s.fibreEnd = CloseAt(s, ev, s.fibreEnd);
     return ev;
 }
 
@@ -587,7 +698,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     Candidates& merged = ev;
-    if (s.endAt >= 0 && !s.endPlaced) {
+    if (s.fibreEnd.Found() && !s.fibreEnd.Placed()) {
         Event& e = merged.back();
         // A reflection standing a clear dB out of the fibre before it is
         // the end's, whatever lies past it: a short range squeezed before a
@@ -596,31 +707,33 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         // fibre can (the receiver recovering from it), whatever its return
         // loss: that tail is no fibre to place a non-reflective end on.
         const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
-        const int p = std::max(4, static_cast<int>(std::lround(t.PulsePoints())));
-        const bool standsOut = e.left.ok && e.height >= std::max(1000.0, 10.0 * e.sigma);
+        const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+        const bool standsOut = e.left.ok && e.height >= std::max(kStandsOutDb, kStandsOutSigmas * e.sigma);
         const bool reflects =
             e.peakOk || (standsOut && rl != model::kNoValue && rl <= s.thr.refl) ||
-            (standsOut && FallsAsRecovery(s, std::min(e.end, e.peak + p) + 1, LastAboveFloor(s, 3000.0)));
+            (standsOut && FallsAsRecovery(s, std::min(e.end, e.peak + p) + 1, LastAboveFloor(s, kClearOfNoiseDb)));
         // A reflecting end starts where its reflection rises, about a pulse
         // before its peak; a start placed far earlier came from a line that
         // the trace left for another reason (a launch cable still settling
         // after the front panel).
-        if (reflects && e.peak - e.start > 1.25 * t.PulsePoints()) {
+        if (reflects && e.peak - e.start > kRiseBeforePeakPulses * t.PulsePoints()) {
             const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
             e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
         }
         const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
-        const int q = std::min(e.start - 2 * tr, (nf.valid ? nf.start : n) - 4 * tr);
+        const int q =
+            std::min(e.start - kLineGapTransitions * tr, (nf.valid ? nf.start : n) - kFloorGapTransitions * tr);
         // A fibre too short for a line behind the front panel's reflection,
         // or from the trace's start where nothing comes before the end and
         // the receiver is not held at its top there (a short fibre behind a
         // long pulse): the highest level it holds stands for it.
         const int held = HeldFrom(s, 0, n - 1), pulse = static_cast<int>(std::lround(t.PulsePoints()));
-        const bool alone = merged.size() == 1 &&
-                           !(held > pulse / 4 && MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - 1000.0);
-        const bool shortFibre =
-            !reflects && q - prev < 3 * tr && (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
-        if (!reflects && (q - prev >= 3 * tr || shortFibre)) {
+        const bool alone =
+            merged.size() == 1 && !(held > pulse / kHeldPulseShare &&
+                                    MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - kHeldDropDb);
+        const bool shortFibre = !reflects && q - prev < kMinLineTransitions * tr &&
+                                (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
+        if (!reflects && (q - prev >= kMinLineTransitions * tr || shortFibre)) {
             Line fibre;
             int lo = std::max(prev, q - 1);
             if (shortFibre) {
@@ -634,14 +747,14 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                     return ev;
                 }
                 fibre.y0 = -1e300;
-                for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / 4))
+                for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / kScanStepsPerTransition))
                     fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
             } else {
-                fibre = FitLine(t.Sums(), std::max(prev, q - 64 * tr), q);
+                fibre = FitLine(t.Sums(), std::max(prev, q - kFibreLineTransitions * tr), q);
             }
-            const int a = shortFibre ? lo : std::max(prev, e.start - 4 * tr);
-            const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + 4 * tr);
-            const int m = std::max(3, tr / 2);
+            const int a = shortFibre ? lo : std::max(prev, e.start - kEndSearchTransitions * tr);
+            const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + kEndSearchTransitions * tr);
+            const int m = std::max(kMinMeanPoints, tr / 2);
             // A threshold deeper than the fibre stands over the floor cannot
             // be met: the fibre ends where it is last seen over the floor.
             const double drop =
@@ -652,10 +765,10 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                 if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
                     // The trace takes about a pulse to fall: back to where it
                     // starts to leave the fibre's line, within a pulse.
-                    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / 6)));
-                    const double low =
-                        std::max(20.0, 3.0 * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
-                    const int reach = static_cast<int>(std::ceil(1.2 * t.PulsePoints()));
+                    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPulsePerEndSmoothing)));
+                    const double low = std::max(
+                        kLeaveMinDb, kLeaveSigmas * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+                    const int reach = static_cast<int>(std::ceil(kEndReachPulses * t.PulsePoints()));
                     int k = j;
                     while (k - 1 > lo && k > j - reach &&
                            fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
@@ -668,6 +781,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         }
     }
     return ev;
+}
+
+void ReportAsFibreEnd(const SearchState& s, Event& e) {
+    e.kind = EventKind::kFiberEnd;
+    e.report = true;
+    if (s.fibreEnd.IntoNoise() && !(e.lossOk && e.loss >= s.thr.end)) e.lossOk = false;
 }
 
 }  // namespace analysis::detail

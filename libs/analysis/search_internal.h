@@ -141,9 +141,21 @@ struct SearchState {
     int n, tr, h1;
     NoiseFloor nf;
     std::vector<Region> fine;  // the fine scale's regions
-    int endAt = -1;            // index of the fibre end, -1 while there is none
-    bool intoNoise = false;    // the fibre end is where the trace falls into the noise
-    bool endPlaced = false;    // the end was placed at the trace's last fall behind the front panel
+    // The fibre end, handed from each end stage to the next: which event ends
+    // the fibre and how it was found.
+    struct FibreEnd {
+        enum class How {
+            kByLoss,     // its loss reaches the end threshold
+            kIntoNoise,  // the trace falls into the noise at it
+            kPlaced,     // placed at the trace's last fall behind the front panel (into the noise too)
+        };
+        int at = -1;  // index of the end's event, -1 while there is none
+        How how = How::kByLoss;
+        bool Found() const { return at >= 0; }
+        bool IntoNoise() const { return how != How::kByLoss; }
+        bool Placed() const { return how == How::kPlaced; }
+    };
+    FibreEnd fibreEnd;
     SearchFeatures* features = nullptr;
     // First point of the noise floor; the point count when there is none.
     int FloorStart() const { return nf.valid ? nf.start : n; }

@@ -1,0 +1,23 @@
+// Tuning shared by the event search's stages in event_search.cpp and
+// search_fibre_end.cpp: how a fall is told from fibre, and how levels are
+// smoothed.
+#pragma once
+
+namespace analysis::detail {
+
+// A slope differs from another clearly where it lies this many of its
+// standard errors away: the fitted slope's error understates the smoothed
+// trace's, and four keeps noise from passing for a fall.
+inline constexpr double kSlopeSigmas = 4.0;
+// The least slope difference, in 0.001 dB per point, that tells a fall from
+// fibre where a line's error is tiny (long stretches of a quiet trace).
+inline constexpr double kSlopeTolerance = 0.05;
+// A stretch falling faster than the fibre by this many times the fibre's own
+// slope is a receiver still recovering, not backscatter.
+inline constexpr double kRecoveryFallFactor = 2.0;
+// Levels that look for a reflection's rise or peak are averaged over this
+// fraction of a pulse each side: enough to quiet the noise, short enough to
+// keep a pulse-wide reflection's shape.
+inline constexpr int kPulsePerSmoothing = 8;
+
+}  // namespace analysis::detail
