@@ -161,18 +161,18 @@ struct SearchState {
     int FloorStart() const { return nf.valid ? nf.start : n; }
 };
 
-// The fibre end: endAt is the first reported event whose loss reaches the
+// The fibre end: fibreEnd.at is the first reported event whose loss reaches the
 // end threshold, or the largest event between the last backscatter and the
 // noise floor; -1 when neither exists. Events are not changed.
 Candidates FindFibreEnd(SearchState& s, Candidates ev);
 // A reflection without a loss of its own close before the end (the end's
-// connector) becomes the end's start; endAt follows.
+// connector) becomes the end's start; fibreEnd follows.
 Candidates JoinEndConnector(SearchState& s, Candidates ev);
 // An end (or last event) that runs into the noise floor is split at its
-// last fall below the floor plus the end threshold; endAt then names it.
+// last fall below the floor plus the end threshold; fibreEnd.at then names it.
 Candidates SplitEndFromNoise(SearchState& s, Candidates ev);
 // Nothing follows the end; a trace that fades into the noise without one
-// gets an end where it does. Afterwards endAt >= 0 means the last event is
+// gets an end where it does. Afterwards fibreEnd.at >= 0 means the last event is
 // the end.
 Candidates CloseAtFibreEnd(SearchState& s, Candidates ev);
 // A non-reflective end starts at the first point where the trace falls the
