@@ -10,6 +10,7 @@
 #include "mainwindow/help_window.h"
 #include "model/text_fields.h"
 #include "platform/widgets/qt_printer.h"
+#include "ui/option_keys.h"
 
 namespace mainwindow {
 
@@ -21,6 +22,7 @@ void PrepareApplication(QApplication& app) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.ql518300c.QL518300C.svg")));
     model::SetBeepHandler([] { QApplication::beep(); });
     InstallHelpKey(app);
+    ui::InstallOptionArrowKeys(app);
 }
 
 void Main(Application& program) {

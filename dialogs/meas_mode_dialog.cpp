@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 #include "dialogs/analysis_window_context.h"
 #include "mainwindow/core/dialog_host.h"
@@ -64,6 +65,16 @@ void SelectDlg::Form_Load() {
     FontAndCentre();
     answer_ = model::DlgCancelled;
     ShowDispMode(ws_.SelState.DispMode[0]);
+}
+
+void SelectDlg::showEvent(QShowEvent* e) {
+    ChoiceDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    // The mode in effect has the focus, its focus frame showing as after a
+    // Tab into the group, so that the arrow keys move from it at once.
+    // Showing a window clears the frame's flag: it is set after.
+    (OptMode[0]->isChecked() ? OptMode[0] : OptMode[1])->setFocus(Qt::TabFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 ModeOptions SelectDlg::Options() const {

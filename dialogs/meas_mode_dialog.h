@@ -38,6 +38,9 @@ public:
     std::array<QRadioButton*, 2> OptMode{};
     std::array<QRadioButton*, 2> OptWave{};
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void SetOptions(const ModeOptions& o);
 };

@@ -83,14 +83,18 @@ void TraceView::BuildWaveArea(QWidget* area) {
     using ui::design::Make;
     auto N = [](const char* name) { return QString::fromLatin1(name); };
 
+    // The bars are drawn in black on white and shown in the palette's text
+    // and base colours, as the strip under the waveform.
     hBar_ = Make<PictureBox>(area, N("HBar"), 300, 1350, 7515, 135);
     hBar_->SetBackColor(0xFFFFFF);
+    hBar_->SetInPaletteColors(true);
     hBarMove_ = Make<PictureBox>(hBar_, N("HBarMove"), 0, 0, 7515, 135);
     hBarMove_->SetBackColor(0xFF0000);
     hBarMove_->setCursor(Qt::SizeHorCursor);
 
     vBarA_ = Make<PictureBox>(area, N("VBarA"), 60, 1500, 180, 3015);
     vBarA_->SetBackColor(0xFFFFFF);
+    vBarA_->SetInPaletteColors(true);
     vBarMove_ = Make<PictureBox>(vBarA_, N("VBarMove"), 0, 0, 180, 3015);
     vBarMove_->SetBackColor(0xFF0000);
     vBarMove_->setCursor(Qt::SizeVerCursor);
@@ -215,7 +219,6 @@ OverlayEnv TraceView::DrawingEnv() {
     c.PosMarker = posMarker_;
     env.CursorMode = b_.CursorMode;
     env.SizeFactorX = b_.Look.SizeFactorX;
-    env.FormForeColor = b_.Window.palette().color(QPalette::WindowText);
     env.MouseBusy = mouseBusy_;
     env.DiffWave = &b_.DiffWave;
     return env;

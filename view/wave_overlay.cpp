@@ -459,7 +459,7 @@ void DrawHBar(OverlayEnv& env, int flag) {
     if (flag != 1) {
         const std::int32_t x0 = std::max(Nearest(px(s.DispLeft)), 0);
         const std::int32_t x1 = std::min(Nearest(px(s.DispRight)), static_cast<std::int32_t>(w));
-        PaintBox(bar, x0, 0, x1, h, env.FormForeColor);
+        PaintBox(bar, x0, 0, x1, h, Qt::black);
     }
     if (QWidget* move = env.Controls.HBarMove) {
         const int width = std::min(Nearest(px(static_cast<double>(s.DispRight) - s.DispLeft)),
@@ -509,7 +509,7 @@ void DrawVBar(OverlayEnv& env, int flag) {
 
     const double xTrack = std::floor((w - 1) / 2);
     PaintLine(bar, QPointF(xTrack, 0), QPointF(xTrack, h), Bgr(ws.Colors.BarColor));
-    if (flag != 1) PaintBox(bar, 0, yOf(s.DispBottom), w, yOf(s.DispTop), env.FormForeColor);
+    if (flag != 1) PaintBox(bar, 0, yOf(s.DispBottom), w, yOf(s.DispTop), Qt::black);
     if (QWidget* move = env.Controls.VBarMove) {
         const int top = Nearest(yOf(s.DispTop));
         const int height = Nearest((static_cast<double>(s.DispTop) - s.DispBottom) / range * h);

@@ -58,7 +58,6 @@ struct OverlayEnv {
     ViewRequests* Requests = nullptr;  // the fibre-end view's and floating windows' steps
     std::int16_t CursorMode = 0;       // 0 the selected marker's line, 1 all lines
     double SizeFactorX = 1.0;
-    QColor FormForeColor{Qt::black};
     std::int16_t MouseBusy = 0;           // a mouse button held on the waveform
     DiffWaveRequest* DiffWave = nullptr;  // the difference window's redraw request
 };

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "model/sel_state.h"
 #include "pair_fixture.h"
 #include "platform/widgets/msg_box.h"
+#include "testsupport/input_events.h"
+#include "ui/option_keys.h"
 
 namespace {
 
@@ -224,6 +227,10 @@ TEST_F(SelWaveTest, CancelClosesTheDifferenceWindowTheCloseBoxDoesNot) {
 
 class SelectDlgTest : public PairFixture {
 protected:
+    static void SetUpTestSuite() {
+        testing_qt::EnsureApplication();
+        ui::InstallOptionArrowKeys(*qApp);
+    }
     SelectDlgTest() {
         ws.SelState.CurWave[0] = 0;
         ws.SelState.MeasStateNo = 0;
@@ -263,6 +270,40 @@ TEST_F(SelectDlgTest, OptionsOfferedByModeAndTraceCount) {
     d->OptMode[0]->click();
     EXPECT_TRUE(d->OptWave[0]->isChecked());
     EXPECT_FALSE(d->OptWave[1]->isEnabled()) << "from multi-fibre only emulation";
+}
+
+// The dialog opens with the focus on the mode in effect, its focus frame
+// showing; every arrow key moves between the two modes, the mode reached
+// checked, focused and acted on as by a click.
+TEST_F(SelectDlgTest, ArrowKeysMoveBetweenTheModes) {
+    ws.SelState.DispMode[0] = model::ModeMultiFiber;
+    Load(0, Fibre());
+    Load(1, Fibre());
+    auto d = Load_();
+    d->activateWindow();
+    QApplication::setActiveWindow(d.get());
+    const std::array<QRadioButton*, 2>& mode = d->OptMode;
+    EXPECT_TRUE(mode[1]->isChecked());
+    EXPECT_TRUE(mode[1]->hasFocus());
+    QStyleOptionButton look;
+    look.initFrom(mode[1]);
+    EXPECT_TRUE(look.state.testFlag(QStyle::State_HasFocus) && look.state.testFlag(QStyle::State_KeyboardFocusChange))
+        << "focus frame";
+
+    struct Step {
+        int Key;
+        int Then;
+    };
+    int at = 1;
+    for (const Step s : {Step{Qt::Key_Left, 0}, Step{Qt::Key_Right, 1}, Step{Qt::Key_Up, 0}, Step{Qt::Key_Down, 1},
+                         Step{Qt::Key_Right, 1}, Step{Qt::Key_Up, 0}, Step{Qt::Key_Left, 0}}) {
+        testing_qt::Key(mode[static_cast<std::size_t>(at)], s.Key);
+        at = s.Then;
+        EXPECT_TRUE(mode[static_cast<std::size_t>(at)]->isChecked()) << s.Key;
+        EXPECT_TRUE(mode[static_cast<std::size_t>(at)]->hasFocus()) << s.Key;
+    }
+    EXPECT_TRUE(d->OptWave[0]->isEnabled()) << "emulation offers its waveform option";
+    EXPECT_TRUE(d->OptWave[0]->isChecked());
 }
 
 TEST_F(SelectDlgTest, TheModeInEffectChangesNothing) {

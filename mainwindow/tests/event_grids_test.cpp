@@ -157,4 +157,30 @@ TEST_F(DarkEventGridsTest, PicturesAndTheStripTakeTheDarkGround) {
     EXPECT_EQ(band.pixel(0, 0), base);
 }
 
+// The position bars beside the waveform take the dark ground too: no white,
+// their ground the palette's base and the shown range's box in its text
+// colour.
+TEST_F(DarkEventGridsTest, PositionBarsTakeTheDarkGround) {
+    const QRgb base = QApplication::palette().color(QPalette::Base).rgb();
+    const QRgb text = QApplication::palette().color(QPalette::Text).rgb();
+    OpenSampleEventTable();
+    for (const char* name : {"HBar", "VBarA"}) {
+        SCOPED_TRACE(name);
+        auto* bar = area->findChild<platform::PictureBox*>(QLatin1String(name));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->isVisibleTo(area));
+        const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int whites = 0, grounds = 0, strokes = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                whites += shown.pixel(x, y) == qRgb(255, 255, 255);
+                grounds += shown.pixel(x, y) == base;
+                strokes += shown.pixel(x, y) == text;
+            }
+        EXPECT_EQ(whites, 0);
+        EXPECT_GT(grounds, 0);
+        EXPECT_GT(strokes, 0);
+    }
+}
+
 }  // namespace
