@@ -134,10 +134,6 @@ void PlaceButtons(QDialog* dialog, QLayout* grid, QWidget* lead, bool japanese, 
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    // Fixed at its laid-out size, as the program's other dialogs: a window
-    // manager draws a resize handle, in its own colours, under a window
-    // that can be resized.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace tracedialogs::detail

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLayout>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +100,6 @@ TEST_F(TraceDialogsTest, OpenDialogKeepsPrefilledSlotsAndReturnsEditsAndFlag) {
 
     Scripted s([](QDialog& d) {
         auto& dlg = dynamic_cast<OpenFileDialog&>(d);
-        dlg.layout()->activate();
-        EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "not resizable";
         EXPECT_EQ(dlg.FileName[2]->text(), QStringLiteral("one.sor"));
         EXPECT_EQ(dlg.Group[3]->text(), QStringLiteral("4"));
         // A slot typed by hand: folder left empty takes the start folder,
