@@ -422,6 +422,18 @@ int Sweep(int argc, char** argv) {
     return 0;
 }
 
+// Searches the record `built` again at one of the sweep's threshold sets
+// (the set of all zeros keeps the record's own).
+void SearchAtSet(Slot& s, const model::TraceRecord& built, const sweep::ThresholdSet& set) {
+    s.Rec() = built;
+    if (set.splice || set.refl || set.end) {
+        s.Rec().SpliceThreshold = set.splice;
+        s.Rec().ReflThreshold = set.refl;
+        s.Rec().EndThreshold = set.end;
+    }
+    analysis::a_ReSearchExec(0, s.Request());
+}
+
 // One synthetic case of the sweep: its events and verdict at each
 // threshold set, and its points FIRST to LAST where given.
 int PrintCase(const std::string& id, int first, int last, int step) {
@@ -438,13 +450,7 @@ int PrintCase(const std::string& id, int first, int last, int step) {
                 std::printf("%d %d\n", i, s.slot->Data16[static_cast<std::size_t>(i)]);
             const auto& sets = sweep::ThresholdSets();
             for (std::size_t k = 0; k < sets.size(); ++k) {
-                s.Rec() = built;
-                if (sets[k].splice || sets[k].refl || sets[k].end) {
-                    s.Rec().SpliceThreshold = sets[k].splice;
-                    s.Rec().ReflThreshold = sets[k].refl;
-                    s.Rec().EndThreshold = sets[k].end;
-                }
-                analysis::a_ReSearchExec(0, s.Request());
+                SearchAtSet(s, built, sets[k]);
                 std::printf("[%s] %s %s\n", sets[k].name, res.bySet[k].right ? "right" : "WRONG",
                             res.bySet[k].why.c_str());
                 PrintEvents(s.Rec());
@@ -478,13 +484,7 @@ int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
 int Dump(int argc, char** argv) {
     const auto& sets = sweep::ThresholdSets();
     auto searchAt = [&](Slot& s, const model::TraceRecord& built, std::size_t k) {
-        s.Rec() = built;
-        if (sets[k].splice || sets[k].refl || sets[k].end) {
-            s.Rec().SpliceThreshold = sets[k].splice;
-            s.Rec().ReflThreshold = sets[k].refl;
-            s.Rec().EndThreshold = sets[k].end;
-        }
-        analysis::a_ReSearchExec(0, s.Request());
+        SearchAtSet(s, built, sets[k]);
         std::printf("  [%s]\n", sets[k].name);
         PrintEvents(s.Rec());
     };
