@@ -407,6 +407,12 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
                                                   kSlopeTolerance}) &&
                    l.At(b) > nx.left.At(b) - 1.0;
         }
+        // Nor one within a recovery window behind a clipped front panel: the
+        // receiver's slow recovery is judged over windows that long, and the
+        // last bend of its tail reads as such a feature.
+        if (!tail && panel && e.saturated && b - a < std::max(s.tr / 2, kRecoveryMinWindow) && !nx.peakOk &&
+            Judge(t, nx, s.thr) != Verdict::Report)
+            tail = true;
         if (tail) {
             e.end = std::max(e.end, nx.end);
             ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -534,6 +540,11 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
         Event& e = ev[i];
         if (e.report && !(hasEnd && i + 1 == ev.size()) && Judge(s.t, e, s.thr) != Verdict::Report) e.report = false;
     }
+    // A clipped front panel is listed whatever the thresholds, its
+    // reflectance a bound; one the detector saw only falling shows its
+    // clipped top here, started at the trace's first point.
+    if (!ev.empty() && ev[0].start == 0 && ev[0].peakOk && ev[0].saturated && !(hasEnd && ev.size() == 1))
+        ev[0].report = true;
     for (Event& e : ev) e.kind = KindOf(e);
     if (hasEnd) ReportAsFibreEnd(s, ev.back());
     if (s.features) {

@@ -61,10 +61,9 @@ constexpr double kRightJudgePulses = 2.0;
 // 0.02 dB at least.
 constexpr double kPeakSigmas = 5.0;
 constexpr double kMinPeakHeight = 20.0;
-// A top held at the trace's highest level over three points, with the
-// trace scattering 0.003 dB or more, is clipped by the receiver.
+// A top held at the trace's highest level over three points at least, and
+// over more than the pulse, is clipped by the receiver.
 constexpr int kMinFlatTop = 3;
-constexpr double kMinClipSigma = 3.0;
 
 double DefaultBackscatter(std::int32_t wavelength) {
     double best = kOtherBandBackscatterDb;
@@ -141,7 +140,9 @@ Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
         const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
         reflPass = rl != kNoValue && rl <= thr.refl;
     }
-    if (lossPass || reflPass) return Verdict::Report;
+    // A reflection that clipped is reported whatever its apparent
+    // reflectance: that is only a bound.
+    if (lossPass || reflPass || (e.peakOk && e.saturated)) return Verdict::Report;
     return (clearLoss || e.peakOk) ? Verdict::Barrier : Verdict::Drop;
 }
 
@@ -313,7 +314,11 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
     e.peakOk = top - sides > std::max(kPeakSigmas * std::min(e.sigma, topNoise), kMinPeakHeight);
     e.saturated = rawTop >= kAxisTop;
-    if (!e.saturated && flat >= kMinFlatTop && e.sigma >= kMinClipSigma) e.saturated = rawTop >= t.MaxLevel();
+    // A top held at the trace's highest level for longer than the pulse
+    // lasts is the receiver held at its ceiling: no reflection's peak stays
+    // level longer than its pulse (a quiet trace rounds an unclipped top of
+    // a pulse's length to one level too).
+    if (!e.saturated && flat >= kMinFlatTop && flat > t.PulsePoints()) e.saturated = rawTop >= t.MaxLevel();
 }
 
 std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {
