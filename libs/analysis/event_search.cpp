@@ -61,6 +61,7 @@ constexpr int kLongWindowMin = 64;            // 64 points at least,
 constexpr int kLongerWindowTransitions = 32;  // and over 32 transitions,
 constexpr int kLongerWindowMin = 256;         // 256 points at least
 constexpr int kFlatteningMinWindow = 6;       // fewest points a flattening behind the panel is fitted over
+constexpr double kRecoveryWander = 0.5;       // a slow recovery's rate wanders by half its fall beyond the fibre's
 constexpr double kOutOfRecoveryDb = kDb;      // a reflection standing a dB out of the panel's recovery ends it
 constexpr double kPanelClearDb = kDb;         // the panel's recovery ends in fibre a dB clear of the floor
 constexpr double kMinRiseDb = kDb;            // a separate rise inside a recovery climbs a dB,
@@ -255,9 +256,11 @@ bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
 // Where a loss begins in [from, to] behind a reflection: the reflection's
 // fall and the receiver's recovery after it only ever flatten towards the
 // fibre, so where the trace, fitted over windows of w points, falls clearly
-// faster again than it already did, a new fall has begun. The start of the
-// flattest window before it, or -1.
-int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope) {
+// faster again than it already did, a new fall has begun (faster by more
+// than `wander` times the flattest window's own fall beyond the fibre's,
+// where a recovery's rate is known to wander). The start of the flattest
+// window before it, or -1.
+int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0) {
     const RunningSums& S = t.Sums();
     const double ef = t.ErrorFactor();
     double flat = -1e300, flatSe = 0.0;
@@ -271,8 +274,8 @@ int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope) {
             at = j;
             continue;
         }
-        const double tol = std::max(
-            {kSlopeSigmas * std::hypot(se, flatSe), kFallSlopeShare * std::fabs(fibreSlope), kMinFallTolerance});
+        const double tol = std::max({kSlopeSigmas * std::hypot(se, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
+                                     kMinFallTolerance, wander * (fibreSlope - flat)});
         if (l.slope < flat - tol && l.slope < fibreSlope - tol) return at;
     }
     return -1;
@@ -333,12 +336,25 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
-        if (!panel && (e.saturated || e.height >= kStrongReflectionDb))
+        if (!panel && (e.saturated || e.height >= kStrongReflectionDb)) {
             for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),
                                  std::max(kLongerWindowTransitions * tr, kLongerWindowMin)}) {
                 w = wl;
                 end = RecoveryEnd(t, end, limit, w, nf.slope, base);
             }
+            // The long windows step over a loss in the recovery's slow tail,
+            // which falls faster than fibre too; but the recovery only
+            // flattens, so it is over where the trace flattened before a
+            // new fall, judged over windows a transition long from where
+            // the receiver leaves its top.
+            const int stepWindow = std::max(tr, kRecoveryMinWindow);
+            int from = std::max(e.end, e.peak) + 1;
+            while (from < end && t.Level(from) >= t.Level(e.peak)) ++from;
+            if (const int fall = FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow,
+                                                     nf.slope, kRecoveryWander);
+                fall >= 0)
+                end = std::min(end, std::max(fall, e.end + 1));
+        }
         // The panel's recovery may last up to a reflection standing a dB
         // out of it: the whole fibre lies inside the recovery, and the
         // reflection is its end. The recovery is claimed up to a window
