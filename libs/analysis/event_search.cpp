@@ -376,7 +376,14 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         // The panel's recovery ends in the fibre once the trace stands a dB
         // clear of the floor: a short fibre may lie within the end threshold.
         const double clear = panel ? kPanelClearDb : s.thr.end;
-        if (end + w > limit || (nf.valid && MeanLevel(t.Sums(), n, end, end + tr) <= nf.level + clear)) continue;
+        const double after = MeanLevel(t.Sums(), n, end, end + tr);
+        // Behind a reflection in the fibre, a fall under the end threshold
+        // ends nothing where backscatter follows the recovery (within the
+        // end threshold of the level before the reflection): the fibre goes
+        // on past it.
+        const bool fibreGoesOn = !panel && IsBackscatter(t, nf, end, std::min(limit, end + w - 1), base - s.thr.end);
+        const bool intoNoise = nf.valid && after <= nf.level + clear && !fibreGoesOn;
+        if (end + w > limit || intoNoise) continue;
         e.end = end - 1;
         while (i + 1 < ev.size() && ev[i + 1].start <= e.end) {
             e.end = std::max(e.end, ev[i + 1].end);

@@ -21,7 +21,9 @@ double KmAtPosition(std::int32_t pos) { return pos * 1.5 / analysis_test::kIor *
 // 15 or 40 dB/km, easing to a third, until it lies 10 dB under the
 // backscatter. A 0.3 dB splice lies 2 km behind, where the recovery's
 // tail still falls faster than the fibre. Both are listed where they lie,
-// each with its own loss, and nothing between them.
+// each with its own loss, and nothing between them; under a splice
+// threshold over the splice's loss (and an end threshold no fall reaches)
+// the splice is not listed, and its loss stays out of the reflection's.
 struct SatCase {
     int pulseNs;
     double rateDbPerKm;
@@ -56,13 +58,18 @@ void ExpectReflectionAndSplice(const SatCase& c) {
     ASSERT_GE(refl, 0);
     EXPECT_EQ(r.Events[refl].EventType, analysis::kSaturated);
     EXPECT_NEAR(r.Events[refl].SpliceLoss, 500, 50);
+    if (c.splice > 300) {
+        EXPECT_LT(splice, 0);
+        return;
+    }
     ASSERT_GE(splice, 0) << "the splice behind the recovery is missed";
     EXPECT_NEAR(r.Events[splice].SpliceLoss, 300, 50);
 }
 
 TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
     for (const SatCase c : {SatCase{300, 15.0, 50, 60000, 3000}, SatCase{300, 40.0, 50, 60000, 3000},
-                            SatCase{300, 15.0, 200, 55000, 3000}, SatCase{300, 40.0, 200, 55000, 3000}}) {
+                            SatCase{300, 15.0, 200, 55000, 3000}, SatCase{300, 40.0, 200, 55000, 3000},
+                            SatCase{300, 40.0, 9000, 20000, 99000}, SatCase{1000, 40.0, 9000, 20000, 99000}}) {
         SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, recovery " << c.rateDbPerKm << " dB/km, thresholds "
                                         << c.splice << " / " << c.refl << " / " << c.end);
         ExpectReflectionAndSplice(c);
