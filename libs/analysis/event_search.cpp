@@ -565,9 +565,13 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
     }
     // A clipped front panel is listed whatever the thresholds, its
     // reflectance a bound; one the detector saw only falling shows its
-    // clipped top here, started at the trace's first point.
-    if (!ev.empty() && ev[0].start == 0 && ev[0].peakOk && ev[0].saturated && !(hasEnd && ev.size() == 1))
+    // clipped top here, started at the trace's first point. Held at the
+    // receiver's ceiling it is a reflection even where the receiver's
+    // recovery, carried back from a range on it, reaches over its top.
+    if (!ev.empty() && ev[0].start == 0 && ev[0].saturated && !(hasEnd && ev.size() == 1)) {
+        ev[0].peakOk = true;
         ev[0].report = true;
+    }
     for (Event& e : ev) e.kind = KindOf(e);
     if (hasEnd) ReportAsFibreEnd(s, ev.back());
     if (s.features) {

@@ -1,6 +1,6 @@
-// A reflection in the fibre strong enough to hold the receiver at its top:
-// it is listed as saturated, its slow recovery is its own, and a loss in
-// the recovery's tail is an event of its own.
+// Reflections strong enough to hold the receiver at its top: each is
+// listed as saturated, its slow recovery is its own, and a loss in the
+// recovery's tail is an event of its own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,6 +74,37 @@ TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
                                         << c.splice << " / " << c.refl << " / " << c.end);
         ExpectReflectionAndSplice(c);
     }
+}
+
+// A fibre of 30 m at 160 ns behind a front panel that holds the receiver at
+// its top for a pulse and a quarter: the fibre lies inside the panel's
+// recovery, its end reflection rising out of it. Carried back from a range
+// on the recovery, the recovery climbs over the panel's clipped top; the
+// panel is listed first all the same, as saturated, at every threshold set.
+TEST(SaturatedReflection, PanelOverAFibreInsideItsRecoveryIsListed) {
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("shortsat")) {
+        if (c.id != "shortsat/30m/160ns/r54/s1" && c.id != "shortsat/30m/160ns/r45/s2") continue;
+        ++run;
+        for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
+            SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            if (set.splice || set.refl || set.end) {
+                t.Rec().SpliceThreshold = set.splice;
+                t.Rec().ReflThreshold = set.refl;
+                t.Rec().EndThreshold = set.end;
+            }
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_EQ(r.EventCount, 2);
+            EXPECT_EQ(r.Events[0].Position[0], 0);
+            EXPECT_EQ(r.Events[0].EventType, analysis::kSaturated);
+            EXPECT_EQ(r.Events[1].EventType, analysis::kFiberEnd);
+        }
+    }
+    EXPECT_EQ(run, 2u);
 }
 
 }  // namespace
