@@ -69,6 +69,7 @@ void ExpectReflectionAndSplice(const SatCase& c) {
 TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
     for (const SatCase c : {SatCase{300, 15.0, 50, 60000, 3000}, SatCase{300, 40.0, 50, 60000, 3000},
                             SatCase{300, 15.0, 200, 55000, 3000}, SatCase{300, 40.0, 200, 55000, 3000},
+                            SatCase{100, 15.0, 200, 55000, 3000}, SatCase{100, 15.0, 9000, 20000, 99000},
                             SatCase{300, 40.0, 9000, 20000, 99000}, SatCase{1000, 40.0, 9000, 20000, 99000}}) {
         SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, recovery " << c.rateDbPerKm << " dB/km, thresholds "
                                         << c.splice << " / " << c.refl << " / " << c.end);
