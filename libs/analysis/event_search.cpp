@@ -61,6 +61,7 @@ constexpr int kLongWindowMin = 64;            // 64 points at least,
 constexpr int kLongerWindowTransitions = 32;  // and over 32 transitions,
 constexpr int kLongerWindowMin = 256;         // 256 points at least
 constexpr int kFlatteningMinWindow = 6;       // fewest points a flattening behind the panel is fitted over
+constexpr double kRecoveryWander = 0.5;       // a slow recovery's rate wanders by half its fall beyond the fibre's
 constexpr double kOutOfRecoveryDb = kDb;      // a reflection standing a dB out of the panel's recovery ends it
 constexpr double kPanelClearDb = kDb;         // the panel's recovery ends in fibre a dB clear of the floor
 constexpr double kMinRiseDb = kDb;            // a separate rise inside a recovery climbs a dB,
@@ -255,9 +256,11 @@ bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
 // Where a loss begins in [from, to] behind a reflection: the reflection's
 // fall and the receiver's recovery after it only ever flatten towards the
 // fibre, so where the trace, fitted over windows of w points, falls clearly
-// faster again than it already did, a new fall has begun. The start of the
-// flattest window before it, or -1.
-int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope) {
+// faster again than it already did, a new fall has begun (faster by more
+// than `wander` times the flattest window's own fall beyond the fibre's,
+// where a recovery's rate is known to wander). The start of the flattest
+// window before it, or -1.
+int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0) {
     const RunningSums& S = t.Sums();
     const double ef = t.ErrorFactor();
     double flat = -1e300, flatSe = 0.0;
@@ -271,8 +274,8 @@ int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope) {
             at = j;
             continue;
         }
-        const double tol = std::max(
-            {kSlopeSigmas * std::hypot(se, flatSe), kFallSlopeShare * std::fabs(fibreSlope), kMinFallTolerance});
+        const double tol = std::max({kSlopeSigmas * std::hypot(se, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
+                                     kMinFallTolerance, wander * (fibreSlope - flat)});
         if (l.slope < flat - tol && l.slope < fibreSlope - tol) return at;
     }
     return -1;
@@ -333,12 +336,25 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
-        if (!panel && (e.saturated || e.height >= kStrongReflectionDb))
+        if (!panel && (e.saturated || e.height >= kStrongReflectionDb)) {
             for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),
                                  std::max(kLongerWindowTransitions * tr, kLongerWindowMin)}) {
                 w = wl;
                 end = RecoveryEnd(t, end, limit, w, nf.slope, base);
             }
+            // The long windows step over a loss in the recovery's slow tail,
+            // which falls faster than fibre too; but the recovery only
+            // flattens, so it is over where the trace flattened before a
+            // new fall, judged over windows a transition long from where
+            // the receiver leaves its top.
+            const int stepWindow = std::max(tr, kRecoveryMinWindow);
+            int from = std::max(e.end, e.peak) + 1;
+            while (from < end && t.Level(from) >= t.Level(e.peak)) ++from;
+            if (const int fall = FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow,
+                                                     nf.slope, kRecoveryWander);
+                fall >= 0)
+                end = std::min(end, std::max(fall, e.end + 1));
+        }
         // The panel's recovery may last up to a reflection standing a dB
         // out of it: the whole fibre lies inside the recovery, and the
         // reflection is its end. The recovery is claimed up to a window
@@ -360,7 +376,14 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         // The panel's recovery ends in the fibre once the trace stands a dB
         // clear of the floor: a short fibre may lie within the end threshold.
         const double clear = panel ? kPanelClearDb : s.thr.end;
-        if (end + w > limit || (nf.valid && MeanLevel(t.Sums(), n, end, end + tr) <= nf.level + clear)) continue;
+        const double after = MeanLevel(t.Sums(), n, end, end + tr);
+        // Behind a reflection in the fibre, a fall under the end threshold
+        // ends nothing where backscatter follows the recovery (within the
+        // end threshold of the level before the reflection): the fibre goes
+        // on past it.
+        const bool fibreGoesOn = !panel && IsBackscatter(t, nf, end, std::min(limit, end + w - 1), base - s.thr.end);
+        const bool intoNoise = nf.valid && after <= nf.level + clear && !fibreGoesOn;
+        if (end + w > limit || intoNoise) continue;
         e.end = end - 1;
         while (i + 1 < ev.size() && ev[i + 1].start <= e.end) {
             e.end = std::max(e.end, ev[i + 1].end);
@@ -407,6 +430,12 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
                                                   kSlopeTolerance}) &&
                    l.At(b) > nx.left.At(b) - 1.0;
         }
+        // Nor one within a recovery window behind a clipped front panel: the
+        // receiver's slow recovery is judged over windows that long, and the
+        // last bend of its tail reads as such a feature.
+        if (!tail && panel && e.saturated && b - a < std::max(s.tr / 2, kRecoveryMinWindow) && !nx.peakOk &&
+            Judge(t, nx, s.thr) != Verdict::Report)
+            tail = true;
         if (tail) {
             e.end = std::max(e.end, nx.end);
             ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -533,6 +562,15 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         if (e.report && !(hasEnd && i + 1 == ev.size()) && Judge(s.t, e, s.thr) != Verdict::Report) e.report = false;
+    }
+    // A clipped front panel is listed whatever the thresholds, its
+    // reflectance a bound; one the detector saw only falling shows its
+    // clipped top here, started at the trace's first point. Held at the
+    // receiver's ceiling it is a reflection even where the receiver's
+    // recovery, carried back from a range on it, reaches over its top.
+    if (!ev.empty() && ev[0].start == 0 && ev[0].saturated && !(hasEnd && ev.size() == 1)) {
+        ev[0].peakOk = true;
+        ev[0].report = true;
     }
     for (Event& e : ev) e.kind = KindOf(e);
     if (hasEnd) ReportAsFibreEnd(s, ev.back());

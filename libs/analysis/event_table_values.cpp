@@ -278,7 +278,9 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
 
 }  // namespace
 
-std::int32_t MeasureSectionLoss(Trace& t, int i) {
+// The loss of the fibre section before event i, from the table's markers
+// and the data.
+static std::int32_t SectionLoss(Trace& t, int i) {
     model::TraceRecord& rec = t.Rec();
     if (!t.HasPoints()) return kNoValue;
     const int n = t.Count();
@@ -426,6 +428,23 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
             return model::RoundToInt32(d.value + headStep);
     }
     return std::isnan(slopeLoss) ? kNoValue : model::RoundToInt32(slopeLoss);
+}
+
+std::int32_t MeasureSectionLoss(Trace& t, int i) {
+    model::TraceRecord& rec = t.Rec();
+    const std::int32_t loss = SectionLoss(t, i);
+    // Behind a clipped front panel listed without a loss of its own, the
+    // panel's right range may lie on the receiver's recovery, which gives
+    // no fibre to measure on: the section is then measured as the first
+    // one is, on the fibre behind the recovery.
+    if (loss != kNoValue || i != 1 || !t.HasPoints() || rec.Events[0].EventType != kSaturated ||
+        Valid(rec.Events[0].SpliceLoss) || t.NearestIndex(rec.Events[0].Position[0]) != 0)
+        return loss;
+    const model::EventEntry panel = rec.Events[0];
+    rec.Events[0] = rec.Events[1];
+    const std::int32_t first = SectionLoss(t, 0);
+    rec.Events[0] = panel;
+    return first;
 }
 
 void ComputeSections(Trace& t, int from, int to) {

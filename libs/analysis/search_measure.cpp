@@ -61,10 +61,9 @@ constexpr double kRightJudgePulses = 2.0;
 // 0.02 dB at least.
 constexpr double kPeakSigmas = 5.0;
 constexpr double kMinPeakHeight = 20.0;
-// A top held at the trace's highest level over three points, with the
-// trace scattering 0.003 dB or more, is clipped by the receiver.
+// A top held at the trace's highest level over three points at least, and
+// over more than the pulse, is clipped by the receiver.
 constexpr int kMinFlatTop = 3;
-constexpr double kMinClipSigma = 3.0;
 
 double DefaultBackscatter(std::int32_t wavelength) {
     double best = kOtherBandBackscatterDb;
@@ -141,7 +140,9 @@ Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
         const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
         reflPass = rl != kNoValue && rl <= thr.refl;
     }
-    if (lossPass || reflPass) return Verdict::Report;
+    // A reflection that clipped is reported whatever its apparent
+    // reflectance: that is only a bound.
+    if (lossPass || reflPass || (e.peakOk && e.saturated)) return Verdict::Report;
     return (clearLoss || e.peakOk) ? Verdict::Barrier : Verdict::Drop;
 }
 
@@ -229,6 +230,29 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         const double se = noise / std::sqrt(e.left.sxx) * t.ErrorFactor();
         if (e.left.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * se) e.left = Line{};
     }
+    // The peak of the lightly smoothed trace inside the event.
+    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
+    double top = -1e300;
+    int rawTop = 0, flat = 0, run = 0;
+    e.peak = e.start;
+    for (int j = e.start; j <= e.end; ++j) {
+        const double v = MeanLevel(s, n, j - hp, j + hp);
+        if (v > top) {
+            top = v;
+            e.peak = j;
+        }
+        if (t.Level(j) > rawTop) rawTop = t.Level(j);
+    }
+    for (int j = e.start; j <= e.end; ++j) {
+        run = t.Level(j) == rawTop ? run + 1 : 0;
+        flat = std::max(flat, run);
+    }
+    // A top at the axis's top, or held at the trace's highest level for
+    // longer than the pulse lasts, is the receiver held at its ceiling: no
+    // reflection's peak stays level longer than its pulse (a quiet trace
+    // rounds an unclipped top of a pulse's length to one level too).
+    const bool clipped =
+        rawTop >= kAxisTop || (flat >= kMinFlatTop && flat > t.PulsePoints() && rawTop >= t.MaxLevel());
     const double x = e.start;
     e.lossOk = e.left.ok && e.right.ok;
     e.loss = e.lossOk ? e.left.At(x) - e.right.At(x) : 0.0;
@@ -260,12 +284,26 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         const int shortRange = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
         const bool rightShort = e.right.Count() < shortRange && e.left.Count() >= shortRange;
         const bool leftShort = e.left.Count() < shortRange && e.right.Count() >= shortRange;
-        if (rightShort || leftShort) best = 1e300;
+        // Behind a clipped reflection the receiver's recovery leaves a tail
+        // in the right range that steepens its slope: the level there is
+        // carried back with the fibre's slope from before the reflection.
+        bool rightOnTail = clipped && !leftShort && !rightShort && e.right.slope < e.left.slope &&
+                           e.right.slope >= -SteepestFibreSlope(t);
+        // Only over clean fibre: a step the range takes in is no tail.
+        if (rightOnTail)
+            for (const Span& sp : DetectRegions(t))
+                if (sp.first > e.ra && sp.last < e.rb) {
+                    rightOnTail = false;
+                    break;
+                }
+        if (rightShort || leftShort || rightOnTail) best = 1e300;
         double r = 0, l = 0;
-        const double vr =
-            (sameFibre && !leftShort) || rightShort ? shared(e.right, e.left, r) + valueVar(e.left) : 1e300;
-        const double vl =
-            (sameFibre && !rightShort) || leftShort ? shared(e.left, e.right, l) + valueVar(e.right) : 1e300;
+        const double vr = (sameFibre && !leftShort) || rightShort || rightOnTail
+                              ? shared(e.right, e.left, r) + valueVar(e.left)
+                              : 1e300;
+        const double vl = ((sameFibre && !rightShort) || leftShort) && !rightOnTail
+                              ? shared(e.left, e.right, l) + valueVar(e.right)
+                              : 1e300;
         if (vr < best) {
             best = vr;
             e.loss = e.left.At(x) - r;
@@ -277,23 +315,6 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         e.lossErr = std::sqrt(best) * t.ErrorFactor();
     }
 
-    // The peak of the lightly smoothed trace inside the event.
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
-    double top = -1e300;
-    int rawTop = 0, flat = 0, run = 0;
-    e.peak = e.start;
-    for (int j = e.start; j <= e.end; ++j) {
-        const double v = MeanLevel(s, n, j - hp, j + hp);
-        if (v > top) {
-            top = v;
-            e.peak = j;
-        }
-        if (t.Level(j) > rawTop) rawTop = t.Level(j);
-    }
-    for (int j = e.start; j <= e.end; ++j) {
-        run = t.Level(j) == rawTop ? run + 1 : 0;
-        flat = std::max(flat, run);
-    }
     const bool hasLeft = e.left.ok, hasRight = e.right.ok;
     const double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
     double sides = base;
@@ -312,8 +333,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     // The peak is a smoothed level: its noise is that of a mean.
     const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
     e.peakOk = top - sides > std::max(kPeakSigmas * std::min(e.sigma, topNoise), kMinPeakHeight);
-    e.saturated = rawTop >= kAxisTop;
-    if (!e.saturated && flat >= kMinFlatTop && e.sigma >= kMinClipSigma) e.saturated = rawTop >= t.MaxLevel();
+    e.saturated = clipped;
 }
 
 std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {

@@ -381,8 +381,9 @@ TEST(FibreEndClasses, ShortFibreInsideTheFrontPanelsRecovery) {
             const Found f = SearchTrace(t);
             ExpectEndOrFrontPanel(f, s, c.endM > 0 ? endKm : 0.0, 0.5 * pulseKm * 1000.0);
             if (longTop && c.spliceDb > 0) {
-                // The splice past the recovery is found, and only it.
-                EXPECT_EQ(f.count, 2);
+                // The splice past the recovery is found, and only it besides
+                // the clipped panel and the end.
+                EXPECT_EQ(f.count, 3);
                 const double offM = (f.lastBeforeEnd - KmToPosition(c.spliceM * 1e-3, s.ior)) * 1.5 / s.ior * 1e-2;
                 EXPECT_LE(std::fabs(offM), 1.5 * pulseKm * 1000.0) << "splice off by " << offM << " m";
             } else if (longTop) {

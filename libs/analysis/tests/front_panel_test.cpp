@@ -155,6 +155,61 @@ TEST(FrontPanel, PanelReflectionStartsAtTheFirstPoint) {
             }
 }
 
+// A front panel that clips the receiver is listed first, at the trace's
+// first point and as saturated, whatever the thresholds, even those whose
+// return-loss threshold its clipped height does not reach; its return loss
+// is given, as a bound. A weak panel whose top, a pulse long, a quiet trace
+// rounds to one level is no clip, nor is a -35 dB reflection standing
+// highest in the trace over noisy backscatter.
+TEST(FrontPanel, ClippedPanelIsListedAsSaturatedAtEveryThreshold) {
+    struct Thresholds {
+        std::int32_t splice, refl, end;
+    };
+    for (const int pulseNs : {100, 1000})
+        for (const Thresholds thr :
+             {Thresholds{200, 55000, 3000}, Thresholds{2000, 30000, 3000}, Thresholds{9000, 20000, 99000}})
+            for (const Panel panel : {Panel::Weak, Panel::Clipped}) {
+                SCOPED_TRACE(testing::Message() << "panel " << static_cast<int>(panel) << ", " << pulseNs << " ns, "
+                                                << thr.splice << " / " << thr.refl << " / " << thr.end);
+                tracestore::d_ini_commem();
+                RegisteredTrace t(0);
+                SynthSpec s;
+                BuildBehindPanel(t, s, panel, pulseNs, {}, 1);
+                t.Rec().SpliceThreshold = thr.splice;
+                t.Rec().ReflThreshold = thr.refl;
+                t.Rec().EndThreshold = thr.end;
+                ASSERT_EQ(t.Search(), analysis::kOk);
+                const model::TraceRecord& r = t.Rec();
+                ASSERT_GE(r.EventCount, 1);
+                const model::EventEntry& first = r.Events[0];
+                if (panel == Panel::Clipped) {
+                    ASSERT_EQ(r.EventCount, 2) << "the clipped panel is not listed";
+                    EXPECT_EQ(first.Position[0], 0);
+                    EXPECT_EQ(first.EventType, analysis::kSaturated);
+                    EXPECT_NE(first.ReturnLoss, model::kNoValue);
+                } else if (r.EventCount == 2) {
+                    EXPECT_EQ(first.EventType, analysis::kReflective);
+                }
+            }
+    // The -35 dB reflection mid-fibre, a pulse long and level on top.
+    for (const unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(testing::Message() << "reflection mid-fibre, seed " << seed);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        BuildBehindPanel(t, s, Panel::Weak, 100, {{5.0, 0.3, -35.0}}, seed);
+        ASSERT_EQ(t.Search(), analysis::kOk);
+        const model::TraceRecord& r = t.Rec();
+        bool seen = false;
+        for (int i = 0; i < r.EventCount; ++i)
+            if (std::fabs(KmOf(s, r.Events[i].Position[0]) - 5.0) <= testsupport::PulseKm(s)) {
+                seen = true;
+                EXPECT_EQ(r.Events[i].EventType, analysis::kReflective);
+            }
+        EXPECT_TRUE(seen);
+    }
+}
+
 // A weak reflection a few pulses behind the front panel has only those
 // pulses of fibre before it: their slope, carried over the whole fibre,
 // must not make the reflection the fibre's end, nor, behind a clipped

@@ -1,0 +1,111 @@
+// Reflections strong enough to hold the receiver at its top: each is
+// listed as saturated, its slow recovery is its own, and a loss in the
+// recovery's tail is an event of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "libs/analysis/analysis.h"
+#include "registered_trace.h"
+#include "testsupport/search_sweep.h"
+
+using analysis_test::RegisteredTrace;
+
+namespace {
+
+double KmAtPosition(std::int32_t pos) { return pos * 1.5 / analysis_test::kIor * 1e-5; }
+
+// A -14 dB reflection 3 km into an 8 km fibre, losing 0.5 dB, that holds
+// the receiver at its top; the receiver comes back 8 dB within 20 m, then
+// 15 or 40 dB/km, easing to a third, until it lies 10 dB under the
+// backscatter. A 0.3 dB splice lies 2 km behind, where the recovery's
+// tail still falls faster than the fibre. Both are listed where they lie,
+// each with its own loss, and nothing between them; under a splice
+// threshold over the splice's loss (and an end threshold no fall reaches)
+// the splice is not listed, and its loss stays out of the reflection's.
+struct SatCase {
+    int pulseNs;
+    double rateDbPerKm;
+    std::int32_t splice, refl, end;
+};
+
+void ExpectReflectionAndSplice(const SatCase& c) {
+    sweep::SynthCase sc = sweep::FibreCase(sweep::Panel::Weak, 8.0, c.pulseNs, -45.0, 15.0, 1);
+    sc.clipsTop = true;
+    sc.events = {{3.0, 0.5, -14.0}, {5.0, 0.3, 0.0}};
+    sc.recoveryAfterKm = {3.0};
+    sc.recoveryDbPerKm = c.rateDbPerKm;
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    sweep::Build(sc, *t.slot);
+    t.Rec().SpliceThreshold = c.splice;
+    t.Rec().ReflThreshold = c.refl;
+    t.Rec().EndThreshold = c.end;
+    ASSERT_EQ(t.Search(), analysis::kOk);
+    const model::TraceRecord& r = t.Rec();
+    const double pulseKm = sweep::CasePulseKm(c.pulseNs);
+    int refl = -1, splice = -1;
+    for (int i = 0; i < r.EventCount; ++i) {
+        const double km = KmAtPosition(r.Events[i].Position[0]);
+        if (std::fabs(km - 3.0) <= pulseKm)
+            refl = i;
+        else if (std::fabs(km - 5.0) <= pulseKm)
+            splice = i;
+        else
+            EXPECT_FALSE(km > 3.0 && km < 5.0) << "an event at " << km << " km";
+    }
+    ASSERT_GE(refl, 0);
+    EXPECT_EQ(r.Events[refl].EventType, analysis::kSaturated);
+    EXPECT_NEAR(r.Events[refl].SpliceLoss, 500, 50);
+    if (c.splice > 300) {
+        EXPECT_LT(splice, 0);
+        return;
+    }
+    ASSERT_GE(splice, 0) << "the splice behind the recovery is missed";
+    EXPECT_NEAR(r.Events[splice].SpliceLoss, 300, 50);
+}
+
+TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
+    for (const SatCase c : {SatCase{300, 15.0, 50, 60000, 3000}, SatCase{300, 40.0, 50, 60000, 3000},
+                            SatCase{300, 15.0, 200, 55000, 3000}, SatCase{300, 40.0, 200, 55000, 3000},
+                            SatCase{100, 15.0, 200, 55000, 3000}, SatCase{100, 15.0, 9000, 20000, 99000},
+                            SatCase{300, 40.0, 9000, 20000, 99000}, SatCase{1000, 40.0, 9000, 20000, 99000}}) {
+        SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, recovery " << c.rateDbPerKm << " dB/km, thresholds "
+                                        << c.splice << " / " << c.refl << " / " << c.end);
+        ExpectReflectionAndSplice(c);
+    }
+}
+
+// A fibre of 30 m at 160 ns behind a front panel that holds the receiver at
+// its top for a pulse and a quarter: the fibre lies inside the panel's
+// recovery, its end reflection rising out of it. Carried back from a range
+// on the recovery, the recovery climbs over the panel's clipped top; the
+// panel is listed first all the same, as saturated, at every threshold set.
+TEST(SaturatedReflection, PanelOverAFibreInsideItsRecoveryIsListed) {
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("shortsat")) {
+        if (c.id != "shortsat/30m/160ns/r54/s1" && c.id != "shortsat/30m/160ns/r45/s2") continue;
+        ++run;
+        for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
+            SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            if (set.splice || set.refl || set.end) {
+                t.Rec().SpliceThreshold = set.splice;
+                t.Rec().ReflThreshold = set.refl;
+                t.Rec().EndThreshold = set.end;
+            }
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_EQ(r.EventCount, 2);
+            EXPECT_EQ(r.Events[0].Position[0], 0);
+            EXPECT_EQ(r.Events[0].EventType, analysis::kSaturated);
+            EXPECT_EQ(r.Events[1].EventType, analysis::kFiberEnd);
+        }
+    }
+    EXPECT_EQ(run, 2u);
+}
+
+}  // namespace
