@@ -558,6 +558,10 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
         HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
         ev[0].start = 0;
     MeasureAll(s.t, ev, s.FloorStart());
+    // A break's loss is measured against the fibre behind it up to the
+    // feature that bounded it when the end was found.
+    if (s.fibreEnd.Found() && s.fibreEnd.next > ev.back().end + 1)
+        MeasureEvent(s.t, ev.back(), ev.size() > 1 ? ev[ev.size() - 2].end : -1, s.fibreEnd.next);
     const bool hasEnd = s.fibreEnd.Found();
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];

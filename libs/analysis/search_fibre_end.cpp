@@ -651,7 +651,9 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     if (end.Found()) {
-        merged.resize(static_cast<std::size_t>(end.at) + 1);
+        const std::size_t next = static_cast<std::size_t>(end.at) + 1;
+        if (!end.IntoNoise() && next < merged.size()) end.next = merged[next].start;
+        merged.resize(next);
     } else if (nf.valid && nf.start < n && (merged.empty() || nf.start > merged.back().end + 1)) {
         // The trace fades into the noise without a clear step.
         Event e;
@@ -759,7 +761,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
             // be met: the fibre ends where it is last seen over the floor.
             const double drop =
                 nf.valid && s.thr.end >= fibre.At(e.start) - nf.level ? SeenDrop(s) : static_cast<double>(s.thr.end);
-            const double floorLevel = nf.valid ? nf.level + drop : 1e300;
+            // An end whose own loss reaches the threshold with fibre behind
+            // it (a break) ends where the trace leaves the fibre's line: the
+            // trace behind it need not come near the floor.
+            const bool fibreBehind = !s.fibreEnd.IntoNoise() && e.lossOk && e.loss >= s.thr.end && e.right.ok &&
+                                     e.right.b < s.FloorStart() - kFloorGapPoints;
+            const double floorLevel = nf.valid && !fibreBehind ? nf.level + drop : 1e300;
             for (int j = a; j <= b; ++j) {
                 const double limit = std::min(fibre.At(j) - drop, floorLevel);
                 if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {

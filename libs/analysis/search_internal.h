@@ -151,6 +151,10 @@ struct SearchState {
         };
         int at = -1;  // index of the end's event, -1 while there is none
         How how = How::kByLoss;
+        // The first candidate's start behind an end that fibre follows (a
+        // break): the end's right range stops before it, as when it was
+        // found.
+        int next = -1;
         bool Found() const { return at >= 0; }
         bool IntoNoise() const { return how != How::kByLoss; }
         bool Placed() const { return how == How::kPlaced; }

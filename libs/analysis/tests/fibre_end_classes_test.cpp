@@ -568,3 +568,47 @@ TEST(FibreEndClasses, NoFibreEndsAtTheFrontPanel) {
 }
 
 }  // namespace
+
+// A non-reflective break of 3.5 to 5.5 dB mid-fibre with fibre and a 0.3 dB
+// splice behind it, at 3 ns to 10 us. At an end threshold the break reaches
+// it ends the fibre there, listed with its loss (measured against the fibre
+// up to the splice) and the total counting the fibre before it; under the
+// threshold it is listed and the search goes on to the far end.
+TEST(FibreEndClasses, BreakWithFibreBehind) {
+    const std::set<std::string> ids = {"breaks/3ns/3.5dB/s1", "breaks/300ns/4.5dB/s2", "breaks/1000ns/3.5dB/s1",
+                                       "breaks/10000ns/5.5dB/s1"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("breaks")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        const double breakKm = c.events[0].km, lossDb = c.events[0].lossDb;
+        const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
+        for (const std::int32_t endThr : {3000, 9000}) {
+            SCOPED_TRACE(testing::Message() << c.id << ", end threshold " << endThr);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            t.Rec().SpliceThreshold = 200;
+            t.Rec().ReflThreshold = 55000;
+            t.Rec().EndThreshold = endThr;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_GT(r.EventCount, 0);
+            const model::EventEntry& last = r.Events[r.EventCount - 1];
+            EXPECT_EQ(last.EventType, analysis::kFiberEnd);
+            const model::EventEntry* brk = nullptr;
+            for (int i = 0; i < r.EventCount; ++i)
+                if (std::abs(r.Events[i].Position[0] - KmToPosition(breakKm, kIor)) <= tol) brk = &r.Events[i];
+            ASSERT_NE(brk, nullptr) << "no event at the break";
+            EXPECT_NEAR(brk->SpliceLoss, lossDb * 1000.0, 0.1 * lossDb * 1000.0);
+            if (endThr <= lossDb * 1000.0) {
+                EXPECT_EQ(brk, &last);
+                EXPECT_NEAR(r.TotalLoss, breakKm * c.attenDbPerKm * 1000.0, 100.0);
+            } else {
+                EXPECT_NE(brk, &last);
+                EXPECT_NEAR(last.Position[0], KmToPosition(c.fibreKm, kIor), tol);
+            }
+        }
+    }
+    EXPECT_EQ(run, ids.size());
+}
