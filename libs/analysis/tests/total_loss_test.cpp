@@ -132,6 +132,23 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
     }
 }
 
+// A 30 ns trace whose clipped front panel leaves the receiver recovering,
+// faster than fibre falls, up to a 5.6 dB non-reflective step at 65 m, with
+// fibre behind to a reflection at about 400 m: under thresholds that
+// neither list the step nor end the fibre on it, the step stays in the
+// total (the trace falls about 7 dB to the end).
+TEST(TotalLoss, AStepBehindThePanelsRecoveryStaysInTheTotal) {
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    ASSERT_EQ(analysis_test::ReadThroughCopy(t, testsupport::SamplesDir() / "mjuenema__otdr7.sor", "steprec"), 0);
+    for (const ThresholdSet& set : {ThresholdSet{9000, 20000, 99000}, ThresholdSet{6000, 40000, 20000}}) {
+        SCOPED_TRACE(testing::Message() << set.splice << " / " << set.refl << " / " << set.end);
+        const std::int32_t total = SearchAt(t, set);
+        ASSERT_NE(total, model::kNoValue);
+        EXPECT_NEAR(total / 1000.0, 7.1, 0.4);
+    }
+}
+
 // A 0.5 dB splice right where the front panel's reflection falls (1.2
 // pulses behind it, the panel's fall running straight into the splice's),
 // or 5 pulses behind it under the splice threshold of 2 dB (the section's
