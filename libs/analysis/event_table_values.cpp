@@ -134,6 +134,13 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         x = sp.last + 1;
     }
     take(x, b);
+    // Between a neighbour's range long enough for a line and the other's,
+    // nothing but features (a reflection without loss, an echo): that
+    // line's slope carries both levels.
+    if (stretches == 0 && useHead && useTail && head.last - head.first + 1 >= minPoints) {
+        first = last = FitLine(t.Sums(), head.first, head.last);
+        stretches = 2;
+    }
     if (stretches == 0 || (stretches < 2 && !useHead && !useTail && recovering.first < 0)) return LevelDrop{};
     // A range's level at idx: its mean carried with the slope of line l,
     // with the scatter of l's points (a recovering range always so: its
