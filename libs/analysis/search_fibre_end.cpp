@@ -80,8 +80,14 @@ constexpr int kAfterMinPoints = 16;          // sixteen points at least
 constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half the size of the largest
 
 // --- The end's connector, its split from the noise, a fade (JoinEndConnector .. CloseAtFibreEnd)
-constexpr int kConnectorPulses = 2;       // the end follows its connector within two pulses of fibre,
-constexpr int kConnectorMinGap = 2;       // two points at least
+constexpr int kConnectorPulses = 2;  // the end follows its connector within two pulses of fibre,
+constexpr int kConnectorMinGap = 2;  // two points at least
+// An echo (a ghost) of a reflection lies at twice its distance, within half
+// a pulse, and stands 6 dB below it at least: the light has met two more
+// reflections on its way.
+constexpr double kEchoDistanceFactor = 2.0;
+constexpr double kEchoReachPulses = 0.5;
+constexpr double kEchoBelowSourceDb = 6.0 * kDb;
 constexpr int kSplitBackTransitions = 2;  // the end's rise is searched from two transitions before the fall
 constexpr int kFadeWindowPulses = 2;      // a fade's change point is found over windows of two pulses,
 constexpr int kFadeMinWindow = 16;        // sixteen points at least,
@@ -570,6 +576,20 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// Whether the reflection at `k` is an echo (a ghost) of a stronger one
+// before it: it lies twice that one's distance from the trace's start,
+// within half a pulse, and stands well below it.
+static bool IsEcho(const SearchState& s, const Candidates& ev, std::size_t k) {
+    const Event& g = ev[k];
+    const double at = s.t.PosAt(g.peak), reach = kEchoReachPulses * s.t.PulsePoints() * s.t.Spacing();
+    for (std::size_t j = 0; j < k; ++j) {
+        const Event& r = ev[j];
+        if (!r.peakOk || AtFrontPanel(s.t, r) || r.height < g.height + kEchoBelowSourceDb) continue;
+        if (std::fabs(at - kEchoDistanceFactor * s.t.PosAt(r.peak)) <= reach) return true;
+    }
+    return false;
+}
+
 static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) {
     int& endAt = end.at;
     // A reflection without a loss of its own that the end follows within
@@ -581,7 +601,8 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
         const Event& e = merged[static_cast<std::size_t>(endAt)];
         if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= s.thr.splice) &&
             e.start - p.end - 1 <
-                std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints())))) {
+                std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints()))) &&
+            !IsEcho(s, merged, static_cast<std::size_t>(endAt) - 1)) {
             p.end = e.end;
             p.rises += e.rises;
             merged.erase(merged.begin() + endAt);

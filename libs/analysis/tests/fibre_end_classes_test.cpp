@@ -612,3 +612,39 @@ TEST(FibreEndClasses, BreakWithFibreBehind) {
     }
     EXPECT_EQ(run, ids.size());
 }
+
+// An echo of a -20 dB connector at twice its distance, three pulses before
+// a -60 dB end (at 30 ns to 1 us): it is no connector of the end, and the
+// fibre ends where it does, not at the echo. Listed where the reflectance
+// threshold reaches it, or not, the echo leaves the total as the fibre's.
+TEST(FibreEndClasses, AnEchoBeforeTheEndIsNoConnectorOfIt) {
+    const std::set<std::string> ids = {"ghostmult/weak/30ns/in/s1", "ghostmult/weak/100ns/in/s2",
+                                       "ghostmult/weak/1000ns/in/s3"};
+    struct Set {
+        std::int32_t splice, refl, end;
+    };
+    const Set sets[] = {{50, 60000, 4000}, {200, 55000, 3000}, {500, 40000, 3000}};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("ghostmult")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
+        const double truth = c.fibreKm * c.attenDbPerKm + c.events[0].lossDb;
+        for (const Set& set : sets) {
+            SCOPED_TRACE(testing::Message() << c.id << ", " << set.splice << " / " << set.refl << " / " << set.end);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            t.Rec().SpliceThreshold = set.splice;
+            t.Rec().ReflThreshold = set.refl;
+            t.Rec().EndThreshold = set.end;
+            const Found f = SearchTrace(t);
+            ASSERT_GT(f.count, 0);
+            EXPECT_TRUE(f.lastIsEnd);
+            EXPECT_NEAR(f.end, KmToPosition(c.fibreKm, kIor), tol);
+            ASSERT_NE(f.total, model::kNoValue);
+            EXPECT_NEAR(f.total / 1000.0, truth, 0.1);
+        }
+    }
+    EXPECT_EQ(run, ids.size());
+}
