@@ -152,11 +152,17 @@ static double FibreFallAtWavelength(const Trace& t) {
 // Whether a stretch a pulse long between `a` and `b` falls as slowly as
 // fibre does at the trace's wavelength. A receiver held at its top (a
 // clipped front panel at `a`: the points from `a` on that stand no lower,
-// up to the one HeldFrom gives) stands level but is no fibre: the stretch
-// starts past it and the receiver's half pulse after.
+// and no higher than its noise, up to the one HeldFrom gives) stands level
+// but is no fibre: the stretch starts past it and the receiver's half
+// pulse after. A trace climbing from `a` (an angled launch rising into the
+// fibre) is held nowhere.
+constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within this of its first
 static int HeldFrom(const SearchState& s, int a, int b) {
     const int held = a;
-    while (a < b && a + 1 < s.n && s.t.Level(a + 1) >= s.t.Level(held)) ++a;
+    auto onTop = [&](int i) {
+        return s.t.Level(i) >= s.t.Level(held) && s.t.Level(i) <= s.t.Level(held) + kHeldTopSpread;
+    };
+    while (a < b && a + 1 < s.n && onTop(a + 1)) ++a;
     return a;
 }
 static bool FibreBetween(const SearchState& s, int a, int b) {

@@ -648,3 +648,32 @@ TEST(FibreEndClasses, AnEchoBeforeTheEndIsNoConnectorOfIt) {
     }
     EXPECT_EQ(run, ids.size());
 }
+
+// An angled launch whose first pulse's points rise from below the fibre's
+// level into it: the climb is no receiver held at its top, so the fibre
+// behind it is found, and it ends at its non-reflective end with the
+// fibre's loss as the total.
+TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
+    const std::set<std::string> ids = {"rising/0.5km/10ns/m20/s1", "rising/1km/100ns/m20/s2", "rising/2km/100ns/m20/s1",
+                                       "rising/5km/10ns/m20/s2"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("rising")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        SCOPED_TRACE(c.id);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        sweep::Build(c, *t.slot);
+        t.Rec().SpliceThreshold = 200;
+        t.Rec().ReflThreshold = 55000;
+        t.Rec().EndThreshold = 3000;
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 0);
+        EXPECT_TRUE(f.lastIsEnd);
+        EXPECT_NEAR(f.end, KmToPosition(c.fibreKm, kIor),
+                    KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor));
+        ASSERT_NE(f.total, model::kNoValue);
+        EXPECT_NEAR(f.total / 1000.0, c.fibreKm * c.attenDbPerKm, 0.1);
+    }
+    EXPECT_EQ(run, ids.size());
+}
