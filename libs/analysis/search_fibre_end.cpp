@@ -18,21 +18,22 @@ using FibreEnd = SearchState::FibreEnd;
 namespace {
 
 // --- Levels and lines near the floor, shared by the end's stages -----------
-constexpr int kMinPulsePoints = 4;             // a pulse counts as four points at least, so that its parts do too
-constexpr int kMinMeanPoints = 3;              // fewest points a level (over half a transition) is averaged over
-constexpr int kMinFitPoints = 16;              // fewest points a fibre line is fitted over
-constexpr double kClearOfNoiseDb = 3.0 * kDb;  // a recovery is judged where the trace stands 3 dB over the floor
-constexpr double kSeenDropDb = 3.0 * kDb;      // the default end threshold: the most a fibre must stand over the floor
-constexpr double kFibreClearSigmas = 2.0;      // a fibre stretch stands two point deviations
-constexpr double kFibreClearDb = kDb;          // and a dB clear of the floor
-constexpr int kLongWavelengthNm = 1200;        // from here on fibre falls about 0.5 dB/km,
-constexpr double kLongFibreFall = 1.0;         // so no fibre falls faster than 1 dB/km there,
-constexpr double kShortFibreFall = 4.0;        // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
-constexpr double kPositionsPerKm = 97900.0;    // positions in a kilometre of fibre
-constexpr int kLinePulseShare = 4;             // a line along a recovery spans a quarter pulse at least
-constexpr int kHeldPulseShare = 4;             // a receiver held at its top holds more than a quarter pulse
-constexpr double kLeaveSigmas = 3.0;           // the trace leaves a line by three deviations of its smoothed level,
-constexpr double kLeaveMinDb = 20.0;           // 0.02 dB at least
+constexpr int kMinPulsePoints = 4;                  // a pulse counts as four points at least, so that its parts do too
+constexpr int kMinMeanPoints = 3;                   // fewest points a level (over half a transition) is averaged over
+constexpr int kMinFitPoints = 16;                   // fewest points a fibre line is fitted over
+constexpr double kClearOfNoiseDb = 3.0 * kDb;       // a recovery is judged where the trace stands 3 dB over the floor
+constexpr double kRangeClearOfNoiseDb = 6.0 * kDb;  // 6 dB over the floor, its noise has not yet bent the fibre's line
+constexpr double kSeenDropDb = 3.0 * kDb;    // the default end threshold: the most a fibre must stand over the floor
+constexpr double kFibreClearSigmas = 2.0;    // a fibre stretch stands two point deviations
+constexpr double kFibreClearDb = kDb;        // and a dB clear of the floor
+constexpr int kLongWavelengthNm = 1200;      // from here on fibre falls about 0.5 dB/km,
+constexpr double kLongFibreFall = 1.0;       // so no fibre falls faster than 1 dB/km there,
+constexpr double kShortFibreFall = 4.0;      // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
+constexpr double kPositionsPerKm = 97900.0;  // positions in a kilometre of fibre
+constexpr int kLinePulseShare = 4;           // a line along a recovery spans a quarter pulse at least
+constexpr int kHeldPulseShare = 4;           // a receiver held at its top holds more than a quarter pulse
+constexpr double kLeaveSigmas = 3.0;         // the trace leaves a line by three deviations of its smoothed level,
+constexpr double kLeaveMinDb = 20.0;         // 0.02 dB at least
 
 // --- A reflection inside a recovery (RiseOutOfFallingLine, ReflectionRise) --
 constexpr double kRiseOverLineDb = kDb;   // a reflection stands a dB over the line it rises from
@@ -117,6 +118,12 @@ static int LastAboveFloor(const SearchState& s, double margin) {
     for (int i = std::min(s.n - 1, s.nf.start + s.tr); i > 0; --i)
         if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + margin) return i;
     return -1;
+}
+
+int FibreClearEnd(const SearchState& s) {
+    if (!s.nf.valid) return s.n;
+    const int last = LastAboveFloor(s, kRangeClearOfNoiseDb);
+    return last < 0 ? s.nf.start : std::min(s.nf.start, last + 1);
 }
 
 // The fall over the floor that shows the fibre: the end threshold, but no

@@ -677,3 +677,31 @@ TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
     }
     EXPECT_EQ(run, ids.size());
 }
+
+// Spans of 100 to 125 km at 3 and 10 us with a 0.1 dB splice every 20 km,
+// their backscatter falling evenly into the noise floor before their end:
+// where the floor's noise bends the trace's line, no splice's range
+// reaches, so none of them reads as a gainer and no gainer is listed.
+TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
+    const std::set<std::string> ids = {"noisyspans/100km/3000ns/m-2/s1", "noisyspans/100km/10000ns/m-2/s1",
+                                       "noisyspans/125km/3000ns/m-2/s2"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("noisyspans")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        SCOPED_TRACE(c.id);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        sweep::Build(c, *t.slot);
+        t.Rec().SpliceThreshold = 200;
+        t.Rec().ReflThreshold = 55000;
+        t.Rec().EndThreshold = 3000;
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 0);
+        EXPECT_TRUE(f.lastIsEnd);
+        const model::TraceRecord& r = t.Rec();
+        for (int i = 0; i + 1 < r.EventCount; ++i)
+            EXPECT_NE(r.Events[i].EventType, analysis::kGainer) << "event " << i + 1;
+    }
+    EXPECT_EQ(run, ids.size());
+}
