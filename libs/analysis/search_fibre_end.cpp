@@ -264,6 +264,21 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
     return start;
 }
 
+// The share of its rise a reflection's trace falls back by within a pulse
+// past its peak, at least.
+constexpr double kFallBackShare = 0.5;
+
+// Whether the trace, rising at `rise` to a peak at `peak`, comes back down
+// within a pulse past the peak by kFallBackShare of its rise.
+static bool FallsBackAfter(const SearchState& s, int rise, int peak) {
+    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int hp = std::max(1, p / 8);
+    auto level = [&](int i) { return MeanLevel(s.t.Sums(), s.n, i - hp, i + hp); };
+    double low = level(peak);
+    for (int i = peak + 1; i <= std::min(s.n - 1, peak + p); ++i) low = std::min(low, level(i));
+    return level(peak) - low >= kFallBackShare * (level(peak) - s.t.Level(rise));
+}
+
 // The top of the floor's noise, smoothed over 2 hp + 1 points as the
 // search's levels are: the median of those levels over the floor's first
 // points and three times their spread up to the ninetieth percentile (a
@@ -776,9 +791,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                 lo = alone ? 0 : merged[0].end + 1;
                 // The highest level there may be the end's own reflection,
                 // rising out of the panel's recovery: the end starts where
-                // it rises.
-                if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1));
-                    r > lo && r < e.start) {
+                // it rises. A rise after which the trace stays up a pulse
+                // on is no reflection but the launch climbing into the
+                // fibre.
+                int peak = -1;
+                if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1), &peak);
+                    r > lo && r < e.start && FallsBackAfter(s, r, peak)) {
                     e.start = r;
                     return ev;
                 }

@@ -650,12 +650,14 @@ TEST(FibreEndClasses, AnEchoBeforeTheEndIsNoConnectorOfIt) {
 }
 
 // An angled launch whose first pulse's points rise from below the fibre's
-// level into it: the climb is no receiver held at its top, so the fibre
-// behind it is found, and it ends at its non-reflective end with the
-// fibre's loss as the total.
+// level into it: the climb is no receiver held at its top, nor, on a fibre
+// ten pulses long, the end's reflection (the trace stays up after it), so
+// the fibre behind it is found, and it ends at its non-reflective end with
+// the fibre's loss as the total.
 TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
-    const std::set<std::string> ids = {"rising/0.5km/10ns/m20/s1", "rising/1km/100ns/m20/s2", "rising/2km/100ns/m20/s1",
-                                       "rising/5km/10ns/m20/s2"};
+    const std::set<std::string> ids = {"rising/0.5km/10ns/m20/s1", "rising/1km/100ns/m20/s2",
+                                       "rising/2km/100ns/m20/s1",  "rising/5km/10ns/m20/s2",
+                                       "rising/1km/1000ns/m20/s2", "rising/2km/1000ns/m20/s1"};
     std::size_t run = 0;
     for (const sweep::SynthCase& c : sweep::Cases("rising")) {
         if (!ids.count(c.id)) continue;
