@@ -498,11 +498,13 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     // that range knows it well enough over the distance (a few points
     // between the front panel and the reflection do not: their slope's
     // error alone, carried over the fibre, would pass for an end), else at
-    // the backscatter's. (Two points give a slope without an error.)
+    // the backscatter's. (Two points give a slope without an error.) A
+    // range that climbs is no fibre's slope: fibre never gains.
     const double ef = s.t.ErrorFactor();
-    const double slope =
-        l.Count() > 2 && kSlopeSigmas * l.SlopeSe() * ef * (r.b - e.start) <= kCarryShareOfEnd * s.thr.end ? l.slope
-                                                                                                           : s.nf.slope;
+    const double slope = l.Count() > 2 && l.slope <= 0.0 &&
+                                 kSlopeSigmas * l.SlopeSe() * ef * (r.b - e.start) <= kCarryShareOfEnd * s.thr.end
+                             ? l.slope
+                             : s.nf.slope;
     auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + slope * (e.start - x)); };
     double loss = e.loss;
     if (e.end - e.peak > kLongRecoveryPulses * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));
