@@ -485,6 +485,12 @@ void DropNoise(SearchState& s, Candidates& ev) {
         // from the stretch the next candidate comes from goes back to it.)
         const bool pieceOfNext = e.region >= 0 && i + 1 < ev.size() && ev[i + 1].region == e.region;
         if (v == Verdict::Drop && !pieceOfNext && IsFrontPanel(s, ev, i)) v = Verdict::Barrier;
+        // A candidate whose right range the next one squeezes to a point has
+        // no loss to judge yet: where that one is noise, it waits for the
+        // next round, measured without it (a splitter's step whose foot the
+        // detector cut off).
+        if (v == Verdict::Drop && !e.right.ok && i + 1 < ev.size() && Judge(s.t, ev[i + 1], s.thr) == Verdict::Drop)
+            v = Verdict::Barrier;
         e.report = v == Verdict::Report;
         // Dropped: -2 where it held a rise, else -1.
         if (v == Verdict::Drop) e.rises = e.rises > 0 ? kDroppedWithRise : kDroppedFlat;

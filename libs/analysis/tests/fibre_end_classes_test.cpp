@@ -707,3 +707,38 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
     }
     EXPECT_EQ(run, ids.size());
 }
+
+// A PON at 300 ns: a 15 km feeder with a -50 dB connector halfway and a
+// 1x8 (10 dB) or 1x32 (16.5 dB) splitter, whose fall the detector cuts
+// into the step and a point of its foot. The splitter's step reaches the
+// end threshold: it ends the fibre there, listed with its loss, and the
+// connector before it keeps its own.
+TEST(FibreEndClasses, PonSplitterEndsTheFibreWithItsStep) {
+    const std::set<std::string> ids = {"pon/300ns/1x8/f15/s2", "pon/300ns/1x32/f15/s2", "pon/1000ns/1x8/f15/s1"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("pon")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        SCOPED_TRACE(c.id);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        sweep::Build(c, *t.slot);
+        t.Rec().SpliceThreshold = 200;
+        t.Rec().ReflThreshold = 55000;
+        t.Rec().EndThreshold = 3000;
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 1);
+        EXPECT_TRUE(f.lastIsEnd);
+        const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
+        EXPECT_NEAR(f.end, KmToPosition(c.events[1].km, kIor), tol);
+        const model::TraceRecord& r = t.Rec();
+        const model::EventEntry& end = r.Events[r.EventCount - 1];
+        EXPECT_NEAR(end.SpliceLoss / 1000.0, c.events[1].lossDb, 0.1 * c.events[1].lossDb);
+        const model::EventEntry& connector = r.Events[r.EventCount - 2];
+        EXPECT_NEAR(connector.Position[0], KmToPosition(c.events[0].km, kIor), tol);
+        EXPECT_NEAR(connector.SpliceLoss / 1000.0, c.events[0].lossDb, 0.05);
+        ASSERT_NE(f.total, model::kNoValue);
+        EXPECT_NEAR(f.total / 1000.0, c.events[1].km * c.attenDbPerKm + c.events[0].lossDb, 0.1);
+    }
+    EXPECT_EQ(run, ids.size());
+}
