@@ -23,17 +23,18 @@ constexpr int kMinMeanPoints = 3;                   // fewest points a level (ov
 constexpr int kMinFitPoints = 16;                   // fewest points a fibre line is fitted over
 constexpr double kClearOfNoiseDb = 3.0 * kDb;       // a recovery is judged where the trace stands 3 dB over the floor
 constexpr double kRangeClearOfNoiseDb = 6.0 * kDb;  // 6 dB over the floor, its noise has not yet bent the fibre's line
-constexpr double kSeenDropDb = 3.0 * kDb;    // the default end threshold: the most a fibre must stand over the floor
-constexpr double kFibreClearSigmas = 2.0;    // a fibre stretch stands two point deviations
-constexpr double kFibreClearDb = kDb;        // and a dB clear of the floor
-constexpr int kLongWavelengthNm = 1200;      // from here on fibre falls about 0.5 dB/km,
-constexpr double kLongFibreFall = 1.0;       // so no fibre falls faster than 1 dB/km there,
-constexpr double kShortFibreFall = 4.0;      // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
-constexpr double kPositionsPerKm = 97900.0;  // positions in a kilometre of fibre
-constexpr int kLinePulseShare = 4;           // a line along a recovery spans a quarter pulse at least
-constexpr int kHeldPulseShare = 4;           // a receiver held at its top holds more than a quarter pulse
-constexpr double kLeaveSigmas = 3.0;         // the trace leaves a line by three deviations of its smoothed level,
-constexpr double kLeaveMinDb = 20.0;         // 0.02 dB at least
+constexpr double kSeenDropDb = 3.0 * kDb;     // the default end threshold: the most a fibre must stand over the floor
+constexpr double kFibreClearSigmas = 2.0;     // a fibre stretch stands two point deviations
+constexpr double kFibreClearDb = kDb;         // and a dB clear of the floor
+constexpr int kLongWavelengthNm = 1200;       // from here on fibre falls about 0.5 dB/km,
+constexpr double kLongFibreFall = 1.0;        // so no fibre falls faster than 1 dB/km there,
+constexpr double kShortFibreFall = 4.0;       // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
+constexpr double kPositionsPerKm = 97900.0;   // positions in a kilometre of fibre
+constexpr int kLinePulseShare = 4;            // a line along a recovery spans a quarter pulse at least
+constexpr int kHeldPulseShare = 4;            // a receiver held at its top holds more than a quarter pulse
+constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within a tenth of a dB of its first
+constexpr double kLeaveSigmas = 3.0;          // the trace leaves a line by three deviations of its smoothed level,
+constexpr double kLeaveMinDb = 20.0;          // 0.02 dB at least
 
 // --- A reflection inside a recovery (RiseOutOfFallingLine, ReflectionRise) --
 constexpr double kRiseOverLineDb = kDb;   // a reflection stands a dB over the line it rises from
@@ -163,7 +164,6 @@ static double FibreFallAtWavelength(const Trace& t) {
 // but is no fibre: the stretch starts past it and the receiver's half
 // pulse after. A trace climbing from `a` (an angled launch rising into the
 // fibre) is held nowhere.
-constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within this of its first
 static int HeldFrom(const SearchState& s, int a, int b) {
     const int held = a;
     auto onTop = [&](int i) {
@@ -264,19 +264,15 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
     return start;
 }
 
-// The share of its rise a reflection's trace falls back by within a pulse
-// past its peak, at least.
-constexpr double kFallBackShare = 0.5;
-
 // Whether the trace, rising at `rise` to a peak at `peak`, comes back down
-// within a pulse past the peak by kFallBackShare of its rise.
+// within a pulse past the peak by kBackShareOfRise of its rise.
 static bool FallsBackAfter(const SearchState& s, int rise, int peak) {
-    const int p = std::max(4, static_cast<int>(std::lround(s.t.PulsePoints())));
-    const int hp = std::max(1, p / 8);
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(s.t.Sums(), s.n, i - hp, i + hp); };
     double low = level(peak);
     for (int i = peak + 1; i <= std::min(s.n - 1, peak + p); ++i) low = std::min(low, level(i));
-    return level(peak) - low >= kFallBackShare * (level(peak) - s.t.Level(rise));
+    return level(peak) - low >= kBackShareOfRise * (level(peak) - s.t.Level(rise));
 }
 
 // The top of the floor's noise, smoothed over 2 hp + 1 points as the
