@@ -23,9 +23,9 @@ constexpr double kClipMinNoise = 3.0;  // noise deviation (trace levels) that wo
 // Judging the fibre's lines a level drop is taken between.
 constexpr double kFibreSlopeSigmas = 3.0;  // slope errors a stretch may fall past fibre's steepest and count as fibre
 
-// The part of a stretch where a receiver still recovers (its last, nearest
-// the feature behind it) whose mean bounds the fibre's level there.
-constexpr int kRecoveringTailParts = 4;
+// A stretch where a receiver still recovers is read over its last quarter,
+// nearest the feature behind it: that mean bounds the fibre's level there.
+constexpr int kRecoveringTailShare = 4;
 
 // A step behind the front panel.
 constexpr double kFlatFraction = 0.1;  // share of a step that points lying flat against it may stray by
@@ -120,7 +120,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         Line l;
         if (!fibre(x, y, l)) {
             if (stretches == 0 && recovering.first < 0 && y - x + 1 >= minPoints)
-                recovering = {y - (y - x + 1) / kRecoveringTailParts, y};
+                recovering = {y - (y - x + 1) / kRecoveringTailShare, y};
             return;
         }
         if (stretches++ == 0) first = l;
