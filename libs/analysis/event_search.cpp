@@ -13,6 +13,7 @@ namespace analysis::detail {
 SearchState::SearchState(Trace& trace, const Thresholds& thresholds)
     : t(trace), thr(thresholds), sc(Tls()), n(trace.Count()), tr(trace.TransitionPoints()), h1(FineHalfWidth(trace)) {
     nf = FindNoiseFloor(t, sc);
+    fibreClearEnd = FibreClearEnd(*this);
 }
 
 namespace {
@@ -484,6 +485,12 @@ void DropNoise(SearchState& s, Candidates& ev) {
         // from the stretch the next candidate comes from goes back to it.)
         const bool pieceOfNext = e.region >= 0 && i + 1 < ev.size() && ev[i + 1].region == e.region;
         if (v == Verdict::Drop && !pieceOfNext && IsFrontPanel(s, ev, i)) v = Verdict::Barrier;
+        // A candidate whose right range the next one squeezes to a point has
+        // no loss to judge yet: where that one is noise, it waits for the
+        // next round, measured without it (a splitter's step whose foot the
+        // detector cut off).
+        if (v == Verdict::Drop && !e.right.ok && i + 1 < ev.size() && Judge(s.t, ev[i + 1], s.thr) == Verdict::Drop)
+            v = Verdict::Barrier;
         e.report = v == Verdict::Report;
         // Dropped: -2 where it held a rise, else -1.
         if (v == Verdict::Drop) e.rises = e.rises > 0 ? kDroppedWithRise : kDroppedFlat;
@@ -505,6 +512,13 @@ void DropNoise(SearchState& s, Candidates& ev) {
     ev.erase(std::remove_if(ev.begin(), ev.end(), [](const Event& e) { return e.rises < 0; }), ev.end());
 }
 
+// Measures every candidate between its neighbours; the right range of one
+// that ends before the trace comes near the noise floor stops there.
+void MeasureClearOfNoise(SearchState& s, Candidates& ev) {
+    for (std::size_t i = 0; i < ev.size(); ++i)
+        MeasureOne(s.t, ev, i, ev[i].end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart());
+}
+
 // Measures every candidate between its neighbours, joins recoveries, tails
 // and settling gainers to their events and drops noise, and measures the
 // rest again between their new neighbours until nothing changes (eight
@@ -512,7 +526,7 @@ void DropNoise(SearchState& s, Candidates& ev) {
 // flag says whether it reaches the thresholds.
 Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
     for (int round = 0; round < kMaxRounds; ++round) {
-        MeasureAll(s.t, ev, s.FloorStart());
+        MeasureClearOfNoise(s, ev);
         std::size_t before = ev.size();
         ClaimRecoveries(s, ev);
         if (ev.size() != before) continue;
@@ -557,7 +571,11 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
     if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.fibreEnd.at != 0 &&
         HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
         ev[0].start = 0;
-    MeasureAll(s.t, ev, s.FloorStart());
+    MeasureClearOfNoise(s, ev);
+    // A break's loss is measured against the fibre behind it up to the
+    // feature that bounded it when the end was found.
+    if (s.fibreEnd.Found() && s.fibreEnd.next > ev.back().end + 1)
+        MeasureEvent(s.t, ev.back(), ev.size() > 1 ? ev[ev.size() - 2].end : -1, s.fibreEnd.next);
     const bool hasEnd = s.fibreEnd.Found();
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];

@@ -23,6 +23,10 @@ constexpr double kClipMinNoise = 3.0;  // noise deviation (trace levels) that wo
 // Judging the fibre's lines a level drop is taken between.
 constexpr double kFibreSlopeSigmas = 3.0;  // slope errors a stretch may fall past fibre's steepest and count as fibre
 
+// A stretch where a receiver still recovers is read over its last quarter,
+// nearest the feature behind it: that mean bounds the fibre's level there.
+constexpr int kRecoveringTailShare = 4;
+
 // A step behind the front panel.
 constexpr double kFlatFraction = 0.1;  // share of a step that points lying flat against it may stray by
 constexpr int kBackPoints = 3;         // the mean of points fall .. fall + this past a corner must lie back on the line
@@ -107,9 +111,18 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     };
     Line first, last;
     int stretches = 0;
+    // A stretch before the first fibre that falls faster than fibre is a
+    // receiver still recovering: it only adds to the backscatter, so its
+    // last quarter bounds the fibre's level before the feature behind it
+    // from above (a step there stays in the drop).
+    Span recovering{-1, -1};
     auto take = [&](int x, int y) {
         Line l;
-        if (!fibre(x, y, l)) return;
+        if (!fibre(x, y, l)) {
+            if (stretches == 0 && recovering.first < 0 && y - x + 1 >= minPoints)
+                recovering = {y - (y - x + 1) / kRecoveringTailShare, y};
+            return;
+        }
         if (stretches++ == 0) first = l;
         last = l;
     };
@@ -121,12 +134,20 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         x = sp.last + 1;
     }
     take(x, b);
-    if (stretches == 0 || (stretches < 2 && !useHead && !useTail)) return LevelDrop{};
+    // Between a neighbour's range long enough for a line and the other's,
+    // nothing but features (a reflection without loss, an echo): that
+    // line's slope carries both levels.
+    if (stretches == 0 && useHead && useTail && head.last - head.first + 1 >= minPoints) {
+        first = last = FitLine(t.Sums(), head.first, head.last);
+        stretches = 2;
+    }
+    if (stretches == 0 || (stretches < 2 && !useHead && !useTail && recovering.first < 0)) return LevelDrop{};
     // A range's level at idx: its mean carried with the slope of line l,
-    // with the scatter of l's points.
-    auto level = [&](const Span& r, const Line& l, double idx, double& var) {
+    // with the scatter of l's points (a recovering range always so: its
+    // own slope is the receiver's).
+    auto level = [&](const Span& r, const Line& l, double idx, double& var, bool ownLine = true) {
         const double k = r.last - r.first + 1, c = 0.5 * (r.first + r.last);
-        if (k >= minPoints) {
+        if (ownLine && k >= minPoints) {
             // Long enough for a line of its own.
             const Line own = FitLine(t.Sums(), r.first, r.last);
             var = own.VarAt(idx);
@@ -137,9 +158,12 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         return MeanLevel(t.Sums(), t.Count(), r.first, r.last) + l.slope * (idx - c);
     };
     double fromVar = 0, toVar = 0;
-    const double from = useHead ? level(head, first, fromIdx, fromVar) : first.At(fromIdx);
+    const bool useRecovering = !useHead && recovering.first >= 0;
+    const double from = useHead         ? level(head, first, fromIdx, fromVar)
+                        : useRecovering ? level(recovering, first, fromIdx, fromVar, false)
+                                        : first.At(fromIdx);
     const double to = useTail ? level(tail, last, toIdx, toVar) : last.At(toIdx);
-    if (!useHead) fromVar = first.VarAt(fromIdx);
+    if (!useHead && !useRecovering) fromVar = first.VarAt(fromIdx);
     if (!useTail) toVar = last.VarAt(toIdx);
     return {from - to, std::sqrt(fromVar + toVar) * t.ErrorFactor()};
 }

@@ -18,21 +18,23 @@ using FibreEnd = SearchState::FibreEnd;
 namespace {
 
 // --- Levels and lines near the floor, shared by the end's stages -----------
-constexpr int kMinPulsePoints = 4;             // a pulse counts as four points at least, so that its parts do too
-constexpr int kMinMeanPoints = 3;              // fewest points a level (over half a transition) is averaged over
-constexpr int kMinFitPoints = 16;              // fewest points a fibre line is fitted over
-constexpr double kClearOfNoiseDb = 3.0 * kDb;  // a recovery is judged where the trace stands 3 dB over the floor
-constexpr double kSeenDropDb = 3.0 * kDb;      // the default end threshold: the most a fibre must stand over the floor
-constexpr double kFibreClearSigmas = 2.0;      // a fibre stretch stands two point deviations
-constexpr double kFibreClearDb = kDb;          // and a dB clear of the floor
-constexpr int kLongWavelengthNm = 1200;        // from here on fibre falls about 0.5 dB/km,
-constexpr double kLongFibreFall = 1.0;         // so no fibre falls faster than 1 dB/km there,
-constexpr double kShortFibreFall = 4.0;        // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
-constexpr double kPositionsPerKm = 97900.0;    // positions in a kilometre of fibre
-constexpr int kLinePulseShare = 4;             // a line along a recovery spans a quarter pulse at least
-constexpr int kHeldPulseShare = 4;             // a receiver held at its top holds more than a quarter pulse
-constexpr double kLeaveSigmas = 3.0;           // the trace leaves a line by three deviations of its smoothed level,
-constexpr double kLeaveMinDb = 20.0;           // 0.02 dB at least
+constexpr int kMinPulsePoints = 4;                  // a pulse counts as four points at least, so that its parts do too
+constexpr int kMinMeanPoints = 3;                   // fewest points a level (over half a transition) is averaged over
+constexpr int kMinFitPoints = 16;                   // fewest points a fibre line is fitted over
+constexpr double kClearOfNoiseDb = 3.0 * kDb;       // a recovery is judged where the trace stands 3 dB over the floor
+constexpr double kRangeClearOfNoiseDb = 6.0 * kDb;  // 6 dB over the floor, its noise has not yet bent the fibre's line
+constexpr double kSeenDropDb = 3.0 * kDb;     // the default end threshold: the most a fibre must stand over the floor
+constexpr double kFibreClearSigmas = 2.0;     // a fibre stretch stands two point deviations
+constexpr double kFibreClearDb = kDb;         // and a dB clear of the floor
+constexpr int kLongWavelengthNm = 1200;       // from here on fibre falls about 0.5 dB/km,
+constexpr double kLongFibreFall = 1.0;        // so no fibre falls faster than 1 dB/km there,
+constexpr double kShortFibreFall = 4.0;       // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
+constexpr double kPositionsPerKm = 97900.0;   // positions in a kilometre of fibre
+constexpr int kLinePulseShare = 4;            // a line along a recovery spans a quarter pulse at least
+constexpr int kHeldPulseShare = 4;            // a receiver held at its top holds more than a quarter pulse
+constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within a tenth of a dB of its first
+constexpr double kLeaveSigmas = 3.0;          // the trace leaves a line by three deviations of its smoothed level,
+constexpr double kLeaveMinDb = 20.0;          // 0.02 dB at least
 
 // --- A reflection inside a recovery (RiseOutOfFallingLine, ReflectionRise) --
 constexpr double kRiseOverLineDb = kDb;   // a reflection stands a dB over the line it rises from
@@ -80,8 +82,14 @@ constexpr int kAfterMinPoints = 16;          // sixteen points at least
 constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half the size of the largest
 
 // --- The end's connector, its split from the noise, a fade (JoinEndConnector .. CloseAtFibreEnd)
-constexpr int kConnectorPulses = 2;       // the end follows its connector within two pulses of fibre,
-constexpr int kConnectorMinGap = 2;       // two points at least
+constexpr int kConnectorPulses = 2;  // the end follows its connector within two pulses of fibre,
+constexpr int kConnectorMinGap = 2;  // two points at least
+// An echo (a ghost) of a reflection lies at twice its distance, within half
+// a pulse, and stands 6 dB below it at least: the light has met two more
+// reflections on its way.
+constexpr double kEchoDistanceFactor = 2.0;
+constexpr double kEchoReachPulses = 0.5;
+constexpr double kEchoBelowSourceDb = 6.0 * kDb;
 constexpr int kSplitBackTransitions = 2;  // the end's rise is searched from two transitions before the fall
 constexpr int kFadeWindowPulses = 2;      // a fade's change point is found over windows of two pulses,
 constexpr int kFadeMinWindow = 16;        // sixteen points at least,
@@ -111,6 +119,12 @@ static int LastAboveFloor(const SearchState& s, double margin) {
     for (int i = std::min(s.n - 1, s.nf.start + s.tr); i > 0; --i)
         if (MeanLevel(s.t.Sums(), s.n, i - m, i - 1) > s.nf.level + margin) return i;
     return -1;
+}
+
+int FibreClearEnd(const SearchState& s) {
+    if (!s.nf.valid) return s.n;
+    const int last = LastAboveFloor(s, kRangeClearOfNoiseDb);
+    return last < 0 ? s.nf.start : std::min(s.nf.start, last + 1);
 }
 
 // The fall over the floor that shows the fibre: the end threshold, but no
@@ -146,11 +160,16 @@ static double FibreFallAtWavelength(const Trace& t) {
 // Whether a stretch a pulse long between `a` and `b` falls as slowly as
 // fibre does at the trace's wavelength. A receiver held at its top (a
 // clipped front panel at `a`: the points from `a` on that stand no lower,
-// up to the one HeldFrom gives) stands level but is no fibre: the stretch
-// starts past it and the receiver's half pulse after.
+// and no higher than its noise, up to the one HeldFrom gives) stands level
+// but is no fibre: the stretch starts past it and the receiver's half
+// pulse after. A trace climbing from `a` (an angled launch rising into the
+// fibre) is held nowhere.
 static int HeldFrom(const SearchState& s, int a, int b) {
     const int held = a;
-    while (a < b && a + 1 < s.n && s.t.Level(a + 1) >= s.t.Level(held)) ++a;
+    auto onTop = [&](int i) {
+        return s.t.Level(i) >= s.t.Level(held) && s.t.Level(i) <= s.t.Level(held) + kHeldTopSpread;
+    };
+    while (a < b && a + 1 < s.n && onTop(a + 1)) ++a;
     return a;
 }
 static bool FibreBetween(const SearchState& s, int a, int b) {
@@ -243,6 +262,17 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
     while (start < peak && t.Level(start + 1) <= low + kRiseStartShare * (best - low)) ++start;
     if (peakAt) *peakAt = peak;
     return start;
+}
+
+// Whether the trace, rising at `rise` to a peak at `peak`, comes back down
+// within a pulse past the peak by kBackShareOfRise of its rise.
+static bool FallsBackAfter(const SearchState& s, int rise, int peak) {
+    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int hp = std::max(1, p / kPulsePerSmoothing);
+    auto level = [&](int i) { return MeanLevel(s.t.Sums(), s.n, i - hp, i + hp); };
+    double low = level(peak);
+    for (int i = peak + 1; i <= std::min(s.n - 1, peak + p); ++i) low = std::min(low, level(i));
+    return level(peak) - low >= kBackShareOfRise * (level(peak) - s.t.Level(rise));
 }
 
 // The top of the floor's noise, smoothed over 2 hp + 1 points as the
@@ -464,11 +494,13 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     // that range knows it well enough over the distance (a few points
     // between the front panel and the reflection do not: their slope's
     // error alone, carried over the fibre, would pass for an end), else at
-    // the backscatter's. (Two points give a slope without an error.)
+    // the backscatter's. (Two points give a slope without an error.) A
+    // range that climbs is no fibre's slope: fibre never gains.
     const double ef = s.t.ErrorFactor();
-    const double slope =
-        l.Count() > 2 && kSlopeSigmas * l.SlopeSe() * ef * (r.b - e.start) <= kCarryShareOfEnd * s.thr.end ? l.slope
-                                                                                                           : s.nf.slope;
+    const double slope = l.Count() > 2 && l.slope <= 0.0 &&
+                                 kSlopeSigmas * l.SlopeSe() * ef * (r.b - e.start) <= kCarryShareOfEnd * s.thr.end
+                             ? l.slope
+                             : s.nf.slope;
     auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + slope * (e.start - x)); };
     double loss = e.loss;
     if (e.end - e.peak > kLongRecoveryPulses * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));
@@ -570,6 +602,20 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// Whether the reflection at `k` is an echo (a ghost) of a stronger one
+// before it: it lies twice that one's distance from the trace's start,
+// within half a pulse, and stands well below it.
+static bool IsEcho(const SearchState& s, const Candidates& ev, std::size_t k) {
+    const Event& g = ev[k];
+    const double at = s.t.PosAt(g.peak), reach = kEchoReachPulses * s.t.PulsePoints() * s.t.Spacing();
+    for (std::size_t j = 0; j < k; ++j) {
+        const Event& r = ev[j];
+        if (!r.peakOk || AtFrontPanel(s.t, r) || r.height < g.height + kEchoBelowSourceDb) continue;
+        if (std::fabs(at - kEchoDistanceFactor * s.t.PosAt(r.peak)) <= reach) return true;
+    }
+    return false;
+}
+
 static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) {
     int& endAt = end.at;
     // A reflection without a loss of its own that the end follows within
@@ -581,7 +627,8 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
         const Event& e = merged[static_cast<std::size_t>(endAt)];
         if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= s.thr.splice) &&
             e.start - p.end - 1 <
-                std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints())))) {
+                std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints()))) &&
+            !IsEcho(s, merged, static_cast<std::size_t>(endAt) - 1)) {
             p.end = e.end;
             p.rises += e.rises;
             merged.erase(merged.begin() + endAt);
@@ -651,7 +698,9 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     if (end.Found()) {
-        merged.resize(static_cast<std::size_t>(end.at) + 1);
+        const std::size_t next = static_cast<std::size_t>(end.at) + 1;
+        if (!end.IntoNoise() && next < merged.size()) end.next = merged[next].start;
+        merged.resize(next);
     } else if (nf.valid && nf.start < n && (merged.empty() || nf.start > merged.back().end + 1)) {
         // The trace fades into the noise without a clear step.
         Event e;
@@ -740,9 +789,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                 lo = alone ? 0 : merged[0].end + 1;
                 // The highest level there may be the end's own reflection,
                 // rising out of the panel's recovery: the end starts where
-                // it rises.
-                if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1));
-                    r > lo && r < e.start) {
+                // it rises. A rise after which the trace stays up a pulse
+                // on is no reflection but the launch climbing into the
+                // fibre.
+                int peak = -1;
+                if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1), &peak);
+                    r > lo && r < e.start && FallsBackAfter(s, r, peak)) {
                     e.start = r;
                     return ev;
                 }
@@ -759,7 +811,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
             // be met: the fibre ends where it is last seen over the floor.
             const double drop =
                 nf.valid && s.thr.end >= fibre.At(e.start) - nf.level ? SeenDrop(s) : static_cast<double>(s.thr.end);
-            const double floorLevel = nf.valid ? nf.level + drop : 1e300;
+            // An end whose own loss reaches the threshold with fibre behind
+            // it (a break) ends where the trace leaves the fibre's line: the
+            // trace behind it need not come near the floor.
+            const bool fibreBehind = !s.fibreEnd.IntoNoise() && e.lossOk && e.loss >= s.thr.end && e.right.ok &&
+                                     e.right.b < s.FloorStart() - kFloorGapPoints;
+            const double floorLevel = nf.valid && !fibreBehind ? nf.level + drop : 1e300;
             for (int j = a; j <= b; ++j) {
                 const double limit = std::min(fibre.At(j) - drop, floorLevel);
                 if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {

@@ -151,6 +151,10 @@ struct SearchState {
         };
         int at = -1;  // index of the end's event, -1 while there is none
         How how = How::kByLoss;
+        // The first candidate's start behind an end that fibre follows (a
+        // break): the end's right range stops before it, as when it was
+        // found.
+        int next = -1;
         bool Found() const { return at >= 0; }
         bool IntoNoise() const { return how != How::kByLoss; }
         bool Placed() const { return how == How::kPlaced; }
@@ -159,8 +163,15 @@ struct SearchState {
     SearchFeatures* features = nullptr;
     // First point of the noise floor; the point count when there is none.
     int FloorStart() const { return nf.valid ? nf.start : n; }
+    // Where the trace, on its way into the noise floor, comes within a few
+    // dB of it: there the floor's noise bends the backscatter's line, and
+    // no range from before reaches past it.
+    int fibreClearEnd = 0;
 };
 
+// The first point past the last where the trace stands well clear of the
+// noise floor (SearchState::fibreClearEnd); the point count without a floor.
+int FibreClearEnd(const SearchState& s);
 // The fibre end: fibreEnd.at is the first reported event whose loss reaches the
 // end threshold, or the largest event between the last backscatter and the
 // noise floor; -1 when neither exists. Events are not changed.

@@ -568,3 +568,177 @@ TEST(FibreEndClasses, NoFibreEndsAtTheFrontPanel) {
 }
 
 }  // namespace
+
+// A non-reflective break of 3.5 to 5.5 dB mid-fibre with fibre and a 0.3 dB
+// splice behind it, at 3 ns to 10 us. At an end threshold the break reaches
+// it ends the fibre there, listed with its loss (measured against the fibre
+// up to the splice) and the total counting the fibre before it; under the
+// threshold it is listed and the search goes on to the far end.
+TEST(FibreEndClasses, BreakWithFibreBehind) {
+    const std::set<std::string> ids = {"breaks/3ns/3.5dB/s1", "breaks/300ns/4.5dB/s2", "breaks/1000ns/3.5dB/s1",
+                                       "breaks/10000ns/5.5dB/s1"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("breaks")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        const double breakKm = c.events[0].km, lossDb = c.events[0].lossDb;
+        const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
+        for (const std::int32_t endThr : {3000, 9000}) {
+            SCOPED_TRACE(testing::Message() << c.id << ", end threshold " << endThr);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            t.Rec().SpliceThreshold = 200;
+            t.Rec().ReflThreshold = 55000;
+            t.Rec().EndThreshold = endThr;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_GT(r.EventCount, 0);
+            const model::EventEntry& last = r.Events[r.EventCount - 1];
+            EXPECT_EQ(last.EventType, analysis::kFiberEnd);
+            const model::EventEntry* brk = nullptr;
+            for (int i = 0; i < r.EventCount; ++i)
+                if (std::abs(r.Events[i].Position[0] - KmToPosition(breakKm, kIor)) <= tol) brk = &r.Events[i];
+            ASSERT_NE(brk, nullptr) << "no event at the break";
+            EXPECT_NEAR(brk->SpliceLoss, lossDb * 1000.0, 0.1 * lossDb * 1000.0);
+            if (endThr <= lossDb * 1000.0) {
+                EXPECT_EQ(brk, &last);
+                EXPECT_NEAR(r.TotalLoss, breakKm * c.attenDbPerKm * 1000.0, 100.0);
+            } else {
+                EXPECT_NE(brk, &last);
+                EXPECT_NEAR(last.Position[0], KmToPosition(c.fibreKm, kIor), tol);
+            }
+        }
+    }
+    EXPECT_EQ(run, ids.size());
+}
+
+// An echo of a -20 dB connector at twice its distance, three pulses before
+// a -60 dB end (at 30 ns to 1 us): it is no connector of the end, and the
+// fibre ends where it does, not at the echo. Listed where the reflectance
+// threshold reaches it, or not, the echo leaves the total as the fibre's.
+TEST(FibreEndClasses, AnEchoBeforeTheEndIsNoConnectorOfIt) {
+    const std::set<std::string> ids = {"ghostmult/weak/30ns/in/s1", "ghostmult/weak/100ns/in/s2",
+                                       "ghostmult/weak/1000ns/in/s3"};
+    struct Set {
+        std::int32_t splice, refl, end;
+    };
+    const Set sets[] = {{50, 60000, 4000}, {200, 55000, 3000}, {500, 40000, 3000}};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("ghostmult")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
+        const double truth = c.fibreKm * c.attenDbPerKm + c.events[0].lossDb;
+        for (const Set& set : sets) {
+            SCOPED_TRACE(testing::Message() << c.id << ", " << set.splice << " / " << set.refl << " / " << set.end);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            sweep::Build(c, *t.slot);
+            t.Rec().SpliceThreshold = set.splice;
+            t.Rec().ReflThreshold = set.refl;
+            t.Rec().EndThreshold = set.end;
+            const Found f = SearchTrace(t);
+            ASSERT_GT(f.count, 0);
+            EXPECT_TRUE(f.lastIsEnd);
+            EXPECT_NEAR(f.end, KmToPosition(c.fibreKm, kIor), tol);
+            ASSERT_NE(f.total, model::kNoValue);
+            EXPECT_NEAR(f.total / 1000.0, truth, 0.1);
+        }
+    }
+    EXPECT_EQ(run, ids.size());
+}
+
+// An angled launch whose first pulse's points rise from below the fibre's
+// level into it: the climb is no receiver held at its top, nor, on a fibre
+// ten pulses long, the end's reflection (the trace stays up after it), so
+// the fibre behind it is found, and it ends at its non-reflective end with
+// the fibre's loss as the total.
+TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
+    const std::set<std::string> ids = {"rising/0.5km/10ns/m20/s1", "rising/1km/100ns/m20/s2",
+                                       "rising/2km/100ns/m20/s1",  "rising/5km/10ns/m20/s2",
+                                       "rising/1km/1000ns/m20/s2", "rising/2km/1000ns/m20/s1"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("rising")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        SCOPED_TRACE(c.id);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        sweep::Build(c, *t.slot);
+        t.Rec().SpliceThreshold = 200;
+        t.Rec().ReflThreshold = 55000;
+        t.Rec().EndThreshold = 3000;
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 0);
+        EXPECT_TRUE(f.lastIsEnd);
+        EXPECT_NEAR(f.end, KmToPosition(c.fibreKm, kIor),
+                    KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor));
+        ASSERT_NE(f.total, model::kNoValue);
+        EXPECT_NEAR(f.total / 1000.0, c.fibreKm * c.attenDbPerKm, 0.1);
+    }
+    EXPECT_EQ(run, ids.size());
+}
+
+// Spans of 100 to 125 km at 3 and 10 us with a 0.1 dB splice every 20 km,
+// their backscatter falling evenly into the noise floor before their end:
+// where the floor's noise bends the trace's line, no splice's range
+// reaches, so none of them reads as a gainer and no gainer is listed.
+TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
+    const std::set<std::string> ids = {"noisyspans/100km/3000ns/m-2/s1", "noisyspans/100km/10000ns/m-2/s1",
+                                       "noisyspans/125km/3000ns/m-2/s2"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("noisyspans")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        SCOPED_TRACE(c.id);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        sweep::Build(c, *t.slot);
+        t.Rec().SpliceThreshold = 200;
+        t.Rec().ReflThreshold = 55000;
+        t.Rec().EndThreshold = 3000;
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 0);
+        EXPECT_TRUE(f.lastIsEnd);
+        const model::TraceRecord& r = t.Rec();
+        for (int i = 0; i + 1 < r.EventCount; ++i)
+            EXPECT_NE(r.Events[i].EventType, analysis::kGainer) << "event " << i + 1;
+    }
+    EXPECT_EQ(run, ids.size());
+}
+
+// A PON at 300 ns: a 15 km feeder with a -50 dB connector halfway and a
+// 1x8 (10 dB) or 1x32 (16.5 dB) splitter, whose fall the detector cuts
+// into the step and a point of its foot. The splitter's step reaches the
+// end threshold: it ends the fibre there, listed with its loss, and the
+// connector before it keeps its own.
+TEST(FibreEndClasses, PonSplitterEndsTheFibreWithItsStep) {
+    const std::set<std::string> ids = {"pon/300ns/1x8/f15/s2", "pon/300ns/1x32/f15/s2", "pon/1000ns/1x8/f15/s1"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("pon")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        SCOPED_TRACE(c.id);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        sweep::Build(c, *t.slot);
+        t.Rec().SpliceThreshold = 200;
+        t.Rec().ReflThreshold = 55000;
+        t.Rec().EndThreshold = 3000;
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 1);
+        EXPECT_TRUE(f.lastIsEnd);
+        const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
+        EXPECT_NEAR(f.end, KmToPosition(c.events[1].km, kIor), tol);
+        const model::TraceRecord& r = t.Rec();
+        const model::EventEntry& end = r.Events[r.EventCount - 1];
+        EXPECT_NEAR(end.SpliceLoss / 1000.0, c.events[1].lossDb, 0.1 * c.events[1].lossDb);
+        const model::EventEntry& connector = r.Events[r.EventCount - 2];
+        EXPECT_NEAR(connector.Position[0], KmToPosition(c.events[0].km, kIor), tol);
+        EXPECT_NEAR(connector.SpliceLoss / 1000.0, c.events[0].lossDb, 0.05);
+        ASSERT_NE(f.total, model::kNoValue);
+        EXPECT_NEAR(f.total / 1000.0, c.events[1].km * c.attenDbPerKm + c.events[0].lossDb, 0.1);
+    }
+    EXPECT_EQ(run, ids.size());
+}

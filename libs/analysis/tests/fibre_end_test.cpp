@@ -116,4 +116,28 @@ TEST(FibreEnd, NonReflectiveEndSample) {
     EXPECT_NEAR(end.Position[0], KmToPosition(7.0, kIor), 10.0 * r.PulseWidth);
 }
 
+// A 20 km span at 100 ns with a 1.1 dB reflective connector at 10.6 km,
+// the short stretch before it climbing a little (a feature just before it):
+// the connector's loss, carried back at that climb over the fibre behind
+// it, would read 3 dB and end the fibre there. Fibre never gains: the
+// connector is no end at the default thresholds, and the fibre ends where
+// the instrument put its end (20.26 km), with its total (8.8 dB).
+TEST(FibreEnd, ClimbBeforeAConnectorIsNoFibreSlope) {
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    ASSERT_EQ(
+        analysis_test::ReadThroughCopy(t, testsupport::FindSample("mooslerTxx__EXFO_FTB7400_1550_U.SOR"), "climb"), 0);
+    model::TraceRecord& r = t.Rec();
+    // The instrument's own end and total.
+    const std::int32_t storedEnd = r.FiberEndPos, storedTotal = r.TotalLoss;
+    r.FixedEvents = 0;
+    r.SpliceThreshold = 200;
+    r.ReflThreshold = 55000;
+    r.EndThreshold = 3000;
+    ASSERT_EQ(t.Search(), analysis::kOk);
+    ASSERT_GT(r.EventCount, 0);
+    EXPECT_NEAR(r.FiberEndPos, storedEnd, 10.0 * r.PulseWidth);
+    EXPECT_NEAR(r.TotalLoss, storedTotal, 200);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,45 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
         }
+    }
+}
+
+// An echo of a -20 dB connector at twice its distance, unlisted under a
+// reflectance threshold of 40 dB, between the connector's right range and
+// the end's short left range three pulses before a -60 dB end: the level
+// behind it, carried with the connector's fibre, keeps the fibre's loss.
+TEST(TotalLoss, AnUnlistedEchoBeforeTheEndKeepsTheFibresLoss) {
+    const std::set<std::string> ids = {"ghostmult/weak/30ns/in/s1", "ghostmult/weak/100ns/in/s2",
+                                       "ghostmult/weak/1000ns/in/s3"};
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("ghostmult")) {
+        if (!ids.count(c.id)) continue;
+        ++run;
+        SCOPED_TRACE(c.id);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        sweep::Build(c, *t.slot);
+        const std::int32_t total = SearchAt(t, {500, 40000, 3000});
+        ASSERT_NE(total, model::kNoValue);
+        EXPECT_NEAR(total / 1000.0, c.fibreKm * c.attenDbPerKm + c.events[0].lossDb, 0.1);
+    }
+    EXPECT_EQ(run, ids.size());
+}
+
+// A 30 ns trace whose clipped front panel leaves the receiver recovering,
+// faster than fibre falls, up to a 5.6 dB non-reflective step at 65 m, with
+// fibre behind to a reflection at about 400 m: under thresholds that
+// neither list the step nor end the fibre on it, the step stays in the
+// total (the trace falls about 7 dB to the end).
+TEST(TotalLoss, AStepBehindThePanelsRecoveryStaysInTheTotal) {
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    ASSERT_EQ(analysis_test::ReadThroughCopy(t, testsupport::SamplesDir() / "mjuenema__otdr7.sor", "steprec"), 0);
+    for (const ThresholdSet& set : {ThresholdSet{9000, 20000, 99000}, ThresholdSet{6000, 40000, 20000}}) {
+        SCOPED_TRACE(testing::Message() << set.splice << " / " << set.refl << " / " << set.end);
+        const std::int32_t total = SearchAt(t, set);
+        ASSERT_NE(total, model::kNoValue);
+        EXPECT_NEAR(total / 1000.0, 7.1, 0.4);
     }
 }
 
