@@ -267,10 +267,11 @@ void MultiFiberPanel::DispAutoResult100(const QString& fifthLine, bool masked) {
         AutoResultUnit[3]->show();
         AutoResultData[7]->hide();
     }
-    AutoResultData[8]->setText(model::FormatDb(units, cur.TotalLoss));
+    const std::int32_t totalLoss = mainwindow::ShownTotalLoss(cur);
+    AutoResultData[8]->setText(model::FormatDb(units, totalLoss));
     // A masked value is wider than a number: its label grows past the
     // layout width, measured afresh every time.
-    if (cur.TotalLoss == model::kNoValue || masked) {
+    if (totalLoss == model::kNoValue || masked) {
         const bool averageLoss = settings_.IniData.AverageLossItem == 0;
         const int layoutWidth =
             averageLoss ? AutoResultUnit[4]->x() - AutoResultData[5]->x() : AutoResultData[8]->width();

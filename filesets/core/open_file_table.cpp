@@ -135,6 +135,23 @@ int FillCount(double edge, double textWidth, double blankWidth) {
     return n < 0 ? 0 : static_cast<int>(n);
 }
 
+QString FitName(const QString& name, double room, const TextWidth& width) {
+    if (width(name) <= room) return name;
+    // Characters go from the middle, so the start and the end (a wavelength,
+    // a number, the extension) that tell one trace from the next stay.
+    const QString mark(QChar(0x2026));
+    QString head = name.left((name.size() + 1) / 2), tail = name.mid(head.size());
+    while (!head.isEmpty() || !tail.isEmpty()) {
+        if (head.size() > tail.size())
+            head.chop(1);
+        else
+            tail.remove(0, 1);
+        const QString cut = head + mark + tail;
+        if (width(cut) <= room) return cut;
+    }
+    return mark;
+}
+
 QStringList ListLines(const OpenFileTable& t, bool detail, int langOffset, const ColumnEdges& edges,
                       const TextWidth& width) {
     QStringList lines;
@@ -145,7 +162,8 @@ QStringList ListLines(const OpenFileTable& t, bool detail, int langOffset, const
     };
     for (int k = 0; k < t.FileCount(); ++k) {
         const auto f = static_cast<std::size_t>(t.OpenSortIndex[static_cast<std::size_t>(k)]);
-        QString line = model::CutNull(t.OpenFileName[f]);
+        // A name wider than its column is cut to end a blank before the date.
+        QString line = FitName(model::CutNull(t.OpenFileName[f]), edges.Name - blank, width);
         fillTo(line, edges.Name);
         line += FileDateText(t.FileDate[f], langOffset);
         if (detail) {

@@ -86,7 +86,12 @@ struct ColumnEdges {
     double Name = 0, Date = 0, Title = 0;
 };
 
-// The list's lines in sort order: name, fill, date; with details also fill,
+// The name as it fits in `room`: whole, or with characters from its middle
+// replaced by an ellipsis.
+QString FitName(const QString& name, double room, const TextWidth& width);
+
+// The list's lines in sort order: name (fitted to end a blank before the
+// date column), fill, date; with details also fill,
 // title, fill, condition (each fill measured on the line built so far).
 QStringList ListLines(const OpenFileTable& table, bool detail, int langOffset, const ColumnEdges& edges,
                       const TextWidth& width);

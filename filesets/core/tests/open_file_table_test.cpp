@@ -231,7 +231,8 @@ TEST(OpenFileLines, ColumnsFilledToTheHeaderEdges) {
     const QStringList plain = filesets::ListLines(t, false, platform::kLangEnglish, edges, width);
     ASSERT_EQ(plain.size(), 2);
     EXPECT_EQ(plain[0], "a.sor" + QString(5, ' ') + date);
-    EXPECT_EQ(plain[1], "a_name_wider_than_its_column.sor" + date);  // no fill
+    // Cut in its middle to end a blank before the date, which keeps its column.
+    EXPECT_EQ(plain[1], QStringLiteral("a_na\u2026.sor ") + date);
     const QStringList detail = filesets::ListLines(t, true, platform::kLangEnglish, edges, width);
     EXPECT_EQ(detail[0], "a.sor" + QString(5, ' ') + date + " T1" + QString(6, ' ') + "1310nm  50km   100ns ");
 }
