@@ -10,7 +10,8 @@ namespace view {
 
 class TraceViewProbe {
 public:
-    explicit TraceViewProbe(TraceView& v) : v_(v) {}
+    // What the view has marked stale is drawn first.
+    explicit TraceViewProbe(TraceView& v) : v_(v) { v_.RedrawNow(); }
 
     WaveView& View() const { return v_.view_; }
     OverlayState& Overlay() const { return v_.overlay_; }

@@ -71,7 +71,8 @@ TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* 
     posMarker_->SetSource(&overlay_.PosMarkerPic.Image);
 
     view_.Steps = requests_.get();
-    roles_ = std::make_unique<WaveRoles>(b_.Ws, view_, *this, [this] { emit ScalesChanged(); });
+    roles_ = std::make_unique<WaveRoles>(
+        b_.Ws, view_, *this, [this] { emit ScalesChanged(); }, [this] { RedrawNow(); });
     ConnectControls();
 }
 
@@ -164,6 +165,7 @@ void TraceView::ConnectControls() {
     connect(wave_, &PictureBox::MouseMove, this, &TraceView::WaveMouseMoved);
     connect(wave_, &PictureBox::MouseUp, this, &TraceView::WaveMouseReleased);
     wave_->installEventFilter(this);
+    b_.Window.installEventFilter(this);
 }
 
 // A thumb follows the left button along its bar's axis, the view box left
@@ -233,32 +235,78 @@ EventTableEnv TraceView::GridEnv(const FiberListControls& list) {
     return env;
 }
 
+void TraceView::MarkStale(StaleParts what) {
+    stale_ |= what;
+    if (redrawQueued_) return;
+    redrawQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            redrawQueued_ = false;
+            RedrawNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void TraceView::RedrawNow() {
+    if (!stale_) return;
+    const StaleParts what = stale_;
+    stale_ = {};
+    if (what & Stale::Traces) {
+        DrawWave();
+    } else {
+        if (what & Stale::Cleared) {
+            ClearGraph(TargetScreen);
+            RepaintWave();
+        }
+        if (what & Stale::ScaleLabels) {
+            DispScale();
+        } else {
+            if (what & Stale::HShift) DispHShift();
+            if (what & Stale::Bars) {
+                DrawHBar(0);
+                DrawVBar(0);
+            }
+        }
+    }
+    if (what & Stale::NoWaveLabel) ShowNoWaveLabelAfterDrawing(b_.Ws.SelState.WaveCount != 0);
+    if (what & Stale::ZeroLine) DrawZeroLine();
+    if (what & Stale::Overlay) RefreshWave(0);
+    if (what & Stale::Repaint) RepaintMarkers();
+}
+
 void TraceView::RefreshWave(std::int16_t target) {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::RefreshWave(env, target);
 }
 
 void TraceView::DrawZeroLine() {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawZeroLine(env);
 }
 
 void TraceView::DrawHBar(int flag) {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawHBar(env, flag);
 }
 
 void TraceView::DrawVBar(int flag) {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawVBar(env, flag);
 }
 
 void TraceView::DrawMarkerLines() {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawMarkerLines(env);
 }
 
 void TraceView::DispScale() {
+    RedrawNow();
     model::Workspace& ws = b_.Ws;
     scaleShift_->DispHScale(ws);
     scaleShift_->DispHShift(ws);
@@ -269,7 +317,10 @@ void TraceView::DispScale() {
     scaleShift_->DispFiberEnd(ws);
 }
 
-void TraceView::DispHShift() { scaleShift_->DispHShift(b_.Ws); }
+void TraceView::DispHShift() {
+    RedrawNow();
+    scaleShift_->DispHShift(b_.Ws);
+}
 
 void TraceView::RepaintShiftLabel(ShiftSpin spin) {
     const std::size_t k = spin == ShiftSpin::Offset ? 4 : spin == ShiftSpin::Level ? 3 : 2;
@@ -306,9 +357,15 @@ bool TraceView::ReadoutVisible() const { return nowPos_->isVisible(); }
 
 bool TraceView::ReadoutSwitchedOn() const { return !nowPos_->isHidden(); }
 
-bool TraceView::MarkerLineShown(int i) const { return !markerLine_.at(static_cast<std::size_t>(i))->isHidden(); }
+bool TraceView::MarkerLineShown(int i) const {
+    const_cast<TraceView*>(this)->RedrawNow();
+    return !markerLine_.at(static_cast<std::size_t>(i))->isHidden();
+}
 
-QRect TraceView::MarkerLineGeometry(int i) const { return markerLine_.at(static_cast<std::size_t>(i))->geometry(); }
+QRect TraceView::MarkerLineGeometry(int i) const {
+    const_cast<TraceView*>(this)->RedrawNow();
+    return markerLine_.at(static_cast<std::size_t>(i))->geometry();
+}
 
 QString TraceView::EventTableText(int row, int col) const { return grids_->EventTbl->TextMatrix(row, col); }
 
@@ -384,9 +441,15 @@ void TraceView::SetDistFullScale(std::int32_t fullScale) {
 
 void TraceView::SetScaleErrors(ScaleErrorReport* report) { view_.Scales.ScaleErrors = report; }
 
-void TraceView::DrawWave() { view::DrawWave(b_.Ws, view_); }
+void TraceView::DrawWave() {
+    RedrawNow();
+    view::DrawWave(b_.Ws, view_);
+}
 
-void TraceView::ClearGraph(std::int16_t target) { view::ClearGraph(b_.Ws, view_, target); }
+void TraceView::ClearGraph(std::int16_t target) {
+    RedrawNow();
+    view::ClearGraph(b_.Ws, view_, target);
+}
 
 void TraceView::DrawCurrentFiber(int previous) {
     view::DrawWave100Current(b_.Ws, view_, previous);
@@ -401,6 +464,7 @@ void TraceView::SetWaveBackColor(std::uint32_t colour) {
 }
 
 void TraceView::PushWaveScale() {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::PushWaveScale(env);
 }
@@ -425,6 +489,9 @@ bool TraceView::PicturesAtOtherRatio() const {
 }
 
 bool TraceView::eventFilter(QObject* watched, QEvent* event) {
+    // A picture of the window taken before the queued redraw ran shows
+    // what was marked.
+    if (event->type() == QEvent::Paint && (watched == wave_ || watched == &b_.Window)) RedrawNow();
     if (watched == wave_) {
         switch (event->type()) {
         case QEvent::ScreenChangeInternal:

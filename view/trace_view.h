@@ -109,6 +109,20 @@ struct TraceSurfaces {
     std::array<QWidget*, 6> MarkerLine{};
 };
 
+// What a change left stale on the screen, for the view's one redraw.
+enum class Stale : unsigned {
+    Traces = 1u << 0,       // the trace layer, with the scale display after it
+    Cleared = 1u << 1,      // the waveform emptied to its grid, with no trace
+    ScaleLabels = 1u << 2,  // the scale frame's labels with both bars
+    HShift = 1u << 3,       // the distance shift's label
+    Bars = 1u << 4,         // both position bars
+    NoWaveLabel = 1u << 5,  // "No Wave Data", as the trace layer last found the current trace
+    ZeroLine = 1u << 6,     // the zero line with its label, and the distance bar
+    Overlay = 1u << 7,      // the lines and glyphs over the traces, and the floating windows
+    Repaint = 1u << 8,      // the waveform and the marker strip shown again as drawn
+};
+Q_DECLARE_FLAGS(StaleParts, Stale)
+
 class TraceView : public QObject, public TraceGeometry {
     Q_OBJECT
 public:
@@ -168,6 +182,17 @@ public:
     // The scale state the report and automation graphs are drawn in: each
     // graph sets it for its trace and puts it back (ViewStateKeeper).
     ViewScales& GraphScales() { return view_.Scales; }
+
+    // ---- The redraw ----
+    // Marks `what` stale and asks for one redraw at the event loop's next
+    // turn: what is marked before it runs is drawn together, once.
+    void MarkStale(StaleParts what);
+    // The redraw asked for, at once, for output that cannot wait (printing,
+    // the copy picture, a held spin button, the automation's picture): the
+    // parts in the order Stale lists them, the scale labels and bars left
+    // out after the trace layer, which shows them. The drawing routines and the questions about what is drawn run
+    // it first, so what a change marked is never drawn over nor read stale.
+    void RedrawNow();
 
     // ---- The scale; each routine announces ScalesChanged ----
     void InitScale();
@@ -352,6 +377,8 @@ private:
 
     TraceViewBindings b_;
     std::unique_ptr<Requests> requests_;
+    StaleParts stale_;
+    bool redrawQueued_ = false;
     std::int16_t mouseBusy_ = 0;
     int thumbGrab_ = 0;
     bool ratioCheckQueued_ = false;
@@ -378,3 +405,5 @@ private:
 };
 
 }  // namespace view
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(view::StaleParts)

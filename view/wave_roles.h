@@ -72,20 +72,30 @@ protected:
 };
 
 // Both roles over one drawing state: the view's, with its announcement of
-// new scales, or a test's.
+// new scales and its redraw of what it marked stale (run before each
+// routine), or a test's.
 class WaveRoles final : public CopyCanvas, public WaveWindows {
 public:
     WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry,
-              std::function<void()> scalesChanged = {});
+              std::function<void()> scalesChanged = {}, std::function<void()> settle = {});
 
-    Picture& CopyPicture() override { return v_.ClipPic(); }
+    Picture& CopyPicture() override {
+        Settle();
+        return v_.ClipPic();
+    }
     const TraceGeometry& Geometry() const override { return geometry_; }
     void DrawTraces(const QColor& back, bool colour) override;
     void DrawEventSymbols(bool colour, const std::function<void()>& overlay) override;
     std::unique_ptr<FixedFibers> FixFibers() override;
 
-    Picture& OverviewPicture() override { return v_.FullWave; }
-    Picture& DifferencePicture() override { return v_.DiffWave; }
+    Picture& OverviewPicture() override {
+        Settle();
+        return v_.FullWave;
+    }
+    Picture& DifferencePicture() override {
+        Settle();
+        return v_.DiffWave;
+    }
     void DrawOverview() override;
     void DrawDifference(std::int32_t top, std::int32_t span) override;
     bool MoveView(const std::function<bool(ViewScales&)>& change) override;
@@ -93,11 +103,15 @@ public:
 
 private:
     void FiberEndSymbols();
+    void Settle() {
+        if (settle_) settle_();
+    }
 
     model::Workspace& ws_;
     WaveView& v_;
     const TraceGeometry& geometry_;
     std::function<void()> scalesChanged_;
+    std::function<void()> settle_;
 };
 
 }  // namespace view

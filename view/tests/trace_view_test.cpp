@@ -3,11 +3,13 @@
 // order, reading the window's flags as they stand at each call.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -141,6 +143,42 @@ TEST_F(TraceViewTest, OverlayRefreshFollowsTheWindowsFlags) {
     ws->SelState.DispMode[1] = 1;  // the fibre-end view draws its own markers
     tv.RefreshWave(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"fiberend"}));
+}
+
+// Stale parts marked one after another are drawn together in one redraw at
+// the event loop's next turn, the trace layer once, the overlay after it;
+// RedrawNow draws them at once and leaves the queued redraw nothing to do.
+TEST_F(TraceViewTest, MarksGatherIntoOneRedraw) {
+    Cur().EndPos = 100000;
+    ws->SelState.WaveCount = 1;
+    tv.InitScale();
+    const view::WaveView& v = view::Probe(tv).View();
+    const int drawn = v.TraceLayerDraws;
+    // The overlay refreshes: each asks the overview window to redraw.
+    const auto overlays = [this] { return std::count(calls.begin(), calls.end(), "fullwave"); };
+    using S = view::Stale;
+    tv.MarkStale(S::Traces);
+    tv.MarkStale(S::Overlay);
+    tv.MarkStale(S::Traces | S::ScaleLabels);
+    EXPECT_EQ(v.TraceLayerDraws, drawn) << "nothing drawn before the event loop turns";
+    EXPECT_TRUE(calls.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 1);
+    EXPECT_EQ(overlays(), 1);
+
+    tv.MarkStale(S::Traces | S::Overlay);
+    tv.RedrawNow();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 2);
+    EXPECT_EQ(overlays(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 2);
+    EXPECT_EQ(overlays(), 2);
+
+    // Only the overlay: the trace layer stays as it is.
+    tv.MarkStale(S::Overlay);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 2);
+    EXPECT_EQ(overlays(), 3);
 }
 
 // The event table of a new analysis: the list made anew, the markers on the
