@@ -20,7 +20,7 @@ void EventEditEnd::Return() {
     S.Mode = ctx_.Ws.PrevMeasMode;
     ctx_.Trace->RestoreScale(ctx_.Ws.PrevMeasMode);
     ctx_.Trace->SetMarkerFromEvent();
-    ctx_.Trace->DrawWave();
+    ctx_.Trace->MarkStale(view::Stale::Traces);
     traces_.DispScreen();
     traces_.SetCaption();
 }

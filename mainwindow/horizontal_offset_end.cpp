@@ -64,7 +64,7 @@ void HorizontalOffsetEnd::Execute() {
         }
     }
     ctx_.Trace->ClearPositionStrip();
-    ctx_.Trace->DrawWave();
+    ctx_.Trace->MarkStale(view::Stale::Traces);
     traces_.DispScreen();
 }
 
@@ -74,15 +74,14 @@ void HorizontalOffsetEnd::Return() {
     S.Mode = ctx_.Ws.PrevMeasMode;
     ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
     panels_.DispSampling();
-    ctx_.Trace->DrawWave();
+    ctx_.Trace->MarkStale(view::Stale::Traces);
     traces_.DispScreen();
 }
 
 void HorizontalOffsetEnd::Undo() {
     ctx_.Trace->RestoreScale(model::StepHorizontalOffset);
     ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
-    ctx_.Trace->DrawWave();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Traces | view::Stale::Overlay);
     traces_.DispScreen();
 }
 

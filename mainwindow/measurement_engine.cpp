@@ -37,7 +37,7 @@ void MeasurementEngine::Exec_Measurement() {
 
     if (sel.MeasParaFlag == 1) {
         panels_.DispParameter();
-        ctx_.Trace->DispScale();
+        ctx_.Trace->MarkStale(view::Stale::ScaleLabels);
         sel.MeasParaFlag = 0;
     }
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
@@ -101,7 +101,7 @@ void MeasurementEngine::Exec_Measurement() {
         } else if (S.Mode != model::StepMarker) {
             ctx_.Trace->FitScale();
         }
-        if (redrawWave_) ctx_.Trace->DrawWave();
+        if (redrawWave_) ctx_.Trace->MarkStale(view::Stale::Traces);
     }
     traces_.DispScreen();
 }

@@ -82,8 +82,7 @@ void WaveEditSteps::Menu_HorizontalOffset() {
     run_.KeepZeroOffset(ctx_.Ws.CurWaveRec().ZeroOffset);
     S.Mode = model::StepHorizontalOffset;
     emit HorizontalOffsetEntered();
-    ctx_.Trace->DispHShift();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::HShift | view::Stale::Overlay);
     traces_.DispScreen();
 }
 

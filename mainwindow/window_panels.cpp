@@ -197,7 +197,7 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
             DispEventTable();
             break;
         }
-        tv.DrawZeroLine();
+        tv.MarkStale(view::Stale::ZeroLine);
         tv.SetWavePointer(Qt::ArrowCursor);
         tv.SetPanelVisible(view::ViewPanel::Readout, false);
         if (context_.State.MouseBusy() == 0 && !context_.Links.AnalysisDialogs->DiffWaveHeld()) {
@@ -226,7 +226,7 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
         markers_.DispManualResult(masked);
         break;
     case model::StepHorizontalOffset:
-        tv.DrawZeroLine();
+        tv.MarkStale(view::Stale::ZeroLine);
         markers_.DispZeroPosition();
         break;
     default: break;

@@ -147,9 +147,16 @@ void TraceView::ConnectControls() {
         connect(button, &QPushButton::clicked, this, [this, which = which] { emit ScaleButtonClicked(which); });
     const std::pair<platform::SpinButton*, ShiftSpin> spins[] = {
         {s.HSpin, ShiftSpin::Horizontal}, {s.VSpinA, ShiftSpin::Level}, {s.VSpinOff, ShiftSpin::Offset}};
+    // A held spin button steps again before the event loop turns: each step
+    // is drawn at once, the level and offset labels with it.
     for (const auto& [spin, which] : spins) {
-        connect(spin, &platform::SpinButton::SpinDown, this, [this, which = which] { emit ShiftStepped(which, -1); });
-        connect(spin, &platform::SpinButton::SpinUp, this, [this, which = which] { emit ShiftStepped(which, 1); });
+        const auto step = [this, which = which](int direction) {
+            emit ShiftStepped(which, direction);
+            RedrawNow();
+            if (which != ShiftSpin::Horizontal) RepaintShiftLabel(which);
+        };
+        connect(spin, &platform::SpinButton::SpinDown, this, [step] { step(-1); });
+        connect(spin, &platform::SpinButton::SpinUp, this, [step] { step(1); });
     }
     FollowThumb(hBarMove_, false);
     FollowThumb(vBarMove_, true);
