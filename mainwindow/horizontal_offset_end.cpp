@@ -63,8 +63,7 @@ void HorizontalOffsetEnd::Execute() {
             RecombineBothEnds(ctx_.Ws);
         }
     }
-    ctx_.Trace->ClearPositionStrip();
-    ctx_.Trace->MarkStale(view::Stale::Traces);
+    ctx_.Trace->MarkStale(view::Stale::Strip | view::Stale::Traces);
     traces_.DispScreen();
 }
 

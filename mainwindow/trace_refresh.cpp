@@ -86,9 +86,9 @@ void TraceRefresh::WaveDisplay() {
         if (state != model::StepMarker) {
             // Auto Zoom: the saved scale of the event table goes back to its default.
             if (state == model::StepAutoZoom) tv.InitModeScale(model::MeasStateEntry{});
-            tv.RemakeEventList();
+            tv.MakeEventList(view::TraceView::EventMarkers::FromEvent);
         }
-        tv.ResetMarkerOffset();
+        tv.ResetMarkers(view::TraceView::MarkerReset::Offset);
     }
     DispScreen();
     emit TraceShown();
@@ -102,8 +102,9 @@ void TraceRefresh::ScreenDisplay() {
     panels_.DispParameter();
     tv.MarkStale(view::Stale::Traces);
     const std::int16_t state = ws.CurMeasState().Mode;
-    if (state == model::StepEventTable || state == model::StepMixTable) tv.RemakeEventList();
-    tv.ResetMarkerOffset();
+    if (state == model::StepEventTable || state == model::StepMixTable)
+        tv.MakeEventList(view::TraceView::EventMarkers::FromEvent);
+    tv.ResetMarkers(view::TraceView::MarkerReset::Offset);
     DispScreen();
 }
 

@@ -103,13 +103,6 @@ void WindowPanels::SetScreenLayout() {
     }
     markers_.ShowLayout(m);
     context_.Links.FileSets->SetScreenLayout(m);
-    // The overlay keeps its own record of the marker lines it shows.
-    const std::pair<LayoutPanel, ViewPanel> lineSets[] = {{LpMarkerLine0, ViewPanel::CursorLine},
-                                                          {LpMarkerLines, ViewPanel::MarkerLines}};
-    for (const auto& [panel, lines] : lineSets) {
-        const Tri& shown = m.Panels[panel];
-        if (shown && !*shown) tv.ForgetMarkerLines(lines);
-    }
     if (m.Pointer) {
         switch (*m.Pointer) {
         case WavePointer::Default: tv.SetWavePointer(Qt::ArrowCursor); break;

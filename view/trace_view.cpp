@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/analysis/analysis.h"
 #include "model/rounding.h"
 #include "model/workspace.h"
 #include "ui/form_design.h"
@@ -72,7 +73,8 @@ TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* 
 
     view_.Steps = requests_.get();
     roles_ = std::make_unique<WaveRoles>(
-        b_.Ws, view_, *this, [this] { emit ScalesChanged(); }, [this] { RedrawNow(); });
+        b_.Ws, view_, *this, [this] { MarkStale(Stale::Traces | Stale::Overlay); }, [this] { RedrawNow(); },
+        [this] { RefreshWave(1); });
     ConnectControls();
 }
 
@@ -259,6 +261,10 @@ void TraceView::RedrawNow() {
     if (!stale_) return;
     const StaleParts what = stale_;
     stale_ = {};
+    if (what & Stale::Strip) {
+        overlay_.PosMarkerPic.Cls();
+        posMarker_->update();
+    }
     if (what & Stale::Traces) {
         DrawWave();
     } else {
@@ -304,12 +310,6 @@ void TraceView::DrawVBar(int flag) {
     RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawVBar(env, flag);
-}
-
-void TraceView::DrawMarkerLines() {
-    RedrawNow();
-    OverlayEnv env = DrawingEnv();
-    view::DrawMarkerLines(env);
 }
 
 void TraceView::DispScale() {
@@ -374,8 +374,6 @@ QRect TraceView::MarkerLineGeometry(int i) const {
     return markerLine_.at(static_cast<std::size_t>(i))->geometry();
 }
 
-QString TraceView::EventTableText(int row, int col) const { return grids_->EventTbl->TextMatrix(row, col); }
-
 std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_, scaleShift_->Cmdrst}; }
 
 TraceSurfaces TraceView::Surfaces() {
@@ -390,60 +388,42 @@ TraceSurfaces TraceView::Surfaces() {
     return s;
 }
 
-void TraceView::InitScale() {
-    view::InitScale(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::InitScale() { view::InitScale(b_.Ws, view_.Scales); }
 
-void TraceView::InitModeScale(const model::MeasStateEntry& state) {
-    view::InitModeScale(b_.Ws, view_.Scales, state);
-    emit ScalesChanged();
-}
+void TraceView::InitModeScale(const model::MeasStateEntry& state) { view::InitModeScale(b_.Ws, view_.Scales, state); }
 
-void TraceView::FullView() {
-    view::FullView(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::FullView() { view::FullView(b_.Ws, view_.Scales); }
 
-void TraceView::FitScale() {
-    view::FitScale(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::FitScale() { view::FitScale(b_.Ws, view_.Scales); }
 
 void TraceView::SaveScale(const model::MeasStateEntry& state) { view::SaveScale(b_.Ws, view_.Scales, state); }
 
-void TraceView::RestoreScale(std::int16_t mode) {
-    view::RestoreScale(b_.Ws, view_.Scales, mode);
-    emit ScalesChanged();
-}
+void TraceView::RestoreScale(std::int16_t mode) { view::RestoreScale(b_.Ws, view_.Scales, mode); }
 
-void TraceView::HZoom(int step) {
-    view::HZoom(b_.Ws, view_, step);
-    emit ScalesChanged();
-}
+void TraceView::HZoom(int step) { view::HZoom(b_.Ws, view_, step); }
 
-void TraceView::VZoom(int step) {
-    view::VZoom(b_.Ws, view_, step);
-    emit ScalesChanged();
-}
+void TraceView::VZoom(int step) { view::VZoom(b_.Ws, view_, step); }
 
 void TraceView::AdjustLevel(int adjustWidth) { view::AdjustLevel(b_.Ws, view_.Scales, view_.Events, adjustWidth); }
 
-void TraceView::SetHRange() {
-    view::SetHRange(b_.Ws, view_.Scales);
-    emit ScalesChanged();
+int TraceView::FrameCurrentEvent() {
+    model::TraceRecord& cur = b_.Ws.CurWaveRec();
+    const std::int32_t kept = cur.VOffset;
+    const int result = analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
+    const std::int32_t framed = cur.VOffset;
+    cur.VOffset = kept;
+    view::StoreVShift(b_.Ws, framed);
+    return result;
 }
 
-void TraceView::SetVRange() {
-    view::SetVRange(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::SetHRange() { view::SetHRange(b_.Ws, view_.Scales); }
+
+void TraceView::SetVRange() { view::SetVRange(b_.Ws, view_.Scales); }
 
 void TraceView::SetDistFullScale(std::int32_t fullScale) {
     view_.Scales.ScaleState.DistFullScale = fullScale;
     view::SetVRange(b_.Ws, view_.Scales);
     view::SetHRange(b_.Ws, view_.Scales);
-    emit ScalesChanged();
 }
 
 void TraceView::SetScaleErrors(ScaleErrorReport* report) { view_.Scales.ScaleErrors = report; }
@@ -470,15 +450,14 @@ void TraceView::SetWaveBackColor(std::uint32_t colour) {
     wave_->SetBackColor(colour);
 }
 
-void TraceView::PushWaveScale() {
+std::shared_ptr<void> TraceView::HoldWaveInPixels() {
     RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::PushWaveScale(env);
-}
-
-void TraceView::PopWaveScale() {
-    OverlayEnv env = DrawingEnv();
-    view::PopWaveScale(env);
+    return std::shared_ptr<void>(nullptr, [this](void*) {
+        OverlayEnv back = DrawingEnv();
+        view::PopWaveScale(back);
+    });
 }
 
 void TraceView::SetWaveSize(QSize size) {
@@ -531,11 +510,6 @@ void TraceView::RepaintMarkers() {
     posMarker_->update();
 }
 
-void TraceView::ClearPositionStrip() {
-    overlay_.PosMarkerPic.Cls();
-    posMarker_->update();
-}
-
 std::vector<QWidget*> TraceView::PanelWidgets(ViewPanel panel) const {
     const ScaleShiftPanel& s = *scaleShift_;
     const EventGridsPanel& g = *grids_;
@@ -568,6 +542,7 @@ std::vector<QWidget*> TraceView::PanelWidgets(ViewPanel panel) const {
 
 void TraceView::SetPanelVisible(ViewPanel panel, bool on) {
     for (QWidget* w : PanelWidgets(panel)) w->setVisible(on);
+    if (!on && (panel == ViewPanel::MarkerLines || panel == ViewPanel::CursorLine)) ForgetMarkerLines(panel);
 }
 
 void TraceView::ForgetMarkerLines(ViewPanel lines) {
@@ -615,16 +590,15 @@ bool TraceView::MoveMarker(double position) {
     return view::MoveMarker(b_.Ws, view_.Scales.ScaleState, overlay_.Markers, position, &view_.Facts);
 }
 
-void TraceView::ResetMarkerOffset() { view::ResetMarkerOffset(overlay_.Markers); }
-
-void TraceView::ResetMarkerSplice() { view::ResetMarkerSplice(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
-
-void TraceView::ResetMarkerLoss() { view::ResetMarkerLoss(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
-
-void TraceView::CheckMarkerRange() {
-    view::CheckMarkerRange(b_.Ws, view_.Events);
-    emit EventOrderChanged();
+void TraceView::ResetMarkers(MarkerReset which) {
+    switch (which) {
+    case MarkerReset::Offset: view::ResetMarkerOffset(overlay_.Markers); break;
+    case MarkerReset::Splice: view::ResetMarkerSplice(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); break;
+    case MarkerReset::Loss: view::ResetMarkerLoss(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); break;
+    }
 }
+
+void TraceView::CheckMarkerRange() { view::CheckMarkerRange(b_.Ws, view_.Events); }
 
 void TraceView::ClearMarkerOutFlag() { view_.Events.MarkerOutFlag[0] = 0; }
 
@@ -634,31 +608,20 @@ void TraceView::MeasureSpliceAtMarkers(model::TraceRecord& r) const {
     view::MeasureSpliceAtMarkers(MarkerSidesWithoutRoom(), r);
 }
 
-void TraceView::MakeEventList() {
+void TraceView::MakeEventList(EventMarkers markers) {
     view::MakeEventList(b_.Ws, view_.Events, b_.EventSortFlag, DefaultMixTableLibrary());
-    emit EventOrderChanged();
+    if (markers == EventMarkers::FromEvent) SetMarkerFromEvent();
 }
 
-void TraceView::RemakeEventList() {
+void TraceView::ShowEventTable(CurrentEvent current) {
     MakeEventList();
+    if (current == CurrentEvent::FromFirst)
+        b_.Ws.CurWaveRec().CurEvent = static_cast<std::int16_t>(view_.Events.EventDispOrder[0] + 1);
     SetMarkerFromEvent();
-}
-
-void TraceView::ShowEventTable() {
-    RemakeEventList();
     FullView();
 }
 
-void TraceView::RemakeEventListFromFirst() {
-    MakeEventList();
-    b_.Ws.CurWaveRec().CurEvent = static_cast<std::int16_t>(view_.Events.EventDispOrder[0] + 1);
-    SetMarkerFromEvent();
-}
-
-void TraceView::ClearEventRange() {
-    view_.Events.EventDispRange = {0, 0};
-    emit EventOrderChanged();
-}
+void TraceView::ClearEventRange() { view_.Events.EventDispRange = {0, 0}; }
 
 void TraceView::DispEventTable(const FiberListControls& list) {
     EventTableEnv env = GridEnv(list);

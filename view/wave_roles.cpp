@@ -40,9 +40,14 @@ private:
 
 }  // namespace
 
-WaveRoles::WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry,
-                     std::function<void()> scalesChanged, std::function<void()> settle)
-    : ws_(ws), v_(v), geometry_(geometry), scalesChanged_(std::move(scalesChanged)), settle_(std::move(settle)) {}
+WaveRoles::WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry, std::function<void()> moved,
+                     std::function<void()> settle, std::function<void()> copyOverlay)
+    : ws_(ws),
+      v_(v),
+      geometry_(geometry),
+      moved_(std::move(moved)),
+      settle_(std::move(settle)),
+      copyOverlay_(std::move(copyOverlay)) {}
 
 // The grid and traces in the 501 x 201 user scale; the picture is then
 // addressed in pixels again.
@@ -98,13 +103,8 @@ void WaveRoles::DrawDifference(std::int32_t top, std::int32_t span) {
 bool WaveRoles::MoveView(const std::function<bool(ViewScales&)>& change) {
     Settle();
     const bool moved = change(v_.Scales);
-    if (moved && scalesChanged_) scalesChanged_();
+    if (moved && moved_) moved_();
     return moved;
-}
-
-void WaveRoles::RedrawView() {
-    Settle();
-    DrawWave(ws_, v_);
 }
 
 }  // namespace view
