@@ -439,6 +439,8 @@ void TraceView::ClearGraph(std::int16_t target) {
 }
 
 void TraceView::DrawCurrentFiber(int previous) {
+    // Over the back buffer as the redraw marked before leaves it.
+    RedrawNow();
     view::DrawWave100Current(b_.Ws, view_, previous);
     view::CopyBackBuffer(view_);
     RepaintWave();
