@@ -239,8 +239,6 @@ void FullWave::Wave_DragDrop(QWidget* source, QPointF user) {
         }
         return true;
     });
-    ctx_.Trace.RedrawView();
-    ctx_.Display.RefreshWave(0);
 }
 
 void FullWaveRefresh(const AnalysisWindowContext& ctx) {

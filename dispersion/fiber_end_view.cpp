@@ -267,7 +267,7 @@ void FiberEndView::ChkInvalid_Click(int r) {
     if (ws_.SelState.CurWave[0] == r) ws_.CurWaveRec().DispOn = rec.DispOn;
     if (host_.IsAutoSetting()) return;
     if (view::WaveView* v = host_.FiberEndOverlayParts().View) view::DrawWave(ws_, *v);
-    display_.RefreshWave(0);
+    display_.MarkOverlayStale();
 }
 
 void FiberEndView::SetInvalidBoxes() {

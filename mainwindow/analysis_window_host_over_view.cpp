@@ -24,7 +24,9 @@ std::int16_t AnalysisWindowHostOverView::DateFormatSetting() { return ctx_.Setti
 
 void AnalysisWindowHostOverView::SetNowPos(const QString& text) { ctx_.Trace->ShowReadout(text); }
 
-QString AnalysisWindowHostOverView::EventTblText(int row, int col) { return ctx_.Trace->EventTableText(row, col); }
+QString AnalysisWindowHostOverView::EventTblText(int row, int col) {
+    return ctx_.Trace->EventGrids().EventTbl->TextMatrix(row, col);
+}
 
 void AnalysisWindowHostOverView::SetEventTblRow(int row) { ctx_.Trace->MoveEventTableRow(row); }
 

@@ -75,7 +75,7 @@ void DialogCommands::Menu_DispCondition() {
     if (mask != 0) {
         const model::SelStateBlock& sel = ctx_.Ws.SelState;
         if (sel.WaveCount > 0) {
-            if (mask & (1 | 2)) ctx_.Trace->DispScale();
+            if (mask & (1 | 2)) ctx_.Trace->MarkStale(view::Stale::ScaleLabels);
             if (mask & (1 | 2 | 4)) {
                 if (sel.DispMode[0] == model::ModeNormal && sel.DispMode[1] == 1) {
                     ctx_.Links.Dispersion->DispFiberEnd(1);
@@ -86,7 +86,7 @@ void DialogCommands::Menu_DispCondition() {
             }
             if (mask & (1 | 8)) panels_.DispParameter();
         } else if (mask & 1) {
-            ctx_.Trace->DispScale();
+            ctx_.Trace->MarkStale(view::Stale::ScaleLabels);
         }
         if (mask & 1) floating_.RefreshEventWindows(2);
     }

@@ -20,7 +20,7 @@ void EventEditEnd::Return() {
     S.Mode = ctx_.Ws.PrevMeasMode;
     ctx_.Trace->RestoreScale(ctx_.Ws.PrevMeasMode);
     ctx_.Trace->SetMarkerFromEvent();
-    ctx_.Trace->DrawWave();
+    ctx_.Trace->MarkStale(view::Stale::Traces);
     traces_.DispScreen();
     traces_.SetCaption();
 }
@@ -81,11 +81,7 @@ void EventEditEnd::Undo() {
         ctx_.Trace->SetMarkerAroundEvent();
     } else if (cur.EditOp == analysis::kEditMove) {
         if (prev == model::StepEventTable) {
-            const std::int32_t kept = cur.VOffset;
-            analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
-            const std::int32_t framed = cur.VOffset;
-            cur.VOffset = kept;
-            view::StoreVShift(ctx_.Ws, framed);
+            ctx_.Trace->FrameCurrentEvent();
         } else {
             ctx_.Trace->RestoreScale(prev);
         }

@@ -63,8 +63,7 @@ void HorizontalOffsetEnd::Execute() {
             RecombineBothEnds(ctx_.Ws);
         }
     }
-    ctx_.Trace->ClearPositionStrip();
-    ctx_.Trace->DrawWave();
+    ctx_.Trace->MarkStale(view::Stale::Strip | view::Stale::Traces);
     traces_.DispScreen();
 }
 
@@ -74,15 +73,14 @@ void HorizontalOffsetEnd::Return() {
     S.Mode = ctx_.Ws.PrevMeasMode;
     ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
     panels_.DispSampling();
-    ctx_.Trace->DrawWave();
+    ctx_.Trace->MarkStale(view::Stale::Traces);
     traces_.DispScreen();
 }
 
 void HorizontalOffsetEnd::Undo() {
     ctx_.Trace->RestoreScale(model::StepHorizontalOffset);
     ctx_.Ws.CurWaveRec().ZeroOffset = savedZeroOffset_;
-    ctx_.Trace->DrawWave();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Traces | view::Stale::Overlay);
     traces_.DispScreen();
 }
 

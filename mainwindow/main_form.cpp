@@ -296,9 +296,7 @@ void MainForm::Load() {
     traces_.AllWaveClear(1);
     model::SetUnitFormat(ctx_.Ws);
     panels_.DispParameter();
-    ctx_.Trace->DispScale();
-    ctx_.Trace->ClearGraph(view::TargetScreen);
-    ctx_.Trace->RepaintWave();
+    ctx_.Trace->MarkStale(view::Stale::ScaleLabels | view::Stale::Cleared);
     traces_.SetCaption();
     panels_.InitGridLayout();
     panels_.SetScreenLayout();

@@ -88,7 +88,7 @@ void MarkerDrag::DropAt(double raw) {
     if (ctx_.Trace->MoveMarker(raw) || mustMeas_ == -1)
         RunDragMeasurement();
     else
-        ctx_.Trace->RefreshWave(0);
+        ctx_.Trace->MarkStale(view::Stale::Overlay);
 }
 
 void MarkerDrag::FinishOutside() {

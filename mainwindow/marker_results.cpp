@@ -145,7 +145,7 @@ void MarkerResults::DispMarkerPosition() {
     std::array<QString, 6> positions;
     for (int i = 0; i < count; ++i) positions[static_cast<std::size_t>(i)] = DistText(ctx_.Ws, 2, cur.Markers[i]);
     panel_->ShowPositions(count, positions, u.UnitText, marking ? cur.CurMarker : -1, red, fore);
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Overlay);
 }
 
 MarkerResultPanel& MarkerResults::BuildPanel(QWidget* form, QObject* owner) {

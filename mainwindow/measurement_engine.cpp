@@ -37,7 +37,7 @@ void MeasurementEngine::Exec_Measurement() {
 
     if (sel.MeasParaFlag == 1) {
         panels_.DispParameter();
-        ctx_.Trace->DispScale();
+        ctx_.Trace->MarkStale(view::Stale::ScaleLabels);
         sel.MeasParaFlag = 0;
     }
     model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
@@ -65,16 +65,7 @@ void MeasurementEngine::Exec_Measurement() {
                     lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
             }
             break;
-        case model::StepAutoZoom: {
-            // The library frames the event; its vertical start goes through
-            // StoreVShift, which keeps the overlay offsets in step.
-            const std::int32_t kept = cur.VOffset;
-            result = analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
-            const std::int32_t framed = cur.VOffset;
-            cur.VOffset = kept;
-            view::StoreVShift(ctx_.Ws, framed);
-            break;
-        }
+        case model::StepAutoZoom: result = ctx_.Trace->FrameCurrentEvent(); break;
         case model::StepEditEvents: ctx_.Trace->MeasureSpliceAtMarkers(cur); break;
         case model::StepHorizontalOffset: result = 1; break;
         default: break;
@@ -92,16 +83,15 @@ void MeasurementEngine::Exec_Measurement() {
     if (result == 0) {
         if (S.Mode == model::StepEventTable || S.Mode == model::StepMixTable) {
             if (S.Update != model::UpdateNone) {
-                ctx_.Trace->RemakeEventListFromFirst();
+                ctx_.Trace->ShowEventTable(view::TraceView::CurrentEvent::FromFirst);
                 floating_.RefreshEventWindows(1);
                 FollowLandmarks(ctx_, floating_);
-                ctx_.Trace->FullView();
                 S.Update = model::UpdateNone;
             }
         } else if (S.Mode != model::StepMarker) {
             ctx_.Trace->FitScale();
         }
-        if (redrawWave_) ctx_.Trace->DrawWave();
+        if (redrawWave_) ctx_.Trace->MarkStale(view::Stale::Traces);
     }
     traces_.DispScreen();
 }

@@ -82,7 +82,7 @@ void MeasurementMenuCommands::Menu_SpliceReturnLoss() {
         AutoMarker(cur);
         cur.MarkerMode = 1;
         cur.LossMethod = 0;
-        ctx_.Trace->ResetMarkerSplice();
+        ctx_.Trace->ResetMarkers(view::TraceView::MarkerReset::Splice);
     } else {
         ctx_.Trace->SaveScale(model::MeasStateEntry{});
         AutoMarker(cur);
@@ -101,7 +101,7 @@ void MeasurementMenuCommands::Menu_LossTORL() {
     if (switching) {
         cur.MarkerMode = 2;
         cur.LossMethod = 1;
-        ctx_.Trace->ResetMarkerLoss();
+        ctx_.Trace->ResetMarkers(view::TraceView::MarkerReset::Loss);
     } else {
         AutoMarker(cur);
         ctx_.Trace->SaveScale(model::MeasStateEntry{});
@@ -127,7 +127,7 @@ void MeasurementMenuCommands::Menu_MarkerPosition() {
     }
     if (ctx_.Ws.CurMeasState().Mode == model::StepHorizontalOffset) {
         cur.ZeroOffset = model::RoundToInt32(sel.MarkerDlgPos);
-        display_.RefreshWave(0);
+        display_.MarkOverlayStale();
     } else {
         ctx_.Trace->MoveMarker(sel.MarkerDlgPos);
     }

@@ -25,7 +25,7 @@ void MultiFiberViewOverTrace::ShowSwitchedFiber(int previous) {
     window_.SetCaption();
     ctx_.Trace->DrawCurrentFiber(previous);
     ctx_.State.RequestFullWaveRedraw();
-    ctx_.Trace->ResetMarkerOffset();
+    ctx_.Trace->ResetMarkers(view::TraceView::MarkerReset::Offset);
     window_.DispScreen();
 }
 

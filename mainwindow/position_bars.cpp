@@ -51,17 +51,14 @@ void PositionBars::Connect() {
     }
 }
 
-void PositionBars::Redraw() {
-    ctx_.Trace->DrawWave();
-    ctx_.Trace->RefreshWave(0);
-}
+void PositionBars::Redraw() { ctx_.Trace->MarkStale(view::Stale::Traces | view::Stale::Overlay); }
 
 void PositionBars::StoreFiberEnd(std::int32_t p) {
     ctx_.Ws.CurWaveRec().Markers[0] = p;
     const int slot = ctx_.Ws.SelState.CurWave[0];
     if (model::IsDisplaySlot(slot)) ctx_.Ws.WaveRec(slot).Markers[0] = p;
     ctx_.Links.Dispersion->DispFiberEnd(0);
-    ctx_.Trace->RepaintMarkers();
+    ctx_.Trace->MarkStale(view::Stale::Repaint);
 }
 
 void PositionBars::HThumbReleased(std::int32_t p) {
@@ -70,7 +67,7 @@ void PositionBars::HThumbReleased(std::int32_t p) {
     const std::int32_t k = snap > 0.0 ? model::RoundToInt32((p - cur.StartPos) / snap) : 0;
     const std::int32_t start = cur.StartPos + model::RoundToInt32(k * snap);
     if (start == cur.ViewStart) {
-        ctx_.Trace->DrawHBar(0);
+        ctx_.Trace->MarkStale(view::Stale::Bars);
         return;
     }
     cur.ViewStart = start;
@@ -86,7 +83,7 @@ void PositionBars::VThumbReleased(double top) {
     if (snap > 0.0) v = model::RoundToInt32(std::floor(v / snap) * snap);
     if (v < 0) v = 0;
     if (v == cur.VOffset) {
-        ctx_.Trace->DrawVBar(0);
+        ctx_.Trace->MarkStale(view::Stale::Bars);
         return;
     }
     view::StoreVShift(ctx_.Ws, v);
@@ -134,7 +131,6 @@ void PositionBars::VSpinA_Step(int direction) {
     }
     ctx_.Trace->SetVRange();
     Redraw();
-    ctx_.Trace->RepaintShiftLabel(view::ShiftSpin::Level);
 }
 
 void PositionBars::VSpinOff_Step(int direction) {
@@ -156,7 +152,6 @@ void PositionBars::VSpinOff_Step(int direction) {
         offset = std::min(model::RoundToInt32(offset + snap), kOverlayOffsetLimit);
     }
     Redraw();
-    ctx_.Trace->RepaintShiftLabel(view::ShiftSpin::Offset);
 }
 
 void PositionBars::MarkerMove_Step(int index, int direction) {
@@ -189,7 +184,7 @@ void PositionBars::MarkerMove_Step(int index, int direction) {
     bool changed;
     if (offsetState) {
         cur.ZeroOffset = model::RoundToInt32(b);
-        ctx_.Trace->RefreshWave(0);
+        ctx_.Trace->MarkStale(view::Stale::Overlay);
         changed = true;
     } else {
         changed = ctx_.Trace->MoveMarker(b);
@@ -197,7 +192,7 @@ void PositionBars::MarkerMove_Step(int index, int direction) {
     if (changed) {
         run_.ExecMeasurementKeepingWave();
     }
-    ctx_.Trace->RepaintMarkers();
+    ctx_.Trace->MarkStale(view::Stale::Repaint);
 }
 
 void PositionBars::FiberEndMarkerDown(int index) {

@@ -31,9 +31,8 @@ void PrintCommands::Menu_Print() {
     const QString caption = platform::LoadResString(LangOffset + 5201);
     if (RunDialog(ctx_, [&] { return ctx_.Links.Output->PrintDlg(caption, false); }) != model::DlgChanged) return;
     const bool graphics = ctx_.Settings.IniData.PrintFormat != 1;
-    if (graphics) ctx_.Trace->PushWaveScale();
+    const std::shared_ptr<void> inPixels = graphics ? ctx_.Trace->HoldWaveInPixels() : nullptr;
     RunDialog(ctx_, [this] { ctx_.Links.Output->PrOutDlg(); });
-    if (graphics) ctx_.Trace->PopWaveScale();
 }
 
 QPrinter* PrintCommands::ProgramPrinter() {

@@ -34,8 +34,7 @@ void TraceDialogCommands::Menu_Title() {
 
 void TraceDialogCommands::Menu_Shift() {
     if (RunDialog(ctx_, [this] { return ctx_.Links.AnalysisDialogs->ShiftDlg(); }) != model::DlgChanged) return;
-    ctx_.Trace->DrawWave();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Traces | view::Stale::Overlay);
 }
 
 void TraceDialogCommands::Menu_FiberEnd() {
@@ -59,9 +58,9 @@ void TraceDialogCommands::ApplyFiberEnd() {
         ctx_.Trace->FullView();
         run_.Exec_Measurement();
     } else {
-        ctx_.Trace->DrawWave();
+        ctx_.Trace->MarkStale(view::Stale::Traces);
     }
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Overlay);
 }
 
 }  // namespace mainwindow

@@ -28,7 +28,8 @@ public:
     void SelectEventRow() override { ctx_.Trace->SelectEventRow(); }
     void DispEventTable100() override { panels_.DispEventTable100(); }
     void AllWaveClear(std::int16_t flg) override { traces_.AllWaveClear(flg); }
-    void RefreshWave(std::int16_t target) override { ctx_.Trace->RefreshWave(target); }
+    void MarkOverlayStale() override { ctx_.Trace->MarkStale(view::Stale::Overlay); }
+    void DrawOverlayOnCopy() override { ctx_.Trace->Copy().DrawOverlay(); }
     void ShowPopupMenu() override { view_.ShowPopupMenu(); }
 
 private:

@@ -43,9 +43,7 @@ void TraceRefresh::AllWaveClear(std::int16_t flg) {
     for (int i = 0; i < model::kDisplaySlots; ++i) ws.MeasState[static_cast<std::size_t>(i)].Loaded = 0;
 
     panels_.DispParameter();
-    tv.ClearGraph(view::TargetScreen);
-    tv.RepaintWave();
-    tv.DispScale();
+    tv.MarkStale(view::Stale::Cleared | view::Stale::ScaleLabels);
     SetCaption();
     tv.ShowNoWaveLabel(false);
     for (int i = 0; i < 8; ++i) {
@@ -80,9 +78,7 @@ void TraceRefresh::WaveDisplay() {
     panels_.DispParameter();
     tv.InitScale();
     SetCaption();
-    tv.DrawWave();
-    tv.RepaintWave();
-    tv.ShowNoWaveLabelAfterDrawing(sel.WaveCount != 0);
+    tv.MarkStale(view::Stale::Traces | view::Stale::NoWaveLabel);
     context_.State.RequestFullWaveRedraw();
 
     const std::int16_t state = ws.CurMeasState().Mode;
@@ -90,9 +86,9 @@ void TraceRefresh::WaveDisplay() {
         if (state != model::StepMarker) {
             // Auto Zoom: the saved scale of the event table goes back to its default.
             if (state == model::StepAutoZoom) tv.InitModeScale(model::MeasStateEntry{});
-            tv.RemakeEventList();
+            tv.MakeEventList(view::TraceView::EventMarkers::FromEvent);
         }
-        tv.ResetMarkerOffset();
+        tv.ResetMarkers(view::TraceView::MarkerReset::Offset);
     }
     DispScreen();
     emit TraceShown();
@@ -104,11 +100,11 @@ void TraceRefresh::ScreenDisplay() {
     tv.SetDistFullScale(ws.CurWaveRec().AcqRange);
     model::SetUnitFormat(ws);
     panels_.DispParameter();
-    tv.DrawWave();
-    tv.RepaintWave();
+    tv.MarkStale(view::Stale::Traces);
     const std::int16_t state = ws.CurMeasState().Mode;
-    if (state == model::StepEventTable || state == model::StepMixTable) tv.RemakeEventList();
-    tv.ResetMarkerOffset();
+    if (state == model::StepEventTable || state == model::StepMixTable)
+        tv.MakeEventList(view::TraceView::EventMarkers::FromEvent);
+    tv.ResetMarkers(view::TraceView::MarkerReset::Offset);
     DispScreen();
 }
 

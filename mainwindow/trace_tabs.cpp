@@ -179,9 +179,7 @@ void TraceTabs::RegisterMenuRoutines(MenuRoutineTable& table) {
         const int tab = popupTab_;
         if (!model::IsDisplaySlot(tab)) return;
         SSTabWave_State(tab, TabState(tab) == 2 ? 1 : 2);
-        ctx_.Trace->DrawWave();
-        ctx_.Trace->RepaintWave();
-        ctx_.Trace->RefreshWave(0);
+        ctx_.Trace->MarkStale(view::Stale::Traces | view::Stale::Overlay);
     });
 }
 

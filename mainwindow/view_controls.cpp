@@ -57,15 +57,13 @@ void ViewControls::CmdFullView_Click() {
 
 void ViewControls::FullViewCommand() {
     ctx_.Trace->FullView();
-    ctx_.Trace->DrawWave();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Traces | view::Stale::Overlay);
 }
 
 void ViewControls::Cmdrst_Click() {
     if (ctx_.Ws.SelState.WaveCount == 0) return;
     for (int i = 0; i < model::kDisplaySlots; ++i) ctx_.Ws.MeasState[static_cast<std::size_t>(i)].VOffset = 0;
-    ctx_.Trace->DrawWave();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Traces | view::Stale::Overlay);
     ctx_.Window.setFocus();
 }
 

@@ -57,13 +57,7 @@ void WaveEditSteps::Menu_EditEvents() {
                 ctx_.Trace->SetMarkerAroundEvent();
         } else {
             ctx_.Trace->SetMarkerOfEvent();
-            if (prev == model::StepEventTable || prev == model::StepMixTable) {
-                const std::int32_t kept = cur.VOffset;
-                analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
-                const std::int32_t framed = cur.VOffset;
-                cur.VOffset = kept;
-                view::StoreVShift(ctx_.Ws, framed);
-            }
+            if (prev == model::StepEventTable || prev == model::StepMixTable) ctx_.Trace->FrameCurrentEvent();
         }
     }
     menus_.SetMenuState();
@@ -82,8 +76,7 @@ void WaveEditSteps::Menu_HorizontalOffset() {
     run_.KeepZeroOffset(ctx_.Ws.CurWaveRec().ZeroOffset);
     S.Mode = model::StepHorizontalOffset;
     emit HorizontalOffsetEntered();
-    ctx_.Trace->DispHShift();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::HShift | view::Stale::Overlay);
     traces_.DispScreen();
 }
 

@@ -98,7 +98,7 @@ void WaveMouse::Wave_MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers s
             markers_.DragTo(raw);
         else if (mode == model::StepHorizontalOffset)
             zero_.DragTo(raw);
-        ctx_.Trace->RepaintMarkers();
+        ctx_.Trace->MarkStale(view::Stale::Repaint);
     }
     if (buttons != Qt::LeftButton && ctx_.State.MouseBusy() == -1) ctx_.State.SetMouseBusy(0);
 }

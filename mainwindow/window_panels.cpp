@@ -103,13 +103,6 @@ void WindowPanels::SetScreenLayout() {
     }
     markers_.ShowLayout(m);
     context_.Links.FileSets->SetScreenLayout(m);
-    // The overlay keeps its own record of the marker lines it shows.
-    const std::pair<LayoutPanel, ViewPanel> lineSets[] = {{LpMarkerLine0, ViewPanel::CursorLine},
-                                                          {LpMarkerLines, ViewPanel::MarkerLines}};
-    for (const auto& [panel, lines] : lineSets) {
-        const Tri& shown = m.Panels[panel];
-        if (shown && !*shown) tv.ForgetMarkerLines(lines);
-    }
     if (m.Pointer) {
         switch (*m.Pointer) {
         case WavePointer::Default: tv.SetWavePointer(Qt::ArrowCursor); break;
@@ -197,7 +190,7 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
             DispEventTable();
             break;
         }
-        tv.DrawZeroLine();
+        tv.MarkStale(view::Stale::ZeroLine);
         tv.SetWavePointer(Qt::ArrowCursor);
         tv.SetPanelVisible(view::ViewPanel::Readout, false);
         if (context_.State.MouseBusy() == 0 && !context_.Links.AnalysisDialogs->DiffWaveHeld()) {
@@ -226,7 +219,7 @@ void WindowPanels::DispResult(std::int16_t displayChanged) {
         markers_.DispManualResult(masked);
         break;
     case model::StepHorizontalOffset:
-        tv.DrawZeroLine();
+        tv.MarkStale(view::Stale::ZeroLine);
         markers_.DispZeroPosition();
         break;
     default: break;

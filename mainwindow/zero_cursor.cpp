@@ -27,7 +27,7 @@ void ZeroCursor::DragTo(double raw) {
 void ZeroCursor::PlaceAt(std::int32_t p) {
     ctx_.Ws.CurWaveRec().ZeroOffset = p;
     results_.DispZeroPosition();
-    ctx_.Trace->RefreshWave(0);
+    ctx_.Trace->MarkStale(view::Stale::Overlay);
 }
 
 }  // namespace mainwindow

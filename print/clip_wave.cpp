@@ -143,7 +143,7 @@ void ClipWave(PictureContext& ctx, ClipCanvas& canvas) {
 
     const QRect hbar = ctx.Picture.Graph().HBar;
     Composer c{ctx, copy.Geometry(), p, rules, {p.Width(), p.Height(), hbar.isNull() ? p.Width() : hbar.width()}};
-    if (rules.EventSymbols) copy.DrawEventSymbols(rules.Colour, [&ctx] { ctx.Display.RefreshWave(1); });
+    if (rules.EventSymbols) copy.DrawEventSymbols(rules.Colour, [&ctx] { ctx.Display.DrawOverlayOnCopy(); });
     // The line controls as the refresh left them.
     c.lines = ctx.Picture.Lines();
     if (rules.MarkerLines) c.MarkerLines();

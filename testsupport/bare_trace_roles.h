@@ -2,6 +2,9 @@
 // the subsystems drawing from the view without the view's widgets.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "view/core/view_mapping.h"
 #include "view/trace_geometry.h"
 #include "view/wave_roles.h"
@@ -27,9 +30,11 @@ private:
     const view::WaveView& v_;
 };
 
-// The copy canvas and the floating windows' role over `v`.
+// The copy canvas and the floating windows' role over `v`; `moved` stands
+// for the view's redraw after a move.
 struct BareTraceRoles {
-    BareTraceRoles(model::Workspace& ws, view::WaveView& v) : Geometry(v), Roles(ws, v, Geometry) {}
+    BareTraceRoles(model::Workspace& ws, view::WaveView& v, std::function<void()> moved = {})
+        : Geometry(v), Roles(ws, v, Geometry, std::move(moved)) {}
     WaveViewGeometry Geometry;
     view::WaveRoles Roles;
 };

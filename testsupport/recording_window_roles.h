@@ -22,7 +22,8 @@ public:
     void SelectEventRow() override { Calls << QStringLiteral("SelectEventRow"); }
     void DispEventTable100() override { Calls << QStringLiteral("DispEventTable100"); }
     void AllWaveClear(std::int16_t flg) override { Calls << QStringLiteral("AllWaveClear(%1)").arg(flg); }
-    void RefreshWave(std::int16_t target) override { Calls << QStringLiteral("RefreshWave(%1)").arg(target); }
+    void MarkOverlayStale() override { Calls << QStringLiteral("MarkOverlayStale"); }
+    void DrawOverlayOnCopy() override { Calls << QStringLiteral("DrawOverlayOnCopy"); }
     void ShowPopupMenu() override { Calls << QStringLiteral("ShowPopupMenu"); }
     QStringList& Calls;
 };

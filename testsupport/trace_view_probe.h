@@ -10,7 +10,8 @@ namespace view {
 
 class TraceViewProbe {
 public:
-    explicit TraceViewProbe(TraceView& v) : v_(v) {}
+    // What the view has marked stale is drawn first.
+    explicit TraceViewProbe(TraceView& v) : v_(v) { v_.RedrawNow(); }
 
     WaveView& View() const { return v_.view_; }
     OverlayState& Overlay() const { return v_.overlay_; }
@@ -27,6 +28,11 @@ public:
     QLabel* NoWaveLabel() const { return v_.noWaveLabel_; }
     QLabel* NowPosLabel() const { return v_.nowPosLabel_; }
     QLabel* NowPos() const { return v_.nowPos_; }
+    // Where a position lies on the waveform (view::PosToWavePoint's answer).
+    std::int16_t PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y) const {
+        return v_.PosToWavePoint(position, x, y);
+    }
+    std::int16_t MouseBusy() const { return v_.mouseBusy_; }
 
 private:
     TraceView& v_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/analysis/analysis.h"
 #include "model/rounding.h"
 #include "model/workspace.h"
 #include "ui/form_design.h"
@@ -71,7 +72,9 @@ TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* 
     posMarker_->SetSource(&overlay_.PosMarkerPic.Image);
 
     view_.Steps = requests_.get();
-    roles_ = std::make_unique<WaveRoles>(b_.Ws, view_, *this, [this] { emit ScalesChanged(); });
+    roles_ = std::make_unique<WaveRoles>(
+        b_.Ws, view_, *this, [this] { MarkStale(Stale::Traces | Stale::Overlay); }, [this] { RedrawNow(); },
+        [this] { RefreshWave(1); });
     ConnectControls();
 }
 
@@ -150,9 +153,16 @@ void TraceView::ConnectControls() {
         connect(button, &QPushButton::clicked, this, [this, which = which] { emit ScaleButtonClicked(which); });
     const std::pair<platform::SpinButton*, ShiftSpin> spins[] = {
         {s.HSpin, ShiftSpin::Horizontal}, {s.VSpinA, ShiftSpin::Level}, {s.VSpinOff, ShiftSpin::Offset}};
+    // A held spin button steps again before the event loop turns: each step
+    // is drawn at once, the level and offset labels with it.
     for (const auto& [spin, which] : spins) {
-        connect(spin, &platform::SpinButton::SpinDown, this, [this, which = which] { emit ShiftStepped(which, -1); });
-        connect(spin, &platform::SpinButton::SpinUp, this, [this, which = which] { emit ShiftStepped(which, 1); });
+        const auto step = [this, which = which](int direction) {
+            emit ShiftStepped(which, direction);
+            RedrawNow();
+            if (which != ShiftSpin::Horizontal) RepaintShiftLabel(which);
+        };
+        connect(spin, &platform::SpinButton::SpinDown, this, [step] { step(-1); });
+        connect(spin, &platform::SpinButton::SpinUp, this, [step] { step(1); });
     }
     FollowThumb(hBarMove_, false);
     FollowThumb(vBarMove_, true);
@@ -168,6 +178,7 @@ void TraceView::ConnectControls() {
     connect(wave_, &PictureBox::MouseMove, this, &TraceView::WaveMouseMoved);
     connect(wave_, &PictureBox::MouseUp, this, &TraceView::WaveMouseReleased);
     wave_->installEventFilter(this);
+    b_.Window.installEventFilter(this);
 }
 
 // A thumb follows the left button along its bar's axis, the view box left
@@ -236,32 +247,76 @@ EventTableEnv TraceView::GridEnv(const FiberListControls& list) {
     return env;
 }
 
+void TraceView::MarkStale(StaleParts what) {
+    stale_ |= what;
+    if (redrawQueued_) return;
+    redrawQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            redrawQueued_ = false;
+            RedrawNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void TraceView::RedrawNow() {
+    if (!stale_) return;
+    const StaleParts what = stale_;
+    stale_ = {};
+    if (what & Stale::Strip) {
+        overlay_.PosMarkerPic.Cls();
+        posMarker_->update();
+    }
+    if (what & Stale::Traces) {
+        DrawWave();
+    } else {
+        if (what & Stale::Cleared) {
+            ClearGraph(TargetScreen);
+            RepaintWave();
+        }
+        if (what & Stale::ScaleLabels) {
+            DispScale();
+        } else {
+            if (what & Stale::HShift) DispHShift();
+            if (what & Stale::Bars) {
+                DrawHBar(0);
+                DrawVBar(0);
+            }
+        }
+    }
+    if (what & Stale::NoWaveLabel) ShowNoWaveLabelAfterDrawing(b_.Ws.SelState.WaveCount != 0);
+    if (what & Stale::ZeroLine) DrawZeroLine();
+    if (what & Stale::Overlay) RefreshWave(0);
+    if (what & Stale::Repaint) RepaintMarkers();
+}
+
 void TraceView::RefreshWave(std::int16_t target) {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::RefreshWave(env, target);
 }
 
 void TraceView::DrawZeroLine() {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawZeroLine(env);
 }
 
 void TraceView::DrawHBar(int flag) {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawHBar(env, flag);
 }
 
 void TraceView::DrawVBar(int flag) {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::DrawVBar(env, flag);
 }
 
-void TraceView::DrawMarkerLines() {
-    OverlayEnv env = DrawingEnv();
-    view::DrawMarkerLines(env);
-}
-
 void TraceView::DispScale() {
+    RedrawNow();
     model::Workspace& ws = b_.Ws;
     scaleShift_->DispHScale(ws);
     scaleShift_->DispHShift(ws);
@@ -272,7 +327,10 @@ void TraceView::DispScale() {
     scaleShift_->DispFiberEnd(ws);
 }
 
-void TraceView::DispHShift() { scaleShift_->DispHShift(b_.Ws); }
+void TraceView::DispHShift() {
+    RedrawNow();
+    scaleShift_->DispHShift(b_.Ws);
+}
 
 void TraceView::RepaintShiftLabel(ShiftSpin spin) {
     const std::size_t k = spin == ShiftSpin::Offset ? 4 : spin == ShiftSpin::Level ? 3 : 2;
@@ -309,11 +367,15 @@ bool TraceView::ReadoutVisible() const { return nowPos_->isVisible(); }
 
 bool TraceView::ReadoutSwitchedOn() const { return !nowPos_->isHidden(); }
 
-bool TraceView::MarkerLineShown(int i) const { return !markerLine_.at(static_cast<std::size_t>(i))->isHidden(); }
+bool TraceView::MarkerLineShown(int i) const {
+    const_cast<TraceView*>(this)->RedrawNow();
+    return !markerLine_.at(static_cast<std::size_t>(i))->isHidden();
+}
 
-QRect TraceView::MarkerLineGeometry(int i) const { return markerLine_.at(static_cast<std::size_t>(i))->geometry(); }
-
-QString TraceView::EventTableText(int row, int col) const { return grids_->EventTbl->TextMatrix(row, col); }
+QRect TraceView::MarkerLineGeometry(int i) const {
+    const_cast<TraceView*>(this)->RedrawNow();
+    return markerLine_.at(static_cast<std::size_t>(i))->geometry();
+}
 
 std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_, scaleShift_->Cmdrst}; }
 
@@ -329,69 +391,59 @@ TraceSurfaces TraceView::Surfaces() {
     return s;
 }
 
-void TraceView::InitScale() {
-    view::InitScale(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::InitScale() { view::InitScale(b_.Ws, view_.Scales); }
 
-void TraceView::InitModeScale(const model::MeasStateEntry& state) {
-    view::InitModeScale(b_.Ws, view_.Scales, state);
-    emit ScalesChanged();
-}
+void TraceView::InitModeScale(const model::MeasStateEntry& state) { view::InitModeScale(b_.Ws, view_.Scales, state); }
 
-void TraceView::FullView() {
-    view::FullView(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::FullView() { view::FullView(b_.Ws, view_.Scales); }
 
-void TraceView::FitScale() {
-    view::FitScale(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::FitScale() { view::FitScale(b_.Ws, view_.Scales); }
 
 void TraceView::SaveScale(const model::MeasStateEntry& state) { view::SaveScale(b_.Ws, view_.Scales, state); }
 
-void TraceView::RestoreScale(std::int16_t mode) {
-    view::RestoreScale(b_.Ws, view_.Scales, mode);
-    emit ScalesChanged();
-}
+void TraceView::RestoreScale(std::int16_t mode) { view::RestoreScale(b_.Ws, view_.Scales, mode); }
 
-void TraceView::HZoom(int step) {
-    view::HZoom(b_.Ws, view_, step);
-    emit ScalesChanged();
-}
+void TraceView::HZoom(int step) { view::HZoom(b_.Ws, view_, step); }
 
-void TraceView::VZoom(int step) {
-    view::VZoom(b_.Ws, view_, step);
-    emit ScalesChanged();
-}
+void TraceView::VZoom(int step) { view::VZoom(b_.Ws, view_, step); }
 
 void TraceView::AdjustLevel(int adjustWidth) { view::AdjustLevel(b_.Ws, view_.Scales, view_.Events, adjustWidth); }
 
-void TraceView::SetHRange() {
-    view::SetHRange(b_.Ws, view_.Scales);
-    emit ScalesChanged();
+int TraceView::FrameCurrentEvent() {
+    model::TraceRecord& cur = b_.Ws.CurWaveRec();
+    const std::int32_t kept = cur.VOffset;
+    const int result = analysis::a_AutoZoom(cur.CurEvent, model::kSlotCur);
+    const std::int32_t framed = cur.VOffset;
+    cur.VOffset = kept;
+    view::StoreVShift(b_.Ws, framed);
+    return result;
 }
 
-void TraceView::SetVRange() {
-    view::SetVRange(b_.Ws, view_.Scales);
-    emit ScalesChanged();
-}
+void TraceView::SetHRange() { view::SetHRange(b_.Ws, view_.Scales); }
+
+void TraceView::SetVRange() { view::SetVRange(b_.Ws, view_.Scales); }
 
 void TraceView::SetDistFullScale(std::int32_t fullScale) {
     view_.Scales.ScaleState.DistFullScale = fullScale;
     view::SetVRange(b_.Ws, view_.Scales);
     view::SetHRange(b_.Ws, view_.Scales);
-    emit ScalesChanged();
 }
 
 void TraceView::SetScaleErrors(ScaleErrorReport* report) { view_.Scales.ScaleErrors = report; }
 
-void TraceView::DrawWave() { view::DrawWave(b_.Ws, view_); }
+void TraceView::DrawWave() {
+    RedrawNow();
+    view::DrawWave(b_.Ws, view_);
+}
 
-void TraceView::ClearGraph(std::int16_t target) { view::ClearGraph(b_.Ws, view_, target); }
+void TraceView::ClearGraph(std::int16_t target) {
+    RedrawNow();
+    view::ClearGraph(b_.Ws, view_, target);
+}
 
 void TraceView::DrawCurrentFiber(int previous) {
+    // Over the back buffer as the redraw marked before leaves it.
+    RedrawNow();
     view::DrawWave100Current(b_.Ws, view_, previous);
     view::CopyBackBuffer(view_);
     RepaintWave();
@@ -403,14 +455,14 @@ void TraceView::SetWaveBackColor(std::uint32_t colour) {
     wave_->SetBackColor(colour);
 }
 
-void TraceView::PushWaveScale() {
+std::shared_ptr<void> TraceView::HoldWaveInPixels() {
+    RedrawNow();
     OverlayEnv env = DrawingEnv();
     view::PushWaveScale(env);
-}
-
-void TraceView::PopWaveScale() {
-    OverlayEnv env = DrawingEnv();
-    view::PopWaveScale(env);
+    return std::shared_ptr<void>(nullptr, [this](void*) {
+        OverlayEnv back = DrawingEnv();
+        view::PopWaveScale(back);
+    });
 }
 
 void TraceView::SetWaveSize(QSize size) {
@@ -428,6 +480,9 @@ bool TraceView::PicturesAtOtherRatio() const {
 }
 
 bool TraceView::eventFilter(QObject* watched, QEvent* event) {
+    // A picture of the window taken before the queued redraw ran shows
+    // what was marked.
+    if (event->type() == QEvent::Paint && (watched == wave_ || watched == &b_.Window)) RedrawNow();
     if (watched == wave_) {
         switch (event->type()) {
         case QEvent::ScreenChangeInternal:
@@ -457,11 +512,6 @@ void TraceView::RepaintWave() { wave_->update(); }
 
 void TraceView::RepaintMarkers() {
     wave_->update();
-    posMarker_->update();
-}
-
-void TraceView::ClearPositionStrip() {
-    overlay_.PosMarkerPic.Cls();
     posMarker_->update();
 }
 
@@ -497,6 +547,7 @@ std::vector<QWidget*> TraceView::PanelWidgets(ViewPanel panel) const {
 
 void TraceView::SetPanelVisible(ViewPanel panel, bool on) {
     for (QWidget* w : PanelWidgets(panel)) w->setVisible(on);
+    if (!on && (panel == ViewPanel::MarkerLines || panel == ViewPanel::CursorLine)) ForgetMarkerLines(panel);
 }
 
 void TraceView::ForgetMarkerLines(ViewPanel lines) {
@@ -544,16 +595,15 @@ bool TraceView::MoveMarker(double position) {
     return view::MoveMarker(b_.Ws, view_.Scales.ScaleState, overlay_.Markers, position, &view_.Facts);
 }
 
-void TraceView::ResetMarkerOffset() { view::ResetMarkerOffset(overlay_.Markers); }
-
-void TraceView::ResetMarkerSplice() { view::ResetMarkerSplice(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
-
-void TraceView::ResetMarkerLoss() { view::ResetMarkerLoss(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
-
-void TraceView::CheckMarkerRange() {
-    view::CheckMarkerRange(b_.Ws, view_.Events);
-    emit EventOrderChanged();
+void TraceView::ResetMarkers(MarkerReset which) {
+    switch (which) {
+    case MarkerReset::Offset: view::ResetMarkerOffset(overlay_.Markers); break;
+    case MarkerReset::Splice: view::ResetMarkerSplice(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); break;
+    case MarkerReset::Loss: view::ResetMarkerLoss(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); break;
+    }
 }
+
+void TraceView::CheckMarkerRange() { view::CheckMarkerRange(b_.Ws, view_.Events); }
 
 void TraceView::ClearMarkerOutFlag() { view_.Events.MarkerOutFlag[0] = 0; }
 
@@ -563,31 +613,20 @@ void TraceView::MeasureSpliceAtMarkers(model::TraceRecord& r) const {
     view::MeasureSpliceAtMarkers(MarkerSidesWithoutRoom(), r);
 }
 
-void TraceView::MakeEventList() {
+void TraceView::MakeEventList(EventMarkers markers) {
     view::MakeEventList(b_.Ws, view_.Events, b_.EventSortFlag, DefaultMixTableLibrary());
-    emit EventOrderChanged();
+    if (markers == EventMarkers::FromEvent) SetMarkerFromEvent();
 }
 
-void TraceView::RemakeEventList() {
+void TraceView::ShowEventTable(CurrentEvent current) {
     MakeEventList();
+    if (current == CurrentEvent::FromFirst)
+        b_.Ws.CurWaveRec().CurEvent = static_cast<std::int16_t>(view_.Events.EventDispOrder[0] + 1);
     SetMarkerFromEvent();
-}
-
-void TraceView::ShowEventTable() {
-    RemakeEventList();
     FullView();
 }
 
-void TraceView::RemakeEventListFromFirst() {
-    MakeEventList();
-    b_.Ws.CurWaveRec().CurEvent = static_cast<std::int16_t>(view_.Events.EventDispOrder[0] + 1);
-    SetMarkerFromEvent();
-}
-
-void TraceView::ClearEventRange() {
-    view_.Events.EventDispRange = {0, 0};
-    emit EventOrderChanged();
-}
+void TraceView::ClearEventRange() { view_.Events.EventDispRange = {0, 0}; }
 
 void TraceView::DispEventTable(const FiberListControls& list) {
     EventTableEnv env = GridEnv(list);

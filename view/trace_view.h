@@ -6,6 +6,13 @@
 // about them and offers the routines that change them; nothing outside
 // reaches its controls or state. What the window must do after one of its
 // routines it asks through the signals.
+//
+// The view draws itself. A line of the window may ask it a question, change
+// its scales, markers, event order or panels through a routine, and mark
+// what the change left stale (MarkStale); it owes the view nothing after
+// that: no drawing step and no order of steps. What is marked is drawn in
+// one redraw at the event loop's next turn, or at once where output cannot
+// wait (RedrawNow, and the copy canvas and printing, which run it first).
 #pragma once
 
 #include <QObject>
@@ -109,6 +116,21 @@ struct TraceSurfaces {
     std::array<QWidget*, 6> MarkerLine{};
 };
 
+// What a change left stale on the screen, for the view's one redraw.
+enum class Stale : unsigned {
+    Strip = 1u << 0,        // the marker strip emptied
+    Traces = 1u << 1,       // the trace layer, with the scale display after it
+    Cleared = 1u << 2,      // the waveform emptied to its grid, with no trace
+    ScaleLabels = 1u << 3,  // the scale frame's labels with both bars
+    HShift = 1u << 4,       // the distance shift's label
+    Bars = 1u << 5,         // both position bars
+    NoWaveLabel = 1u << 6,  // "No Wave Data", as the trace layer last found the current trace
+    ZeroLine = 1u << 7,     // the zero line with its label, and the distance bar
+    Overlay = 1u << 8,      // the lines and glyphs over the traces, and the floating windows
+    Repaint = 1u << 9,      // the waveform and the marker strip shown again as drawn
+};
+Q_DECLARE_FLAGS(StaleParts, Stale)
+
 class TraceView : public QObject, public TraceGeometry {
     Q_OBJECT
 public:
@@ -134,8 +156,6 @@ public:
     // Marker line `i` where it lies on the waveform, and whether it is shown.
     bool MarkerLineShown(int i) const;
     QRect MarkerLineGeometry(int i) const;
-    // The text of the event table's cell.
-    QString EventTableText(int row, int col) const;
     // ---- For the window's wiring: what it reads of the grids and the scale
     // frame (the grids' mouse is announced by EventGridMouseUp) ----
     // The event table's cells, row by row (the header row first).
@@ -163,13 +183,25 @@ public:
     // The copy picture the picture and print output composes on.
     CopyCanvas& Copy() { return *roles_; }
     // The floating windows' pictures and the moves of the view they ask
-    // for; a move announces ScalesChanged.
+    // for; a move marks the trace layer and the overlay stale.
     WaveWindows& Windows() { return *roles_; }
     // The scale state the report and automation graphs are drawn in: each
     // graph sets it for its trace and puts it back (ViewStateKeeper).
     ViewScales& GraphScales() { return view_.Scales; }
 
-    // ---- The scale; each routine announces ScalesChanged ----
+    // ---- The redraw ----
+    // Marks `what` stale and asks for one redraw at the event loop's next
+    // turn: what is marked before it runs is drawn together, once.
+    void MarkStale(StaleParts what);
+    // The redraw asked for, at once, for output that cannot wait (printing,
+    // the copy picture, a held spin button, the automation's picture): the
+    // parts in the order Stale lists them, the scale labels and bars left
+    // out after the trace layer, which shows them. The drawing steps, the
+    // roles and the questions about what is drawn run it first, so what a
+    // change marked is never drawn over nor read stale.
+    void RedrawNow();
+
+    // ---- The scale; the caller marks what it shows stale ----
     void InitScale();
     void InitModeScale(const model::MeasStateEntry& state);
     void FullView();
@@ -188,64 +220,41 @@ public:
     void SetScaleErrors(ScaleErrorReport* report);
 
     // ---- The trace layer ----
-    void DrawWave();
-    void ClearGraph(std::int16_t target);
     // Fibre `previous` back in the fibre colour and the current fibre on top,
     // shown at once.
     void DrawCurrentFiber(int previous);
     // The waveform's background in `colour` (BGR), cleared.
     void SetWaveBackColor(std::uint32_t colour);
 
-    // ---- The overlay, the bars and the scale display; the caller redraws
-    // the overlay with RefreshWave(0) after a marker routine ----
-    // Target 0 copies the back buffer onto Wave, draws the zero line and the
-    // overlay of the measurement state and asks the floating windows to
-    // redraw; target 1 draws the glyphs onto the copy picture.
-    void RefreshWave(std::int16_t target);
-    // A mouse button held on the waveform (non-zero): RefreshWave leaves the
+    // ---- The overlay, the bars and the scale display ----
+    // A mouse button held on the waveform (non-zero): the overlay leaves the
     // floating windows alone meanwhile. The window sets it when it changes.
     void SetMouseBusy(std::int16_t busy) { mouseBusy_ = busy; }
-    std::int16_t MouseBusy() const { return mouseBusy_; }
-    void DrawZeroLine();
-    // flag 1 leaves out the view box (while the thumb is dragged).
-    void DrawHBar(int flag);
-    void DrawVBar(int flag);
-    void DrawMarkerLines();
-    // Every label of the scale frame with both position bars.
-    void DispScale();
-    void DispHShift();
-    // The level or offset shift label drawn at once, while a spin button is held.
-    void RepaintShiftLabel(ShiftSpin spin);
     void SetScaleButtonState();
     // The scale frame long with the V-Offset row, or short.
     void SetScaleFrameLength(bool withOffsetRow, double sizeFactorY);
-    // Where a position lies on Wave (view::PosToWavePoint's answer).
-    std::int16_t PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y);
-    // Wave in pixels and back around printing; nested pairs restore once.
-    void PushWaveScale();
-    void PopWaveScale();
+    // Wave in pixels while the answer lives, around printing; nested holds
+    // restore once, at the outermost.
+    [[nodiscard]] std::shared_ptr<void> HoldWaveInPixels();
     // The picture and its back buffers at a new size, the lines over it sized
     // alike; both pictures at the waveform's pixel ratio.
     void SetWaveSize(QSize size);
-    void RepaintWave();
-    // The waveform and the marker strip repainted.
-    void RepaintMarkers();
-    // The marker strip emptied.
-    void ClearPositionStrip();
     void SetCaptions(int langOffset);
+    // Hidden marker lines (MarkerLines, CursorLine) also leave the overlay's
+    // record of the lines it shows.
     void SetPanelVisible(ViewPanel panel, bool on);
-    // The overlay's record of the marker lines it shows loses those of
-    // `lines` (MarkerLines or CursorLine), which the window has hidden.
-    void ForgetMarkerLines(ViewPanel lines);
     void SetWavePointer(Qt::CursorShape shape);
     void ShowReadout(const QString& text);
     void ShowNoWaveLabel(bool on);
-    // "No Wave Data" shown when a trace is loaded and the last drawing found none.
-    void ShowNoWaveLabelAfterDrawing(bool traceLoaded);
     // The labels standing alone on the waveform fitted to their texts.
     void FitLabels();
     // Focus changes of the waveform picture reach `filter`.
     void WatchWaveFocus(QObject* filter);
+
+    // The current event framed as Auto Zoom frames it: the analysis picks
+    // the view around it, and its level start goes through StoreVShift, which
+    // keeps the overlay offsets in step. Returns the analysis's answer.
+    int FrameCurrentEvent();
 
     // ---- Markers of the current trace ----
     void NormalizeMarker();
@@ -255,9 +264,10 @@ public:
     void SetMarkerOfEvent();
     void SetDefaultMarker();
     bool MoveMarker(double position);
-    void ResetMarkerOffset();
-    void ResetMarkerSplice();
-    void ResetMarkerLoss();
+    // The marker offsets zeroed, or the splice or loss pattern placed anew
+    // around the current event.
+    enum class MarkerReset { Offset, Splice, Loss };
+    void ResetMarkers(MarkerReset which);
     void CheckMarkerRange();
     // The masked-markers flag cleared once the results have shown it.
     void ClearMarkerOutFlag();
@@ -265,15 +275,15 @@ public:
     // The splice loss between the current trace's markers, into `r`.
     void MeasureSpliceAtMarkers(model::TraceRecord& r) const;
 
-    // ---- The event order and the grids; list changes announce EventOrderChanged ----
-    void MakeEventList();
-    // The event list made anew and the markers set from the current event.
-    void RemakeEventList();
-    // The event table of a new analysis: the list made anew, the markers set
-    // from the current event, Full View.
-    void ShowEventTable();
-    // The list made anew with the first shown event current, the markers set from it.
-    void RemakeEventListFromFirst();
+    // ---- The event order and the grids ----
+    // The event list made anew, the markers kept or set from the current event.
+    enum class EventMarkers { Kept, FromEvent };
+    void MakeEventList(EventMarkers markers = EventMarkers::Kept);
+    // The event table of a new analysis: the list made anew (FromFirst: with
+    // the first shown event current), the markers set from the current
+    // event, Full View.
+    enum class CurrentEvent { Kept, FromFirst };
+    void ShowEventTable(CurrentEvent current = CurrentEvent::Kept);
     void ClearEventRange();
     // The event table, or in the multi-fibre mode the multi-fibre list,
     // which reads and changes `list`.
@@ -306,9 +316,6 @@ signals:
     void EventCommentChanged();
     // The scale buttons changed their shown state: the tab order follows.
     void ButtonTabStopChanged();
-    // The view's scale or its event order changed through one of its routines.
-    void ScalesChanged();
-    void EventOrderChanged();
     // The user's input on the view's controls, for the window to act on.
     void ScaleButtonClicked(view::ScaleButton button);
     void ShiftStepped(view::ShiftSpin spin, int direction);
@@ -346,12 +353,41 @@ private:
     void ConnectControls();
     void ConnectGrids();
     void FollowThumb(platform::PictureBox* thumb, bool vertical);
+    // The drawing steps the redraw runs (RedrawNow), each after what was
+    // marked before it.
+    void DrawWave();
+    void ClearGraph(std::int16_t target);
+    // Target 0 copies the back buffer onto Wave, draws the zero line and the
+    // overlay of the measurement state and asks the floating windows to
+    // redraw; target 1 draws the glyphs onto the copy picture.
+    void RefreshWave(std::int16_t target);
+    void DrawZeroLine();
+    // flag 1 leaves out the view box (while the thumb is dragged).
+    void DrawHBar(int flag);
+    void DrawVBar(int flag);
+    // Every label of the scale frame with both position bars.
+    void DispScale();
+    void DispHShift();
+    // The level or offset shift label drawn at once, while a spin button is held.
+    void RepaintShiftLabel(ShiftSpin spin);
+    void RepaintWave();
+    // The waveform and the marker strip repainted.
+    void RepaintMarkers();
+    // "No Wave Data" shown when a trace is loaded and the last drawing found none.
+    void ShowNoWaveLabelAfterDrawing(bool traceLoaded);
+    // Where a position lies on Wave (view::PosToWavePoint's answer).
+    std::int16_t PosToWavePoint(std::int32_t position, std::int32_t& x, std::int32_t& y);
+
+    // The overlay's record of the marker lines it shows loses those of `lines`.
+    void ForgetMarkerLines(ViewPanel lines);
     OverlayEnv DrawingEnv();
     EventTableEnv GridEnv(const FiberListControls& list = {});
     std::vector<QWidget*> PanelWidgets(ViewPanel panel) const;
 
     TraceViewBindings b_;
     std::unique_ptr<Requests> requests_;
+    StaleParts stale_;
+    bool redrawQueued_ = false;
     std::int16_t mouseBusy_ = 0;
     int thumbGrab_ = 0;
     bool ratioCheckQueued_ = false;
@@ -378,3 +414,5 @@ private:
 };
 
 }  // namespace view
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(view::StaleParts)

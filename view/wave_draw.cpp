@@ -136,6 +136,7 @@ void CopyBackBuffer(WaveView& v) {
 
 void DrawWave(Workspace& ws, WaveView& v) {
     WaitCursor wait;
+    ++v.TraceLayerDraws;
     v.Facts.Clear();
     if (ws.SelState.WaveCount == 0) {
         ClearGraph(ws, v, TargetScreen);

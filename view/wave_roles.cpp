@@ -40,13 +40,19 @@ private:
 
 }  // namespace
 
-WaveRoles::WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry,
-                     std::function<void()> scalesChanged)
-    : ws_(ws), v_(v), geometry_(geometry), scalesChanged_(std::move(scalesChanged)) {}
+WaveRoles::WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry, std::function<void()> moved,
+                     std::function<void()> settle, std::function<void()> copyOverlay)
+    : ws_(ws),
+      v_(v),
+      geometry_(geometry),
+      moved_(std::move(moved)),
+      settle_(std::move(settle)),
+      copyOverlay_(std::move(copyOverlay)) {}
 
 // The grid and traces in the 501 x 201 user scale; the picture is then
 // addressed in pixels again.
 void WaveRoles::DrawTraces(const QColor& back, bool colour) {
+    Settle();
     KeptDrawingState keep(ws_, v_);
     Picture& p = v_.ClipPic();
     v_.WaveTargetPic = &p;
@@ -58,6 +64,7 @@ void WaveRoles::DrawTraces(const QColor& back, bool colour) {
 }
 
 void WaveRoles::DrawEventSymbols(bool colour, const std::function<void()>& overlay) {
+    Settle();
     KeptDrawingState keep(ws_, v_);
     if (!colour) ws_.Colors.EventMarkColor = 0;
     v_.WaveTargetPic = &v_.ClipPic();
@@ -83,16 +90,21 @@ void WaveRoles::FiberEndSymbols() {
     }
 }
 
-void WaveRoles::DrawOverview() { DrawFullWave(ws_, v_); }
-
-void WaveRoles::DrawDifference(std::int32_t top, std::int32_t span) { DrawDiffWave(ws_, v_, top, span); }
-
-bool WaveRoles::MoveView(const std::function<bool(ViewScales&)>& change) {
-    const bool moved = change(v_.Scales);
-    if (moved && scalesChanged_) scalesChanged_();
-    return moved;
+void WaveRoles::DrawOverview() {
+    Settle();
+    DrawFullWave(ws_, v_);
 }
 
-void WaveRoles::RedrawView() { DrawWave(ws_, v_); }
+void WaveRoles::DrawDifference(std::int32_t top, std::int32_t span) {
+    Settle();
+    DrawDiffWave(ws_, v_, top, span);
+}
+
+bool WaveRoles::MoveView(const std::function<bool(ViewScales&)>& change) {
+    Settle();
+    const bool moved = change(v_.Scales);
+    if (moved && moved_) moved_();
+    return moved;
+}
 
 }  // namespace view

@@ -39,6 +39,9 @@ public:
     // current trace's a star), otherwise what `overlay` draws (the window's
     // overlay refresh onto the copy picture).
     virtual void DrawEventSymbols(bool colour, const std::function<void()>& overlay) = 0;
+    // The view's overlay of the measurement state onto the copy picture (the
+    // window's overlay refresh for it); nothing over a test's bare view.
+    virtual void DrawOverlay() = 0;
     // While the answer lives the fibres' samples stay as they are (a print
     // run over the multi-fibre set), and the view's multi-fibre drawing
     // reuses its layer of every fibre (FixedFibers).
@@ -62,42 +65,58 @@ public:
     virtual void DrawDifference(std::int32_t top, std::int32_t span) = 0;
     // The view's scales lent to `change`, which moves the view (a shift the
     // user typed, the overview's frame dropped) and answers whether it did;
-    // the view then announces its new scales. Returns that answer.
+    // a move is then drawn with the view's next redraw. Returns that answer.
     virtual bool MoveView(const std::function<bool(ViewScales&)>& change) = 0;
-    // The view's trace layer drawn anew at its scales.
-    virtual void RedrawView() = 0;
 
 protected:
     ~WaveWindows() = default;
 };
 
-// Both roles over one drawing state: the view's, with its announcement of
-// new scales, or a test's.
+// Both roles over one drawing state: the view's, with the follow-up of a
+// move (its redraw marked) and its redraw of what it marked stale (run
+// before each routine), or a test's.
 class WaveRoles final : public CopyCanvas, public WaveWindows {
 public:
-    WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry,
-              std::function<void()> scalesChanged = {});
+    WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry, std::function<void()> moved = {},
+              std::function<void()> settle = {}, std::function<void()> copyOverlay = {});
 
-    Picture& CopyPicture() override { return v_.ClipPic(); }
+    Picture& CopyPicture() override {
+        Settle();
+        return v_.ClipPic();
+    }
     const TraceGeometry& Geometry() const override { return geometry_; }
     void DrawTraces(const QColor& back, bool colour) override;
     void DrawEventSymbols(bool colour, const std::function<void()>& overlay) override;
     std::unique_ptr<FixedFibers> FixFibers() override;
+    void DrawOverlay() override {
+        Settle();
+        if (copyOverlay_) copyOverlay_();
+    }
 
-    Picture& OverviewPicture() override { return v_.FullWave; }
-    Picture& DifferencePicture() override { return v_.DiffWave; }
+    Picture& OverviewPicture() override {
+        Settle();
+        return v_.FullWave;
+    }
+    Picture& DifferencePicture() override {
+        Settle();
+        return v_.DiffWave;
+    }
     void DrawOverview() override;
     void DrawDifference(std::int32_t top, std::int32_t span) override;
     bool MoveView(const std::function<bool(ViewScales&)>& change) override;
-    void RedrawView() override;
 
 private:
     void FiberEndSymbols();
+    void Settle() {
+        if (settle_) settle_();
+    }
 
     model::Workspace& ws_;
     WaveView& v_;
     const TraceGeometry& geometry_;
-    std::function<void()> scalesChanged_;
+    std::function<void()> moved_;
+    std::function<void()> settle_;
+    std::function<void()> copyOverlay_;
 };
 
 }  // namespace view

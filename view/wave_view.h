@@ -109,6 +109,9 @@ struct WaveView {
     std::int16_t WaveScaleDepth = 0;
     bool NoWaveLabelVisible = false;
     bool LooseContactPicVisible = false;
+    // How often the trace layer has been drawn in full (DrawWave), for the
+    // tests that hold the redraws to their count.
+    int TraceLayerDraws = 0;
 
     // Who answers the steps of the full redraw that belong to the main
     // window (ViewRequests' ScaleDisplay .. OverlayRefresh); none: skipped.

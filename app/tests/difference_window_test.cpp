@@ -64,6 +64,7 @@ TEST_F(DifferenceWindowTest, TwoTracesOpenTheWindowWhichFollowsTheCursorAndClose
 
     // The next event of the main window moves the window's cursor along.
     form->EventTable().Menu_NextEventMarker();
+    QCoreApplication::processEvents();  // the queued redraw
     EXPECT_EQ(w->Cursor.Pos, cur.Events[cur.CurEvent - 1].Position[0]);
     EXPECT_NE(w->Cursor.Pos, before);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);

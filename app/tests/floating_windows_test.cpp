@@ -195,13 +195,15 @@ TEST_F(FloatingWindowsTest, NoPictureWindowIsDrawnWhileTheMouseIsHeldOnTheWavefo
     form->Context().State.RequestFullWaveRedraw();
     parts->AnalysisDialogs->Flags.DiffWaveRedraw = 1;
     form->Context().State.SetMouseBusy(1);
-    form->Context().Trace->RefreshWave(0);
+    form->Context().Trace->MarkStale(view::Stale::Overlay);
+    form->Context().Trace->RedrawNow();
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // untouched white
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 1);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 0);
 
     form->Context().State.SetMouseBusy(0);
-    form->Context().Trace->RefreshWave(0);
+    form->Context().Trace->MarkStale(view::Stale::Overlay);
+    form->Context().Trace->RedrawNow();
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.FullWaveRedraw, 0);
     EXPECT_EQ(parts->AnalysisDialogs->Flags.DiffWaveRedraw, 1);
@@ -220,10 +222,12 @@ TEST_F(FloatingWindowsTest, TheOverviewRedrawsTheWholeTraceAfterTheWindowAsksFor
     ASSERT_NE(Full(), nullptr);
     QImage& img = view::Probe(*form->Context().Trace).View().FullWave.Image;
     img.fill(Qt::white);
-    form->Context().Trace->RefreshWave(0);
+    form->Context().Trace->MarkStale(view::Stale::Overlay);
+    form->Context().Trace->RedrawNow();
     EXPECT_EQ(DrawnPixels(), img.width() * img.height());  // not asked: untouched white
     form->Context().State.RequestFullWaveRedraw();
-    form->Context().Trace->RefreshWave(0);
+    form->Context().Trace->MarkStale(view::Stale::Overlay);
+    form->Context().Trace->RedrawNow();
     EXPECT_LT(DrawnPixels(), img.width() * img.height() / 2);
 }
 
@@ -251,7 +255,9 @@ TEST_F(FloatingWindowsTest, ZoomShrinksTheRectangleAndADragPansTheMainView) {
     mouse(QEvent::MouseButtonRelease, to);
     EXPECT_GT(ws->CurWaveRec().ViewStart, start);
     EXPECT_EQ(form->Context().Trace->ScaleState().DispLeft, ws->CurWaveRec().ViewStart);
-    // The main view's redraw moved the rectangle along.
+    // The main view's redraw, at the event loop's next turn, moved the
+    // rectangle along.
+    QApplication::processEvents();
     EXPECT_GT(w->DispReg->x(), zoomed.x());
     EXPECT_EQ(w->DispReg->width(), zoomed.width());
 }

@@ -222,8 +222,8 @@ TEST_F(FullWaveDragTest, DragFiftyUnitsRightMovesTheViewStartAndKeepsTheOffset) 
     EXPECT_EQ(ws.CurWaveRec().ViewStart, 6000000);
     EXPECT_EQ(view.Scales.ScaleState.DispLeft, 6000000);
     EXPECT_EQ(ws.CurWaveRec().VOffset, 20000);
-    EXPECT_EQ(roles.calls, QStringList{QStringLiteral("RefreshWave(0)")});
-    EXPECT_EQ(win->ViewWindow->geometry(), home);  // until the main view moves it
+    EXPECT_EQ(roles.calls, QStringList{QStringLiteral("ViewMoved")});  // redrawn by the view
+    EXPECT_EQ(win->ViewWindow->geometry(), home);                      // until the main view moves it
 }
 
 TEST_F(FullWaveDragTest, DragBeyondTheEdgesStopsAtTheLimits) {
@@ -255,7 +255,7 @@ TEST_F(FullWaveDragTest, ClickOutsideTheRectangleCentresItThere) {
     const double centre = h.left() + h.width() / 2.0 + 0.5;
     const double expected = 4000000 + (400 - centre) / 500.0 * 20000000;
     EXPECT_NEAR(ws.CurWaveRec().ViewStart, expected, 1.0);
-    EXPECT_EQ(roles.calls, QStringList{QStringLiteral("RefreshWave(0)")});
+    EXPECT_EQ(roles.calls, QStringList{QStringLiteral("ViewMoved")});  // redrawn by the view
 }
 
 TEST_F(FullWaveDragTest, ReleaseOutsideThePictureDropsNothing) {

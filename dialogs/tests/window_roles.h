@@ -75,7 +75,8 @@ struct WindowRoles {
     // another workspace.
     view::WaveWindows& Trace(model::Workspace& ws) {
         if (!trace_ || traceWs_ != &ws) {
-            trace_ = std::make_unique<testsupport::BareTraceRoles>(ws, view);
+            trace_ = std::make_unique<testsupport::BareTraceRoles>(ws, view,
+                                                                   [this] { calls << QStringLiteral("ViewMoved"); });
             traceWs_ = &ws;
         }
         return trace_->Roles;

@@ -292,7 +292,7 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
     commandsOn(true);
     EXPECT_EQ(ws.WaveRec(2).DispOn, 0);
     EXPECT_FALSE(Find(QStringLiteral("LblIOR(2)"))->isEnabled());
-    EXPECT_EQ(roles.Calls.count(QStringLiteral("RefreshWave(0)")), 2) << "each change redraws";
+    EXPECT_EQ(roles.Calls.count(QStringLiteral("MarkOverlayStale")), 2) << "each change redraws";
     Box(0)->click();
     commandsOn(false);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0) << "the current member's working copy follows";
@@ -320,7 +320,7 @@ TEST_F(FiberEndViewTest, InvalidBoxesSetTheGraphCommandsAndTheRecords) {
     EXPECT_FALSE(Box(3)->isChecked());
     commandsOn(false);
     EXPECT_EQ(ws.CurWaveRec().DispOn, 0);
-    EXPECT_EQ(roles.Calls.count(QStringLiteral("RefreshWave(0)")), 0);
+    EXPECT_EQ(roles.Calls.count(QStringLiteral("MarkOverlayStale")), 0);
     EXPECT_FALSE(roles.Host.AutoSetting);
 }
 

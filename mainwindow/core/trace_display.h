@@ -21,8 +21,10 @@ public:
     // Fills the event table with the multi-fibre event list of the item chosen.
     virtual void DispEventTable100() = 0;
     virtual void AllWaveClear(std::int16_t flg) = 0;
-    // Redraws the waveform's overlay (0: all of it).
-    virtual void RefreshWave(std::int16_t target) = 0;
+    // The waveform's overlay changed: the view redraws it with its next redraw.
+    virtual void MarkOverlayStale() = 0;
+    // The overlay's glyphs onto the view's copy picture, for a picture of it.
+    virtual void DrawOverlayOnCopy() = 0;
     // The event table's popup menu at the mouse.
     virtual void ShowPopupMenu() = 0;
 };

@@ -216,6 +216,7 @@ TEST_F(MeasurementTopicsTest, AMeasurementKeepingTheWaveLeavesItsPictureAlone) {
             engine.ExecMeasurementKeepingWave();
         else
             engine.Exec_Measurement();
+        QCoreApplication::processEvents();  // the queued redraw
         EXPECT_EQ(back.pixelColor(0, 0) == marked, keep) << keep;
         EXPECT_TRUE(engine.RedrawsWaveFirst());
     }

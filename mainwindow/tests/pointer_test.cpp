@@ -64,7 +64,8 @@ protected:
         ws.SelState.CurWave[0] = ws.SelState.MeasStateNo = 0;
         model::LoadCurrentTrace(ws, 0);
         trace.InitScale();
-        trace.DrawWave();
+        trace.MarkStale(view::Stale::Traces);
+        trace.RedrawNow();
     }
     model::TraceRecord& Cur() { return ws.CurWaveRec(); }
     std::int16_t& Mode() { return ws.CurMeasState().Mode; }
@@ -83,13 +84,14 @@ TEST_F(TraceContextTest, TheTraceViewFollowsTheMouseBusyWord) {
     for (const auto& c : cases) {
         floatingRefreshes = 0;
         ctx.State.SetMouseBusy(c.busy);
-        EXPECT_EQ(trace.MouseBusy(), c.busy);
-        trace.RefreshWave(0);
+        EXPECT_EQ(view::Probe(trace).MouseBusy(), c.busy);
+        trace.MarkStale(view::Stale::Overlay);
+        trace.RedrawNow();
         EXPECT_EQ(floatingRefreshes, c.refreshes) << c.busy;
     }
     {
         const mainwindow::BusyGuard busy(ctx.State);  // the window's busy word is another matter
-        EXPECT_EQ(trace.MouseBusy(), 0);
+        EXPECT_EQ(view::Probe(trace).MouseBusy(), 0);
     }
 }
 
@@ -171,7 +173,8 @@ protected:
     void PlaceMarkers(int x1, int x2, int star, int v, int x3, int x4) {
         std::int32_t* m = Cur().Markers;
         m[1] = PosAt(x1), m[2] = PosAt(x2), m[0] = PosAt(star), m[5] = PosAt(v), m[3] = PosAt(x3), m[4] = PosAt(x4);
-        trace.RefreshWave(0);
+        trace.MarkStale(view::Stale::Overlay);
+        trace.RedrawNow();
     }
 
     mainwindow::MarkerResultPanel results{area, &window};

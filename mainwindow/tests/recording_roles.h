@@ -140,7 +140,8 @@ public:
     void KeepZeroOffset(std::int32_t offset) override { Add(QStringLiteral("KeepZeroOffset(%1)").arg(offset)); }
     void FullViewCommand() override { Add(QStringLiteral("FullViewCommand")); }
     void ShowPopupMenu() override { Add(QStringLiteral("ShowPopupMenu")); }
-    void RefreshWave(std::int16_t target) override { Add(QStringLiteral("RefreshWave(%1)").arg(target)); }
+    void MarkOverlayStale() override { Add(QStringLiteral("MarkOverlayStale")); }
+    void DrawOverlayOnCopy() override { Add(QStringLiteral("DrawOverlayOnCopy")); }
     void ToggleLsa2Pa() override { Add(QStringLiteral("ToggleLsa2Pa")); }
     void Menu_SpliceReturnLoss() override { Add(QStringLiteral("Menu_SpliceReturnLoss")); }
     void Menu_LossTORL() override { Add(QStringLiteral("Menu_LossTORL")); }

@@ -387,7 +387,8 @@ protected:
 TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     ws.Units.DistUnit = 1;  // m
     model::SetUnitFormat(ws);
-    form->Context().Trace->DispScale();
+    form->Context().Trace->MarkStale(view::Stale::ScaleLabels);
+    form->Context().Trace->RedrawNow();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Label(i), QString()) << i;
     EXPECT_EQ(form->Context().Trace->ScaleFrame().UnitLabel[0]->text(), "m/div");
     EXPECT_EQ(form->Context().Trace->ScaleFrame().UnitLabel[2]->text(), "m");
@@ -402,7 +403,8 @@ TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     r.VScale = 2500;
     r.VOffset = 14000;
     ws.MeasState[0].VOffset = 1500;
-    form->Context().Trace->DispScale();
+    form->Context().Trace->MarkStale(view::Stale::ScaleLabels);
+    form->Context().Trace->RedrawNow();
     EXPECT_EQ(Label(0), "   250.00");
     EXPECT_EQ(form->Context().Trace->ScaleFrame().UnitLabel[0]->text(), "m/div");
     EXPECT_EQ(Label(2), "   400.00") << "the view start from the zero offset";
@@ -413,7 +415,8 @@ TEST_F(MarkerOverlayTest, ScaleFrameLabels) {
     EXPECT_FALSE(view::Probe(*form->Context().Trace).VBarA()->isHidden());
 
     ws.MeasState[0].Mode = model::StepHorizontalOffset;
-    form->Context().Trace->DispScale();
+    form->Context().Trace->MarkStale(view::Stale::ScaleLabels);
+    form->Context().Trace->RedrawNow();
     EXPECT_EQ(Label(2), "   500.00") << "from position 0 in the Horizontal Offset state";
 }
 
@@ -470,9 +473,9 @@ TEST_F(MarkerOverlayTest, FullViewOfAFileWithoutRangeShowsItsLastEvent) {
     const model::TraceRecord& r = ws.CurWaveRec();
     ASSERT_GT(r.EventCount, 0);
     std::int32_t x = 0, y = 0;
-    EXPECT_EQ(form->Context().Trace->PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y),
+    EXPECT_EQ(view::Probe(*form->Context().Trace).PosToWavePoint(r.Events[r.EventCount - 1].Position[0], x, y),
               view::WavePointInside);
-    EXPECT_EQ(form->Context().Trace->PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
+    EXPECT_EQ(view::Probe(*form->Context().Trace).PosToWavePoint(r.EndPos, x, y), view::WavePointInside);
     EXPECT_TRUE(form->Context().Trace->ScaleFrame().CmdHin->isEnabled());
     const QString range = form->Panels().Parameters()->DistRange->text();  // "159.99687km(A)"
     EXPECT_NEAR(range.left(range.indexOf(QLatin1String("km"))).toDouble(), 160.0, 0.1) << range.toStdString();
@@ -494,8 +497,10 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     form->Context().Trace->HZoom(1);
     form->Context().Trace->HZoom(1);
     view::SetHShift(ws, view::Probe(*form->Context().Trace).View().Scales, 200.0);  // from 200 m on
-    form->Context().Trace->DrawWave();
-    form->Context().Trace->RefreshWave(0);
+    form->Context().Trace->MarkStale(view::Stale::Traces);
+    form->Context().Trace->RedrawNow();
+    form->Context().Trace->MarkStale(view::Stale::Overlay);
+    form->Context().Trace->RedrawNow();
 
     const QImage& wave = view::Probe(*form->Context().Trace).View().Wave.Image;
     const QImage& bar = view::Probe(*form->Context().Trace).Overlay().HBarPic.Image;
@@ -505,7 +510,8 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     for (int i = 0; i < ev.EventDispRange[1]; ++i) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
         std::int32_t x = 0, y = 0;
-        if (form->Context().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside) {
+        if (view::Probe(*form->Context().Trace).PosToWavePoint(r.Events[e].Position[0], x, y) ==
+            view::WavePointInside) {
             ++inside;
             lo = std::min<std::int16_t>(lo, static_cast<std::int16_t>(e));
             hi = std::max<std::int16_t>(hi, static_cast<std::int16_t>(e));
@@ -530,15 +536,16 @@ TEST_F(MarkerOverlayTest, SampleTraceZoomedAndShifted) {
     ws.CurMeasState().Mode = model::StepMarker;
     r.MarkerMode = 1;
     form->Context().Trace->SetDefaultMarker();
-    form->Context().Trace->RefreshWave(0);
+    form->Context().Trace->MarkStale(view::Stale::Overlay);
+    form->Context().Trace->RedrawNow();
     std::int32_t x = 0, y = 0;
-    ASSERT_EQ(form->Context().Trace->PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
+    ASSERT_EQ(view::Probe(*form->Context().Trace).PosToWavePoint(r.Markers[0], x, y), view::WavePointInside);
     EXPECT_FALSE(view::Probe(*form->Context().Trace).MarkerLine()[0]->isHidden());
     EXPECT_EQ(view::Probe(*form->Context().Trace).MarkerLine()[0]->geometry().left(), x);
     EXPECT_EQ(form->Context().Trace->Markers().CursorPos, r.Markers[0]);
     int glyphs = 0;
     for (int k = 0; k < 6; ++k)
-        if (form->Context().Trace->PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
+        if (view::Probe(*form->Context().Trace).PosToWavePoint(r.Markers[k], x, y) == view::WavePointInside) {
             ++glyphs;
             EXPECT_EQ(wave.pixel(x, y), red) << "marker " << k;
         }
@@ -553,8 +560,10 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     ASSERT_EQ(form->Opening().FileOpen(sample, 0), 0);
     ws.SelState.CurWave[0] = 0;
     form->Context().Trace->MakeEventList();
-    form->Context().Trace->DrawWave();
-    form->Context().Trace->RefreshWave(0);
+    form->Context().Trace->MarkStale(view::Stale::Traces);
+    form->Context().Trace->RedrawNow();
+    form->Context().Trace->MarkStale(view::Stale::Overlay);
+    form->Context().Trace->RedrawNow();
     const view::EventOrderState& ev = form->Context().Trace->Events();
     const model::TraceRecord& r = ws.CurWaveRec();
     const QImage& wave = view::Probe(*form->Context().Trace).View().Wave.Image;
@@ -563,7 +572,7 @@ TEST_F(MarkerOverlayTest, DisablingAnotherTraceKeepsTheEventMarks) {
     for (int i = 0; i < ev.EventDispRange[1]; ++i) {
         const int e = ev.EventDispOrder[static_cast<std::size_t>(i)];
         std::int32_t x = 0, y = 0;
-        if (form->Context().Trace->PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
+        if (view::Probe(*form->Context().Trace).PosToWavePoint(r.Events[e].Position[0], x, y) == view::WavePointInside)
             marks.emplace_back(x, y);
     }
     ASSERT_FALSE(marks.empty());

@@ -70,12 +70,12 @@ public:
     class OverlayDisplay : public testsupport::RecordingTraceDisplay {
     public:
         explicit OverlayDisplay(PictureWindow& shell) : RecordingTraceDisplay(shell.Calls), shell_(shell) {}
-        void RefreshWave(std::int16_t target) override {
-            RecordingTraceDisplay::RefreshWave(target);
+        void DrawOverlayOnCopy() override {
+            RecordingTraceDisplay::DrawOverlayOnCopy();
             if (shell_.FailRefresh) throw std::runtime_error("drawing failed");
             view::OverlayEnv env{shell_.ws_, shell_.v_, shell_.Overlay, shell_.Controls, nullptr};
             env.CursorMode = shell_.settings_.CursorMode;
-            view::RefreshWave(env, target);
+            view::RefreshWave(env, 1);
         }
 
     private:

@@ -63,9 +63,10 @@ void SetText(QDialog& d, const char* box, const char* text) {
 
 void PrintEvents(const char* when, mainwindow::MainForm& form) {
     const view::TraceView& t = *form.Context().Trace;
+    const platform::FlexGrid& table = *t.EventGrids().EventTbl;
     const int rows = static_cast<int>(t.EventTableCells().size());
-    std::printf("%s: %s", when, qPrintable(t.EventTableText(0, 1)));
-    for (int r = 1; r < rows; ++r) std::printf(" | %s", qPrintable(t.EventTableText(r, 1).trimmed()));
+    std::printf("%s: %s", when, qPrintable(table.TextMatrix(0, 1)));
+    for (int r = 1; r < rows; ++r) std::printf(" | %s", qPrintable(table.TextMatrix(r, 1).trimmed()));
     std::printf("\n");
 }
 

@@ -35,9 +35,10 @@ void SaveWidget(QWidget& w, const QString& name) {
 
 void PrintTLoss(const char* when, mainwindow::MainForm& form) {
     const view::TraceView& t = *form.Context().Trace;
+    const platform::FlexGrid& table = *t.EventGrids().EventTbl;
     const int rows = static_cast<int>(t.EventTableCells().size());
-    std::printf("%s: %s |", when, qPrintable(t.EventTableText(0, 6)));
-    for (int r = 1; r < rows && r <= 6; ++r) std::printf(" %s", qPrintable(t.EventTableText(r, 6)));
+    std::printf("%s: %s |", when, qPrintable(table.TextMatrix(0, 6)));
+    for (int r = 1; r < rows && r <= 6; ++r) std::printf(" %s", qPrintable(table.TextMatrix(r, 6)));
     std::printf("\n");
 }
 

@@ -3,11 +3,13 @@
 // order, reading the window's flags as they stand at each call.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -128,23 +130,62 @@ TEST_F(TraceViewTest, NewCurrentEventAsksTheWindowInOrder) {
 TEST_F(TraceViewTest, OverlayRefreshFollowsTheWindowsFlags) {
     Cur().EndPos = 100000;
     ws->SelState.WaveCount = 1;
-    tv.RefreshWave(0);
+    tv.MarkStale(view::Stale::Overlay);
+    tv.RedrawNow();
     EXPECT_EQ(diffRequest.Word, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"fullwave", "diffwave"}));
 
     calls.clear();
     tv.SetMouseBusy(-1);
-    tv.RefreshWave(0);
+    tv.MarkStale(view::Stale::Overlay);
+    tv.RedrawNow();
     EXPECT_EQ(diffRequest.Word, 0);
     EXPECT_TRUE(calls.empty());
 
     ws->SelState.DispMode[1] = 1;  // the fibre-end view draws its own markers
-    tv.RefreshWave(0);
+    tv.MarkStale(view::Stale::Overlay);
+    tv.RedrawNow();
     EXPECT_EQ(calls, (std::vector<std::string>{"fiberend"}));
 }
 
+// Stale parts marked one after another are drawn together in one redraw at
+// the event loop's next turn, the trace layer once, the overlay after it;
+// RedrawNow draws them at once and leaves the queued redraw nothing to do.
+TEST_F(TraceViewTest, MarksGatherIntoOneRedraw) {
+    Cur().EndPos = 100000;
+    ws->SelState.WaveCount = 1;
+    tv.InitScale();
+    const view::WaveView& v = view::Probe(tv).View();
+    const int drawn = v.TraceLayerDraws;
+    // The overlay refreshes: each asks the overview window to redraw.
+    const auto overlays = [this] { return std::count(calls.begin(), calls.end(), "fullwave"); };
+    using S = view::Stale;
+    tv.MarkStale(S::Traces);
+    tv.MarkStale(S::Overlay);
+    tv.MarkStale(S::Traces | S::ScaleLabels);
+    EXPECT_EQ(v.TraceLayerDraws, drawn) << "nothing drawn before the event loop turns";
+    EXPECT_TRUE(calls.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 1);
+    EXPECT_EQ(overlays(), 1);
+
+    tv.MarkStale(S::Traces | S::Overlay);
+    tv.RedrawNow();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 2);
+    EXPECT_EQ(overlays(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 2);
+    EXPECT_EQ(overlays(), 2);
+
+    // Only the overlay: the trace layer stays as it is.
+    tv.MarkStale(S::Overlay);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.TraceLayerDraws, drawn + 2);
+    EXPECT_EQ(overlays(), 3);
+}
+
 // The event table of a new analysis: the list made anew, the markers on the
-// current event and the whole trace in view, each change announced once.
+// current event and the whole trace in view.
 TEST_F(TraceViewTest, ShowEventTableRemakesTheListPlacesTheMarkersAndShowsTheWholeTrace) {
     ws->SelState.WaveCount = 1;
     Cur().StartPos = 0;
@@ -155,38 +196,38 @@ TEST_F(TraceViewTest, ShowEventTableRemakesTheListPlacesTheMarkersAndShowsTheWho
     tv.InitScale();
     Cur().ViewStart = 30000;  // zoomed away from the start
     Cur().CurEvent = 2;
-    int scales = 0, orders = 0;
-    QObject::connect(&tv, &TraceView::ScalesChanged, [&] { ++scales; });
-    QObject::connect(&tv, &TraceView::EventOrderChanged, [&] { ++orders; });
-
     tv.ShowEventTable();
     EXPECT_EQ(tv.EventRange(), 3);
     EXPECT_EQ(Cur().Markers[0], 40000);
     EXPECT_EQ(Cur().CurMarker, 0);
     EXPECT_EQ(Cur().ViewStart, tv.ScaleState().MinDistStart);
-    EXPECT_EQ(scales, 1);
-    EXPECT_EQ(orders, 1);
 
     // From the first shown event: it becomes the current one.
     Cur().CurEvent = 3;
-    tv.RemakeEventListFromFirst();
+    Cur().ViewStart = 30000;
+    tv.ShowEventTable(TraceView::CurrentEvent::FromFirst);
     EXPECT_EQ(Cur().CurEvent, tv.Events().EventDispOrder[0] + 1);
     EXPECT_EQ(Cur().Markers[0], Cur().Events[Cur().CurEvent - 1].Position[0]);
-    EXPECT_EQ(orders, 2);
+    EXPECT_EQ(Cur().ViewStart, tv.ScaleState().MinDistStart);
 }
 
-// A move a floating window asks for is announced only when the view moved;
-// drawing on the copy picture leaves the view's own drawing target alone.
-TEST_F(TraceViewTest, MovesFromTheFloatingWindowsAreAnnouncedAndTheCopyLeavesTheViewAlone) {
-    int scales = 0;
-    QObject::connect(&tv, &TraceView::ScalesChanged, [&] { ++scales; });
+// A move a floating window asks for is drawn with the view's next redraw,
+// the trace layer once, and only when the view moved; drawing on the copy
+// picture leaves the view's own drawing target alone.
+TEST_F(TraceViewTest, MovesFromTheFloatingWindowsAreRedrawnAndTheCopyLeavesTheViewAlone) {
+    Cur().EndPos = 100000;
+    ws->SelState.WaveCount = 1;
+    tv.InitScale();
+    const int drawn = view::Probe(tv).View().TraceLayerDraws;
     EXPECT_FALSE(tv.Windows().MoveView([](view::ViewScales&) { return false; }));
-    EXPECT_EQ(scales, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view::Probe(tv).View().TraceLayerDraws, drawn);
     EXPECT_TRUE(tv.Windows().MoveView([](view::ViewScales& s) {
         s.ScaleState.DispLeft = 500;
         return true;
     }));
-    EXPECT_EQ(scales, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view::Probe(tv).View().TraceLayerDraws, drawn + 1);
     EXPECT_EQ(tv.ScaleState().DispLeft, 500);
 
     view::WaveView& v = view::Probe(tv).View();
@@ -240,9 +281,11 @@ TEST_F(TraceViewTest, PanelsSwitchTheirOwnControls) {
 
     std::array<bool, 6>& shown = view::Probe(tv).View().MarkerLineVisible;
     shown.fill(true);
-    tv.ForgetMarkerLines(ViewPanel::MarkerLines);
+    tv.SetPanelVisible(ViewPanel::MarkerLines, true);
+    EXPECT_EQ(shown, (std::array<bool, 6>{true, true, true, true, true, true}));
+    tv.SetPanelVisible(ViewPanel::MarkerLines, false);
     EXPECT_EQ(shown, (std::array<bool, 6>{true, false, false, false, false, false}));
-    tv.ForgetMarkerLines(ViewPanel::CursorLine);
+    tv.SetPanelVisible(ViewPanel::CursorLine, false);
     EXPECT_FALSE(shown[0]);
 }
 

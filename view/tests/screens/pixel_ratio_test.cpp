@@ -62,8 +62,10 @@ struct ShownView {
         window.show();
         MoveTo(screen);
         tv.SetWaveSize(QSize(501, 201));
-        tv.DrawWave();
-        tv.RefreshWave(0);
+        tv.MarkStale(view::Stale::Traces);
+        tv.RedrawNow();
+        tv.MarkStale(view::Stale::Overlay);
+        tv.RedrawNow();
     }
 
     void MoveTo(QScreen* screen) {
