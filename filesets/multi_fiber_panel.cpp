@@ -267,11 +267,10 @@ void MultiFiberPanel::DispAutoResult100(const QString& fifthLine, bool masked) {
         AutoResultUnit[3]->show();
         AutoResultData[7]->hide();
     }
-    const std::int32_t totalLoss = mainwindow::ShownTotalLoss(cur);
-    AutoResultData[8]->setText(model::FormatDb(units, totalLoss));
+    AutoResultData[8]->setText(model::FormatDb(units, cur.TotalLoss));
     // A masked value is wider than a number: its label grows past the
     // layout width, measured afresh every time.
-    if (totalLoss == model::kNoValue || masked) {
+    if (cur.TotalLoss == model::kNoValue || masked) {
         const bool averageLoss = settings_.IniData.AverageLossItem == 0;
         const int layoutWidth =
             averageLoss ? AutoResultUnit[4]->x() - AutoResultData[5]->x() : AutoResultData[8]->width();

@@ -241,8 +241,7 @@ void WindowPanels::DispAutoResult() {
         a.ShowOutOfRange(platform::LoadResString(LangOffset + 4326));
     else
         a.ShowFiberLength(ShortDistanceText(Distance(ws, 2, cur.FiberEndPos)), units.UnitText);
-    const std::int32_t totalLoss = ShownTotalLoss(cur);
-    a.AutoResultData[2]->setText(model::FormatDb(units, totalLoss));
+    a.AutoResultData[2]->setText(model::FormatDb(units, cur.TotalLoss));
 
     // The fifth line; the mask of a missing average is measured afresh every time.
     const bool averageLoss = context_.Settings.IniData.AverageLossItem == 0;
@@ -251,7 +250,7 @@ void WindowPanels::DispAutoResult() {
         a.ShowTotalReturnLoss(TotalReturnLossText(units, cur));
     } else {
         const double length = outOfRange ? 0.0 : model::PosToDist(ws, 3, cur.FiberEndPos);
-        masked = totalLoss == model::kNoValue || outOfRange || !(length > 0.0);
+        masked = cur.TotalLoss == model::kNoValue || outOfRange || !(length > 0.0);
         a.ShowAverageLoss(AverageLossText(units, cur, length), QStringLiteral("dB/") + units.BaseUnitText, masked);
     }
     // The multi-fibre results frame repeats the fibre length, the total loss

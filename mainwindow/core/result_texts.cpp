@@ -1,7 +1,6 @@
 #include "mainwindow/core/result_texts.h"
 
 #include <QDate>
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -83,24 +82,12 @@ FifthLineTexts FifthLineCaptions(bool totalReturnLoss, int langOffset, const QSt
     return {platform::LoadResString(langOffset + 4465), QStringLiteral("dB/") + baseUnitText};
 }
 
-std::int32_t ShownTotalLoss(const model::TraceRecord& rec) {
-    if (rec.TotalLoss != 0) return rec.TotalLoss;
-    const int count = std::clamp<int>(rec.EventCount, 0, model::kMaxEvents);
-    for (int i = 0; i < count; ++i) {
-        const model::EventEntry& e = rec.Events[i];
-        if (e.EventType != 4) continue;
-        return e.CumLoss == model::kNoValue ? 0 : e.CumLoss;
-    }
-    return 0;
-}
-
 QString AverageLossText(const model::UnitFormatState& units, const model::TraceRecord& rec, double baseLength) {
-    const std::int32_t total = ShownTotalLoss(rec);
-    if (total == model::kNoValue) return units.NoValueText;
+    if (rec.TotalLoss == model::kNoValue) return units.NoValueText;
     // The loss is divided by the fibre length: without a length there is no
     // average to show.
     if (FiberLengthOutOfRange(rec) || !(baseLength > 0.0) || !std::isfinite(baseLength)) return units.NoValueText;
-    return model::FormatValue(total / 1000.0 / baseLength, units.LevelFormat);
+    return model::FormatValue(rec.TotalLoss / 1000.0 / baseLength, units.LevelFormat);
 }
 
 QString IorText(std::int32_t ior) { return model::FormatValue(ior / 1000000.0, QStringLiteral("#.000000")); }

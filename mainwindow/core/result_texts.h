@@ -54,13 +54,7 @@ struct FifthLineTexts {
 };
 FifthLineTexts FifthLineCaptions(bool totalReturnLoss, int langOffset, const QString& baseUnitText);
 
-// The total loss the results show, in 0.001 dB. A file's summary has no
-// "not measured" and stores 0 there: a 0 beside a fibre end that its own
-// table puts further down is read as unset, and the end's cumulative loss
-// is shown, the loss its T.Loss gives from 0. Otherwise the record's value.
-std::int32_t ShownTotalLoss(const model::TraceRecord& rec);
-
-// Loss per base unit of fibre length (of ShownTotalLoss); NoValueText when the loss is missing
+// Loss per base unit of fibre length; NoValueText when the loss is missing
 // or the length is out of range or zero.
 QString AverageLossText(const model::UnitFormatState& units, const model::TraceRecord& rec, double baseLength);
 

@@ -542,27 +542,6 @@ TEST(ResultTexts, TotalReturnLossAndAverageLoss) {
     EXPECT_EQ(AverageLossText(u, r, 0.0), u.NoValueText);  // no length to divide by
     r.TotalLoss = model::kNoValue;
     EXPECT_EQ(AverageLossText(u, r, 10.0), u.NoValueText);
-    // A stored 0 beside a fibre end down the table is the end's loss; a
-    // stored value, a missing one, or a 0 without an end stands.
-    r.EventCount = 2;
-    r.Events[0].EventType = 1;
-    r.Events[0].CumLoss = 1500;
-    r.Events[1].EventType = 4;
-    r.Events[1].CumLoss = 7500;
-    r.TotalLoss = 0;
-    EXPECT_EQ(ShownTotalLoss(r), 7500);
-    EXPECT_EQ(AverageLossText(u, r, 10.0), QStringLiteral(" 0.750"));
-    r.Events[1].CumLoss = model::kNoValue;
-    EXPECT_EQ(ShownTotalLoss(r), 0);
-    r.Events[1].CumLoss = 7500;
-    for (std::int32_t stored : {5000, model::kNoValue}) {
-        r.TotalLoss = stored;
-        EXPECT_EQ(ShownTotalLoss(r), stored);
-    }
-    r.Events[1].EventType = 0;
-    r.TotalLoss = 0;
-    EXPECT_EQ(ShownTotalLoss(r), 0);
-    r.EventCount = 0;
     r.TotalLoss = 5000;
     for (std::int32_t end : {model::kNoValue, 100, 50}) {
         r.FiberEndPos = end;
