@@ -164,6 +164,8 @@ TEST_F(DarkEventGridsTest, PositionBarsTakeTheDarkGround) {
     const QRgb base = QApplication::palette().color(QPalette::Base).rgb();
     const QRgb text = QApplication::palette().color(QPalette::Text).rgb();
     OpenSampleEventTable();
+    // The bars are drawn in the view's redraw, at the event loop's next turn.
+    QCoreApplication::processEvents();
     for (const char* name : {"HBar", "VBarA"}) {
         SCOPED_TRACE(name);
         auto* bar = area->findChild<platform::PictureBox*>(QLatin1String(name));
