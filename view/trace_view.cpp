@@ -546,7 +546,7 @@ bool TraceView::MoveMarker(double position) {
 
 void TraceView::ResetMarkerOffset() { view::ResetMarkerOffset(overlay_.Markers); }
 
-void TraceView::ResetMarkerSplice() { view::ResetMarkerSplice(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
+void TraceView::ResetMarkerSplice() { view::PlacePatternAgain(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
 void TraceView::ResetMarkerLoss() { view::ResetMarkerLoss(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); }
 
@@ -558,6 +558,10 @@ void TraceView::CheckMarkerRange() {
 void TraceView::ClearMarkerOutFlag() { view_.Events.MarkerOutFlag[0] = 0; }
 
 void TraceView::SetCursorPosition(std::int32_t position) { overlay_.Markers.CursorPos = position; }
+
+void TraceView::MeasureLossAtMarkers(model::TraceRecord& r) const {
+    view::MeasureLossAtMarkers(view_.Scales.ScaleState, r);
+}
 
 void TraceView::MeasureSpliceAtMarkers(model::TraceRecord& r) const {
     view::MeasureSpliceAtMarkers(MarkerSidesWithoutRoom(), r);
