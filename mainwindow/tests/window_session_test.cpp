@@ -1102,13 +1102,10 @@ TEST_F(MeasurementTest, AnEventAtTheZeroOffsetKeepsItsMarkersRightOfIt) {
     Cur().CurEvent = 1;
     auto& menu = form->MeasCommands();
     const std::pair<const char*, std::function<void()>> steps[] = {
-        {"F7", [&] { menu.Menu_SpliceReturnLoss(); }},
-        {"LSA/2PA", [&] { menu.ToggleLsa2Pa(); }},
-        {"2PA/LSA", [&] { menu.ToggleLsa2Pa(); }},
-        {"F7 again", [&] { menu.Menu_SpliceReturnLoss(); }},
-        {"Shift+F7", [&] { menu.Menu_LossTORL(); }},
-        {"Shift+F7 again", [&] { menu.Menu_LossTORL(); }},
-        {"F7 from it", [&] { menu.Menu_SpliceReturnLoss(); }}};
+        {"F7", [&] { menu.Menu_SpliceReturnLoss(); }},   {"LSA/2PA", [&] { menu.ToggleLsa2Pa(); }},
+        {"2PA/LSA", [&] { menu.ToggleLsa2Pa(); }},       {"F7 again", [&] { menu.Menu_SpliceReturnLoss(); }},
+        {"Shift+F7", [&] { menu.Menu_LossTORL(); }},     {"Shift+F7 again", [&] { menu.Menu_LossTORL(); }},
+        {"LSA/2PA in it", [&] { menu.ToggleLsa2Pa(); }}, {"F7 from it", [&] { menu.Menu_SpliceReturnLoss(); }}};
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
         step();
