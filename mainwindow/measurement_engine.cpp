@@ -11,7 +11,6 @@
 #include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "libs/analysis/analysis.h"
-#include "libs/lossmeter/lossmeter.h"
 #include "mainwindow/core/meas_rules.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/measurement_engine.h"
@@ -62,7 +61,7 @@ void MeasurementEngine::Exec_Measurement() {
                 if (cur.MarkerMode == 1)
                     ctx_.Trace->MeasureSpliceAtMarkers(cur);
                 else if (cur.MarkerMode == 2)
-                    lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
+                    ctx_.Trace->MeasureLossAtMarkers(cur);
             }
             break;
         case model::StepAutoZoom: result = ctx_.Trace->FrameCurrentEvent(); break;

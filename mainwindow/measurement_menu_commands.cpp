@@ -79,7 +79,8 @@ void MeasurementMenuCommands::Menu_SpliceReturnLoss() {
     model::TraceRecord& cur = ctx_.Ws.CurWaveRec();
     const model::MeasStateEntry& S = ctx_.Ws.CurMeasState();
     if (cur.MarkerMode == 1 || cur.MarkerMode == 2) {
-        AutoMarker(cur);
+        // A pattern without room on a side stays as it was placed.
+        if (cur.MarkerMode == 2 || ctx_.Trace->MarkerSidesWithoutRoom() == 0) AutoMarker(cur);
         cur.MarkerMode = 1;
         cur.LossMethod = 0;
         ctx_.Trace->ResetMarkers(view::TraceView::MarkerReset::Splice);

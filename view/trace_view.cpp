@@ -598,7 +598,7 @@ bool TraceView::MoveMarker(double position) {
 void TraceView::ResetMarkers(MarkerReset which) {
     switch (which) {
     case MarkerReset::Offset: view::ResetMarkerOffset(overlay_.Markers); break;
-    case MarkerReset::Splice: view::ResetMarkerSplice(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); break;
+    case MarkerReset::Splice: view::PlacePatternAgain(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); break;
     case MarkerReset::Loss: view::ResetMarkerLoss(b_.Ws, view_.Scales.ScaleState, overlay_.Markers); break;
     }
 }
@@ -608,6 +608,10 @@ void TraceView::CheckMarkerRange() { view::CheckMarkerRange(b_.Ws, view_.Events)
 void TraceView::ClearMarkerOutFlag() { view_.Events.MarkerOutFlag[0] = 0; }
 
 void TraceView::SetCursorPosition(std::int32_t position) { overlay_.Markers.CursorPos = position; }
+
+void TraceView::MeasureLossAtMarkers(model::TraceRecord& r) const {
+    view::MeasureLossAtMarkers(view_.Scales.ScaleState, r);
+}
 
 void TraceView::MeasureSpliceAtMarkers(model::TraceRecord& r) const {
     view::MeasureSpliceAtMarkers(MarkerSidesWithoutRoom(), r);

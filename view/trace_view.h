@@ -274,6 +274,8 @@ public:
     void SetCursorPosition(std::int32_t position);
     // The splice loss between the current trace's markers, into `r`.
     void MeasureSpliceAtMarkers(model::TraceRecord& r) const;
+    // The loss and total return loss between its markers, into `r`.
+    void MeasureLossAtMarkers(model::TraceRecord& r) const;
 
     // ---- The event order and the grids ----
     // The event list made anew, the markers kept or set from the current event.

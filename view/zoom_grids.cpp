@@ -36,14 +36,7 @@ void FillEventZoom(EventTableEnv& env, int e) {
     const int lang = ws.LangOffset;
     const QString noValue = cells::Padded(units.NoValueText);
 
-    // The form's width, or the columns' when rounding made them wider, and
-    // the frame around them: no column stands under a scroll bar.
     g.SetCols(5);
-    int columns = 0;
-    for (int c = 0; c < 5; ++c) columns += g.columnWidth(c);
-    g.resize(
-        std::max(model::RoundToInt32(env.SizeFactorX * 4635 / platform::kTwipsPerPixel), columns) + 2 * g.frameWidth(),
-        g.height());
     g.SetTextMatrix(0, 1, platform::LoadResString(lang + 4312) + "(" + units.UnitText + ")");
     g.SetTextMatrix(0, 3,
                     cur.MeasMethod != 0 ? platform::LoadResString(lang + 4440) : platform::LoadResString(lang + 4314));
@@ -90,6 +83,19 @@ void FillEventZoom(EventTableEnv& env, int e) {
     g.SetTextMatrix(1, 2, splice);
     g.SetTextMatrix(1, 3, reflection);
     g.SetTextMatrix(1, 4, model::FormatDb(units, CalcTLoss(ws, env.Ev, env.Ini, cur.Events, e)));
+    // The number shows whole, its marks included; the total loss column,
+    // whose texts are the shortest, gives up the pixels the number column
+    // takes, so the grid keeps its width.
+    const int added = cells::FitNumberColumn(g);
+    if (added > 0)
+        g.SetColWidth(4, model::RoundToInt32(platform::PixelsToTwips(std::max(0, g.columnWidth(4) - added))));
+    // The form's width, or the columns' when rounding made them wider, and
+    // the frame around them: no column stands under a scroll bar.
+    int columns = 0;
+    for (int c = 0; c < 5; ++c) columns += g.columnWidth(c);
+    g.resize(
+        std::max(model::RoundToInt32(env.SizeFactorX * 4635 / platform::kTwipsPerPixel), columns) + 2 * g.frameWidth(),
+        g.height());
 }
 
 void FillResultRow(platform::FlexGrid& g, const model::Workspace& ws, int row, const QString& title,

@@ -230,6 +230,41 @@ TEST_P(FormTextFitTest, EveryEventNumberShowsWholeWithItsMark) {
     EXPECT_EQ(tableWidth(), width);
 }
 
+// Auto Zoom: the number of an edited event in the fixed mode whose return
+// loss is at or below the threshold, "!!02", shows whole, so does every
+// other cell, and the grid keeps its width with every column inside it.
+TEST_P(FormTextFitTest, TheAutoZoomNumberShowsWholeWithBothMarks) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    testsupport::SynthSpec spec;
+    spec.fiberEndKm = 5.0;
+    for (int k = 1; k <= 3; ++k) spec.events.push_back({1.2 * k, 0.3, 0.0});
+    ASSERT_EQ(testsupport::WriteSyntheticFile(spec, dir.path(), QStringLiteral("three.sor")), 0);
+    ASSERT_EQ(form->Opening().FileOpen(dir.filePath(QStringLiteral("three.sor")), 0), 0);
+    platform::FlexGrid& grid = *form->Context().Trace->EventGrids().EventZoom;
+    model::TraceRecord& cur = ws.CurWaveRec();
+    ASSERT_GE(cur.EventCount, 2);
+    cur.FixedEvents = 1;
+    cur.MeasMethod = 0;
+    cur.CurEvent = 2;
+    form->Context().Trace->DispZoomResult();
+    const int width = grid.width();
+
+    model::EventEntry& e = cur.Events[1];
+    e.EditMark = 1;
+    e.EventType = 1;
+    e.ReturnLoss = cur.ReflThreshold;
+    form->Context().Trace->DispZoomResult();
+    ASSERT_EQ(grid.TextMatrix(1, 0), QStringLiteral("!!02"));
+    int columns = 0;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        columns += grid.columnWidth(c);
+        EXPECT_EQ(testing_mainwindow::DrawnText(grid, 1, c).toStdString(), grid.TextMatrix(1, c).toStdString())
+            << "column " << c;
+    }
+    EXPECT_EQ(grid.width(), width);
+    EXPECT_LE(columns + 2 * grid.frameWidth(), grid.width());
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     static const char* const sizes[] = {"Small", "Medium", "Large"};
     return std::string(sizes[std::get<0>(info.param)]) + std::get<1>(info.param);

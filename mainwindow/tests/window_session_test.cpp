@@ -1049,7 +1049,8 @@ TEST_F(MeasurementTest, MarkerStepLeavesTheOtherSideAsStored) {
 // division): Splice & Return Loss on each event reads within 0.05 dB of
 // what its own markers read at Auto Zoom, or says that it cannot measure
 // (the events at the front panel and at the zero offset); no marker of an
-// event from the zero offset on stands before it.
+// event from the zero offset on stands before it. So again on entering it
+// once more, and on coming back to it from Loss & Total Return Loss.
 TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
     ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
     // Searched anew, so that each event stores a marker set of its own.
@@ -1066,27 +1067,41 @@ TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
         form->Context().Trace->FullView();
         ASSERT_GT(Cur().HScale, 9000) << "a coarse view";
         Cur().CurEvent = static_cast<std::int16_t>(e);
+        const std::pair<const char*, std::function<void()>> entries[] = {
+            {"entered", [] {}},
+            {"entered again", [this] { form->MeasCommands().Menu_SpliceReturnLoss(); }},
+            {"back from the loss mode", [this] {
+                 form->MeasCommands().Menu_LossTORL();
+                 form->MeasCommands().Menu_SpliceReturnLoss();
+             }}};
         form->MeasCommands().Menu_SpliceReturnLoss();
-        form->Markers().DispManualResult();
-        const model::SpliceResultBlock& coarse = Cur().SpliceResult;
-        if (Cur().Events[e - 1].Position[0] >= Cur().ZeroOffset)
-            for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
-        if (coarse.SpliceLoss == kNoValue) {
-            EXPECT_EQ(panel.SpliceResultData[0]->text(), ws.Units.NoValueText);
-            continue;
-        }
-        ++measured;
-        if (zoomed.SpliceLoss != kNoValue) {
-            EXPECT_NEAR(coarse.SpliceLoss, zoomed.SpliceLoss, 50);
+        for (const auto& [name, entry] : entries) {
+            SCOPED_TRACE(name);
+            entry();
+            form->Markers().DispManualResult();
+            const model::SpliceResultBlock& coarse = Cur().SpliceResult;
+            if (Cur().Events[e - 1].Position[0] >= Cur().ZeroOffset) {
+                for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
+            }
+            if (coarse.SpliceLoss == kNoValue) {
+                EXPECT_EQ(panel.SpliceResultData[0]->text(), ws.Units.NoValueText);
+                continue;
+            }
+            ++measured;
+            if (zoomed.SpliceLoss != kNoValue) {
+                EXPECT_NEAR(coarse.SpliceLoss, zoomed.SpliceLoss, 50);
+            }
         }
     }
-    EXPECT_GE(measured, 2);
+    EXPECT_GE(measured, 6);
 }
 
 // A public trace whose first event lies at the zero offset, after the
 // data's start: at the full view Splice & Return Loss on it measures
 // nothing and keeps every marker right of the zero line, through the
-// LSA/2PA switch too.
+// LSA/2PA switch, entering it again and Loss & Total Return Loss to and fro;
+// the loss mode's X1 and X2 stand right of the zero line too, and read no
+// loss with X2 before the backscatter begins.
 TEST_F(MeasurementTest, AnEventAtTheZeroOffsetKeepsItsMarkersRightOfIt) {
     ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("JamesHarrison__example1-noyes-ofl280.sor"), 0),
               0);
@@ -1094,13 +1109,18 @@ TEST_F(MeasurementTest, AnEventAtTheZeroOffsetKeepsItsMarkersRightOfIt) {
     ASSERT_EQ(Cur().Events[0].Position[0], Cur().ZeroOffset);
     form->Context().Trace->FullView();
     Cur().CurEvent = 1;
-    const std::function<void()> steps[] = {[this] { form->MeasCommands().Menu_SpliceReturnLoss(); },
-                                           [this] { form->MeasCommands().ToggleLsa2Pa(); },
-                                           [this] { form->MeasCommands().ToggleLsa2Pa(); }};
-    for (const auto& step : steps) {
+    auto& menu = form->MeasCommands();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"F7", [&] { menu.Menu_SpliceReturnLoss(); }},   {"LSA/2PA", [&] { menu.ToggleLsa2Pa(); }},
+        {"2PA/LSA", [&] { menu.ToggleLsa2Pa(); }},       {"F7 again", [&] { menu.Menu_SpliceReturnLoss(); }},
+        {"Shift+F7", [&] { menu.Menu_LossTORL(); }},     {"Shift+F7 again", [&] { menu.Menu_LossTORL(); }},
+        {"LSA/2PA in it", [&] { menu.ToggleLsa2Pa(); }}, {"F7 from it", [&] { menu.Menu_SpliceReturnLoss(); }}};
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
         step();
-        EXPECT_EQ(Cur().SpliceResult.SpliceLoss, kNoValue);
-        for (int k = 0; k < 6; ++k) EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
+        EXPECT_EQ(Cur().MarkerMode == 1 ? Cur().SpliceResult.SpliceLoss : Cur().LossResult.Loss, kNoValue);
+        for (int k = 0; k < view::MarkerListLength(Cur()); ++k)
+            EXPECT_GE(Cur().Markers[k], Cur().ZeroOffset) << "marker " << k;
     }
 }
 

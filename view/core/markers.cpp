@@ -153,6 +153,24 @@ void KeepFromZeroOffset(TraceRecord& r, std::int32_t star) {
     r.Markers[2] = x2;
 }
 
+// X1 and X2 of the loss mode (list places 0 and 1) stand from the zero
+// offset on: X1 on the first grid point there, or on the first data point
+// where that grid point is not before X2, and X2 after X1.
+void KeepLossFromZeroOffset(const TraceRecord& r, const ScaleStateBlock& s, MarkerList& l) {
+    const std::int32_t zero = std::max(r.StartPos, r.ZeroOffset);
+    if (l[0] >= zero || zero >= r.EndPos) return;
+    const double step = GridStep(r, s);
+    std::int32_t x1 = SnapMarkerPosition(zero, s.SnapDist, r.PointStep);
+    for (int i = 0; i < 3 && x1 < zero; ++i) x1 = SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep);
+    if ((x1 < zero || x1 >= l[1]) && r.PointStep > 0) {
+        const double point = r.PointStep;
+        x1 = Nearest(std::ceil(zero / point) * point);
+    }
+    if (x1 < zero || x1 >= r.EndPos) return;
+    l[0] = x1;
+    if (l[1] <= x1) l[1] = std::min(r.EndPos, SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep));
+}
+
 // Each marker a move changed from where it was `settled` (snapped and
 // ordered as NormalizeMarker leaves it: the one moved, those it pushed, or
 // the whole set) and took past the fibre end is held on the last grid points up to
@@ -409,6 +427,7 @@ void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
         else if (l[j] < lo)
             l[j] = lo;
     }
+    if (IsLossMarkerMode(r)) KeepLossFromZeroOffset(r, s, l);
     WriteList(r, l);
 }
 
@@ -533,6 +552,15 @@ void MeasureSpliceAtMarkers(std::int16_t sides, TraceRecord& r) {
     if (sides & kNoRoomAfter) out.LossX3X4 = model::kNoValue;
 }
 
+void MeasureLossAtMarkers(const ScaleStateBlock& s, TraceRecord& r) {
+    lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult);
+    // X1 and X2 closer than a grid step stand on data points between the
+    // zero offset and "*", where the grid has no room: nothing to measure.
+    if (r.Markers[0] - r.Markers[1] >= s.SnapDist) return;
+    r.LossResult.Loss = model::kNoValue;
+    r.LossResult.LossPerDist = model::kNoValue;
+}
+
 bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position, TraceFacts* facts) {
     TraceRecord& r = ws.CurWaveRec();
     const double snap = s.SnapDist;
@@ -626,6 +654,12 @@ void ResetMarkerSplice(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms)
     ResetMarkerOffset(ms);
     // A pattern without room stays as it was placed.
     if (SidesWithoutRoom(ms, ws) == 0) NormalizeMarker(ws, s);
+}
+
+void PlacePatternAgain(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
+    ResetMarkerOffset(ms);
+    if (SidesWithoutRoom(ms, ws) != 0) return;
+    PlacePattern(ws, s, ms, ws.CurWaveRec().Markers[0]);
 }
 
 void ResetMarkerLoss(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {

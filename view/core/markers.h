@@ -173,6 +173,14 @@ void ResetMarkerOffset(MarkerState& ms);
 // Entering the splice and return loss measurement; a pattern without room
 // (SidesWithoutRoom) stays as placed.
 void ResetMarkerSplice(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
+// The loss and total return loss at the markers of r; the loss is not
+// measured with X1 and X2 closer than a grid step (KeepLossFromZeroOffset's
+// data points).
+void MeasureLossAtMarkers(const ScaleStateBlock& s, model::TraceRecord& r);
+// Entering the splice and return loss measurement again, or from the loss
+// and total return loss one: the fixed pattern around "*", as entering it
+// places it around the event; a pattern without room stays as placed.
+void PlacePatternAgain(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // Entering the loss and total return loss measurement: the selection is
 // brought back to marker 0 or 1.
 void ResetMarkerLoss(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
