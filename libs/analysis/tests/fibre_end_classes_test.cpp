@@ -15,8 +15,10 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "sweep_case.h"
 #include "testsupport/search_sweep.h"
 
+using analysis_test::BuiltCase;
 using analysis_test::kIor;
 using analysis_test::RegisteredTrace;
 using testsupport::AddGainRecovery;
@@ -550,14 +552,7 @@ TEST(FibreEndClasses, NoFibreEndsAtTheFrontPanel) {
         ++run;
         for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
             SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
-            tracestore::d_ini_commem();
-            RegisteredTrace t(0);
-            sweep::Build(c, *t.slot);
-            if (set.splice || set.refl || set.end) {
-                t.Rec().SpliceThreshold = set.splice;
-                t.Rec().ReflThreshold = set.refl;
-                t.Rec().EndThreshold = set.end;
-            }
+            RegisteredTrace t = BuiltCase(c, set);
             const Found f = SearchTrace(t);
             EXPECT_EQ(f.count, 1);
             EXPECT_TRUE(f.lastIsEnd);
@@ -585,12 +580,7 @@ TEST(FibreEndClasses, BreakWithFibreBehind) {
         const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
         for (const std::int32_t endThr : {3000, 9000}) {
             SCOPED_TRACE(testing::Message() << c.id << ", end threshold " << endThr);
-            tracestore::d_ini_commem();
-            RegisteredTrace t(0);
-            sweep::Build(c, *t.slot);
-            t.Rec().SpliceThreshold = 200;
-            t.Rec().ReflThreshold = 55000;
-            t.Rec().EndThreshold = endThr;
+            RegisteredTrace t = BuiltCase(c, 200, 55000, endThr);
             ASSERT_EQ(t.Search(), analysis::kOk);
             const model::TraceRecord& r = t.Rec();
             ASSERT_GT(r.EventCount, 0);
@@ -632,12 +622,7 @@ TEST(FibreEndClasses, AnEchoBeforeTheEndIsNoConnectorOfIt) {
         const double truth = c.fibreKm * c.attenDbPerKm + c.events[0].lossDb;
         for (const Set& set : sets) {
             SCOPED_TRACE(testing::Message() << c.id << ", " << set.splice << " / " << set.refl << " / " << set.end);
-            tracestore::d_ini_commem();
-            RegisteredTrace t(0);
-            sweep::Build(c, *t.slot);
-            t.Rec().SpliceThreshold = set.splice;
-            t.Rec().ReflThreshold = set.refl;
-            t.Rec().EndThreshold = set.end;
+            RegisteredTrace t = BuiltCase(c, set.splice, set.refl, set.end);
             const Found f = SearchTrace(t);
             ASSERT_GT(f.count, 0);
             EXPECT_TRUE(f.lastIsEnd);
@@ -663,12 +648,7 @@ TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
         if (!ids.count(c.id)) continue;
         ++run;
         SCOPED_TRACE(c.id);
-        tracestore::d_ini_commem();
-        RegisteredTrace t(0);
-        sweep::Build(c, *t.slot);
-        t.Rec().SpliceThreshold = 200;
-        t.Rec().ReflThreshold = 55000;
-        t.Rec().EndThreshold = 3000;
+        RegisteredTrace t = BuiltCase(c, 200, 55000, 3000);
         const Found f = SearchTrace(t);
         ASSERT_GT(f.count, 0);
         EXPECT_TRUE(f.lastIsEnd);
@@ -692,12 +672,7 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
         if (!ids.count(c.id)) continue;
         ++run;
         SCOPED_TRACE(c.id);
-        tracestore::d_ini_commem();
-        RegisteredTrace t(0);
-        sweep::Build(c, *t.slot);
-        t.Rec().SpliceThreshold = 200;
-        t.Rec().ReflThreshold = 55000;
-        t.Rec().EndThreshold = 3000;
+        RegisteredTrace t = BuiltCase(c, 200, 55000, 3000);
         const Found f = SearchTrace(t);
         ASSERT_GT(f.count, 0);
         EXPECT_TRUE(f.lastIsEnd);
@@ -720,12 +695,7 @@ TEST(FibreEndClasses, PonSplitterEndsTheFibreWithItsStep) {
         if (!ids.count(c.id)) continue;
         ++run;
         SCOPED_TRACE(c.id);
-        tracestore::d_ini_commem();
-        RegisteredTrace t(0);
-        sweep::Build(c, *t.slot);
-        t.Rec().SpliceThreshold = 200;
-        t.Rec().ReflThreshold = 55000;
-        t.Rec().EndThreshold = 3000;
+        RegisteredTrace t = BuiltCase(c, 200, 55000, 3000);
         const Found f = SearchTrace(t);
         ASSERT_GT(f.count, 1);
         EXPECT_TRUE(f.lastIsEnd);

@@ -8,8 +8,10 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "sweep_case.h"
 #include "testsupport/search_sweep.h"
 
+using analysis_test::BuiltCase;
 using analysis_test::RegisteredTrace;
 
 namespace {
@@ -89,14 +91,7 @@ TEST(SaturatedReflection, PanelOverAFibreInsideItsRecoveryIsListed) {
         ++run;
         for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
             SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
-            tracestore::d_ini_commem();
-            RegisteredTrace t(0);
-            sweep::Build(c, *t.slot);
-            if (set.splice || set.refl || set.end) {
-                t.Rec().SpliceThreshold = set.splice;
-                t.Rec().ReflThreshold = set.refl;
-                t.Rec().EndThreshold = set.end;
-            }
+            RegisteredTrace t = BuiltCase(c, set);
             ASSERT_EQ(t.Search(), analysis::kOk);
             const model::TraceRecord& r = t.Rec();
             ASSERT_EQ(r.EventCount, 2);

@@ -12,9 +12,11 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "sweep_case.h"
 #include "testsupport/sample_files.h"
 #include "testsupport/search_sweep.h"
 
+using analysis_test::BuiltCase;
 using analysis_test::RegisteredTrace;
 using testsupport::SynthSpec;
 
@@ -92,9 +94,7 @@ TEST(TotalLoss, UnlistedReflectionsKeepTheirLossInTheTotal) {
                 SCOPED_TRACE(testing::Message() << (setup.panel == sweep::Panel::None ? "no panel" : "weak panel")
                                                 << ", margin " << setup.marginDb << ", seed " << seed << ", thresholds "
                                                 << set.splice << " / " << set.refl << " / " << set.end);
-                tracestore::d_ini_commem();
-                RegisteredTrace t(0);
-                sweep::Build(c, *t.slot);
+                RegisteredTrace t = BuiltCase(c);
                 const std::int32_t total = SearchAt(t, set);
                 ASSERT_NE(total, model::kNoValue);
                 EXPECT_NEAR(total / 1000.0, truth, 0.1);
@@ -123,9 +123,7 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
             const double truth = 0.2 * c.fibreKm + row.loss;
             SCOPED_TRACE(testing::Message()
                          << row.pulseNs << " ns, " << row.loss << " dB at " << row.pulses << " pulses, seed " << seed);
-            tracestore::d_ini_commem();
-            RegisteredTrace t(0);
-            sweep::Build(c, *t.slot);
+            RegisteredTrace t = BuiltCase(c);
             const std::int32_t total = SearchAt(t, set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
@@ -145,9 +143,7 @@ TEST(TotalLoss, AnUnlistedEchoBeforeTheEndKeepsTheFibresLoss) {
         if (!ids.count(c.id)) continue;
         ++run;
         SCOPED_TRACE(c.id);
-        tracestore::d_ini_commem();
-        RegisteredTrace t(0);
-        sweep::Build(c, *t.slot);
+        RegisteredTrace t = BuiltCase(c);
         const std::int32_t total = SearchAt(t, {500, 40000, 3000});
         ASSERT_NE(total, model::kNoValue);
         EXPECT_NEAR(total / 1000.0, c.fibreKm * c.attenDbPerKm + c.events[0].lossDb, 0.1);
@@ -202,9 +198,7 @@ TEST(TotalLoss, AStepAtThePanelsFallStaysInTheTotal) {
             SCOPED_TRACE(testing::Message() << (row.panel == sweep::Panel::Weak ? "weak" : "clipped") << " panel, "
                                             << row.pulseNs << " ns, " << row.pulses << " pulses, thresholds "
                                             << row.set.splice << " / " << row.set.refl << ", seed " << seed);
-            tracestore::d_ini_commem();
-            RegisteredTrace t(0);
-            sweep::Build(c, *t.slot);
+            RegisteredTrace t = BuiltCase(c);
             const std::int32_t total = SearchAt(t, row.set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
@@ -244,9 +238,7 @@ TEST(TotalLoss, AnUnlistedEventCloseToAListedOneKeepsItsLossApart) {
             SCOPED_TRACE(testing::Message()
                          << row.pulseNs << " ns, " << row.first.reflectanceDb << " dB and " << row.second.reflectanceDb
                          << " dB " << row.pulses << " pulses apart, seed " << seed);
-            tracestore::d_ini_commem();
-            RegisteredTrace t(0);
-            sweep::Build(c, *t.slot);
+            RegisteredTrace t = BuiltCase(c);
             const std::int32_t total = SearchAt(t, row.set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
