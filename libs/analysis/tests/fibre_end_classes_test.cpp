@@ -19,6 +19,7 @@
 #include "testsupport/search_sweep.h"
 
 using analysis_test::BuiltCase;
+using analysis_test::ChosenCases;
 using analysis_test::kIor;
 using analysis_test::RegisteredTrace;
 using testsupport::AddGainRecovery;
@@ -572,10 +573,7 @@ TEST(FibreEndClasses, NoFibreEndsAtTheFrontPanel) {
 TEST(FibreEndClasses, BreakWithFibreBehind) {
     const std::set<std::string> ids = {"breaks/3ns/3.5dB/s1", "breaks/300ns/4.5dB/s2", "breaks/1000ns/3.5dB/s1",
                                        "breaks/10000ns/5.5dB/s1"};
-    std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("breaks")) {
-        if (!ids.count(c.id)) continue;
-        ++run;
+    for (const sweep::SynthCase& c : ChosenCases("breaks", ids)) {
         const double breakKm = c.events[0].km, lossDb = c.events[0].lossDb;
         const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
         for (const std::int32_t endThr : {3000, 9000}) {
@@ -600,7 +598,6 @@ TEST(FibreEndClasses, BreakWithFibreBehind) {
             }
         }
     }
-    EXPECT_EQ(run, ids.size());
 }
 
 // An echo of a -20 dB connector at twice its distance, three pulses before
@@ -614,10 +611,7 @@ TEST(FibreEndClasses, AnEchoBeforeTheEndIsNoConnectorOfIt) {
         std::int32_t splice, refl, end;
     };
     const Set sets[] = {{50, 60000, 4000}, {200, 55000, 3000}, {500, 40000, 3000}};
-    std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("ghostmult")) {
-        if (!ids.count(c.id)) continue;
-        ++run;
+    for (const sweep::SynthCase& c : ChosenCases("ghostmult", ids)) {
         const std::int32_t tol = KmToPosition(0.5 * sweep::CasePulseKm(c.pulseNs) + 0.002, kIor);
         const double truth = c.fibreKm * c.attenDbPerKm + c.events[0].lossDb;
         for (const Set& set : sets) {
@@ -631,7 +625,6 @@ TEST(FibreEndClasses, AnEchoBeforeTheEndIsNoConnectorOfIt) {
             EXPECT_NEAR(f.total / 1000.0, truth, 0.1);
         }
     }
-    EXPECT_EQ(run, ids.size());
 }
 
 // An angled launch whose first pulse's points rise from below the fibre's
@@ -643,10 +636,7 @@ TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
     const std::set<std::string> ids = {"rising/0.5km/10ns/m20/s1", "rising/1km/100ns/m20/s2",
                                        "rising/2km/100ns/m20/s1",  "rising/5km/10ns/m20/s2",
                                        "rising/1km/1000ns/m20/s2", "rising/2km/1000ns/m20/s1"};
-    std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("rising")) {
-        if (!ids.count(c.id)) continue;
-        ++run;
+    for (const sweep::SynthCase& c : ChosenCases("rising", ids)) {
         SCOPED_TRACE(c.id);
         RegisteredTrace t = BuiltCase(c, 200, 55000, 3000);
         const Found f = SearchTrace(t);
@@ -657,7 +647,6 @@ TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
         ASSERT_NE(f.total, model::kNoValue);
         EXPECT_NEAR(f.total / 1000.0, c.fibreKm * c.attenDbPerKm, 0.1);
     }
-    EXPECT_EQ(run, ids.size());
 }
 
 // Spans of 100 to 125 km at 3 and 10 us with a 0.1 dB splice every 20 km,
@@ -667,10 +656,7 @@ TEST(FibreEndClasses, AngledLaunchRisingIntoTheFibre) {
 TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
     const std::set<std::string> ids = {"noisyspans/100km/3000ns/m-2/s1", "noisyspans/100km/10000ns/m-2/s1",
                                        "noisyspans/125km/3000ns/m-2/s2"};
-    std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("noisyspans")) {
-        if (!ids.count(c.id)) continue;
-        ++run;
+    for (const sweep::SynthCase& c : ChosenCases("noisyspans", ids)) {
         SCOPED_TRACE(c.id);
         RegisteredTrace t = BuiltCase(c, 200, 55000, 3000);
         const Found f = SearchTrace(t);
@@ -680,7 +666,6 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
         for (int i = 0; i + 1 < r.EventCount; ++i)
             EXPECT_NE(r.Events[i].EventType, analysis::kGainer) << "event " << i + 1;
     }
-    EXPECT_EQ(run, ids.size());
 }
 
 // A PON at 300 ns: a 15 km feeder with a -50 dB connector halfway and a
@@ -690,10 +675,7 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
 // connector before it keeps its own.
 TEST(FibreEndClasses, PonSplitterEndsTheFibreWithItsStep) {
     const std::set<std::string> ids = {"pon/300ns/1x8/f15/s2", "pon/300ns/1x32/f15/s2", "pon/1000ns/1x8/f15/s1"};
-    std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("pon")) {
-        if (!ids.count(c.id)) continue;
-        ++run;
+    for (const sweep::SynthCase& c : ChosenCases("pon", ids)) {
         SCOPED_TRACE(c.id);
         RegisteredTrace t = BuiltCase(c, 200, 55000, 3000);
         const Found f = SearchTrace(t);
@@ -710,5 +692,4 @@ TEST(FibreEndClasses, PonSplitterEndsTheFibreWithItsStep) {
         ASSERT_NE(f.total, model::kNoValue);
         EXPECT_NEAR(f.total / 1000.0, c.events[1].km * c.attenDbPerKm + c.events[0].lossDb, 0.1);
     }
-    EXPECT_EQ(run, ids.size());
 }

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "registered_trace.h"
 #include "testsupport/search_sweep.h"
@@ -26,6 +31,15 @@ inline RegisteredTrace BuiltCase(const sweep::SynthCase& c, std::int32_t splice 
 
 inline RegisteredTrace BuiltCase(const sweep::SynthCase& c, const sweep::ThresholdSet& set) {
     return BuiltCase(c, set.splice, set.refl, set.end);
+}
+
+// The cases of `family` whose ids are listed, each of them there.
+inline std::vector<sweep::SynthCase> ChosenCases(const std::string& family, const std::set<std::string>& ids) {
+    std::vector<sweep::SynthCase> out;
+    for (const sweep::SynthCase& c : sweep::Cases(family))
+        if (ids.count(c.id)) out.push_back(c);
+    EXPECT_EQ(out.size(), ids.size()) << "cases of " << family;
+    return out;
 }
 
 }  // namespace analysis_test

@@ -17,6 +17,7 @@
 #include "testsupport/search_sweep.h"
 
 using analysis_test::BuiltCase;
+using analysis_test::ChosenCases;
 using analysis_test::RegisteredTrace;
 using testsupport::SynthSpec;
 
@@ -138,17 +139,13 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
 TEST(TotalLoss, AnUnlistedEchoBeforeTheEndKeepsTheFibresLoss) {
     const std::set<std::string> ids = {"ghostmult/weak/30ns/in/s1", "ghostmult/weak/100ns/in/s2",
                                        "ghostmult/weak/1000ns/in/s3"};
-    std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("ghostmult")) {
-        if (!ids.count(c.id)) continue;
-        ++run;
+    for (const sweep::SynthCase& c : ChosenCases("ghostmult", ids)) {
         SCOPED_TRACE(c.id);
         RegisteredTrace t = BuiltCase(c);
         const std::int32_t total = SearchAt(t, {500, 40000, 3000});
         ASSERT_NE(total, model::kNoValue);
         EXPECT_NEAR(total / 1000.0, c.fibreKm * c.attenDbPerKm + c.events[0].lossDb, 0.1);
     }
-    EXPECT_EQ(run, ids.size());
 }
 
 // A 30 ns trace whose clipped front panel leaves the receiver recovering,
