@@ -970,22 +970,32 @@ public:
     // [a, b], before `next`): from the first point two pulses past the
     // launch's peak from which the trace falls no faster than fibre (1
     // dB/km, 0.03 dB at least) over the next window (4 pulses, 32 points
-    // at least), or where the trace, level over the last window, lies over
-    // 1 dB lower over the next (a step closes the launch's tail: the
-    // stretch ends before it).
+    // at least), or where the trace lies over 1 dB lower over the next
+    // window than over the last, a dB more than it fell into this one (a
+    // step closes the launch's tail, level or still recovering, which only
+    // ever flattens: the stretch ends before it). Where the receiver still
+    // recovers from the panel up to `next`, the window whose trace falls
+    // slowest: the panel's top and recovery are no fibre.
     std::pair<int, int> FirstFibre(int start, int next, double perKm) const {
         const int w = std::max(4 * p_, 32);
         const double most = std::max(30.0, 1000.0 * w / perKm);
         int peak = start;
         for (int k = start; k < std::min(n_, start + 4 * p_ + 8); ++k)
             if (y_[k] > y_[peak]) peak = k;
+        int flattest = -1;
+        double flat = 1e300;
         for (int i = peak + 2 * p_; i + 2 * w < std::min(n_, next); i += std::max(1, p_ / 2)) {
             const double here = MeanLevel(*S_, n_, i, i + w - 1);
             const double d = here - MeanLevel(*S_, n_, i + w, i + 2 * w - 1);
-            if (d > 1000.0 && i - w >= peak + 2 * p_ && MeanLevel(*S_, n_, i - w, i - 1) - here <= 3.0 * most)
+            if (d > 1000.0 && i - w >= peak + 2 * p_ && d - (MeanLevel(*S_, n_, i - w, i - 1) - here) > 1000.0)
                 return {i - w, i + w / 2};
             if (d <= most) return {i, std::min(next - p_, i + 4 * w)};
+            if (i - w >= peak + 2 * p_ && d < flat) {
+                flat = d;
+                flattest = i;
+            }
         }
+        if (flattest >= 0) return {flattest, std::min(next - p_, flattest + 2 * w - 1)};
         return {peak + 2 * p_, std::min(next - p_, peak + 2 * p_ + w)};
     }
     // The line over points [a, b] at point `at`; NaN where too few.
@@ -993,6 +1003,8 @@ public:
         if (b - a + 1 < std::max(4, p_ / 2)) return NAN;
         return FitLine(*S_, a, b).At(at);
     }
+    // The slope of that line (0.001 dB per point); NaN where too few.
+    double Slope(int a, int b) const { return b - a + 1 < std::max(4, p_ / 2) ? NAN : FitLine(*S_, a, b).slope; }
     analysis::detail::Trace t_;
     const std::uint16_t* y_ = nullptr;
     const analysis::detail::RunningSums* S_ = nullptr;
@@ -1025,15 +1037,19 @@ double ReflectanceOfPeak(const model::TraceRecord& rec, double heightDb) {
 }
 
 // The trace's fall (dB) from its start to point e: the fibre's level
-// just past the launch's tail less its level just before e (from a line
-// over up to 16 pulses, 64 points at least), each clear of the events at
-// firstAfter and lastBefore.
+// just past the launch's tail, carried back to the start no faster than
+// fibre falls (1 dB/km: a receiver still recovering there falls faster,
+// and no recovery is fibre), less its level just before e (from a line
+// over up to 16 pulses, 64 points at least, on fibre past the launch),
+// each clear of the events at firstAfter and lastBefore.
 double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int e, int lastBefore) {
     const int p = tr.Pulse(), w = std::max(16 * p, 64);
-    const auto [a0, a1] = tr.FirstFibre(start, firstAfter, tr.PointsPerKm(ior));
-    const double a = tr.Fit(a0, a1, start);
+    const double perKm = tr.PointsPerKm(ior);
+    const auto [a0, a1] = tr.FirstFibre(start, firstAfter, perKm);
+    const double slope = std::max(tr.Slope(a0, a1), -1000.0 / perKm);
+    const double a = tr.Fit(a0, a1, a0) - slope * (a0 - start);
     const int b1 = e - p;
-    const double b = tr.Fit(std::max(lastBefore + 2 * p, b1 - w), b1, e);
+    const double b = tr.Fit(std::max({lastBefore + 2 * p, b1 - w, a0}), b1, e);
     return (a - b) / 1000.0;
 }
 

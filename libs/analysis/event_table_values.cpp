@@ -378,6 +378,16 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         left = fibre;
         slopeLoss = -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos));
     }
+    // A fibre ending behind the front panel while the line over it still
+    // falls faster than fibre can at the trace's wavelength lies wholly on
+    // the receiver's recovery from the panel: no recovery is fibre, so over
+    // the panel's dead zone before the line the fibre falls no faster than
+    // fibre can.
+    const bool behindPanel = i == 0 || (!Valid(rec.Events[i - 1].SpliceLoss) && t.IndexOf(prevPos) < 1.0);
+    if (!std::isnan(slopeLoss) && behindPanel && cur.EventType == kFiberEnd && headStep == 0.0 &&
+        left.a > t.IndexOf(prevPos) && -left.slope > FibreFallAtWavelength(t))
+        slopeLoss =
+            -left.slope * (t.IndexOf(curPos) - left.a) + FibreFallAtWavelength(t) * (left.a - t.IndexOf(prevPos));
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or

@@ -26,10 +26,6 @@ constexpr double kRangeClearOfNoiseDb = 6.0 * kDb;  // 6 dB over the floor, its 
 constexpr double kSeenDropDb = 3.0 * kDb;     // the default end threshold: the most a fibre must stand over the floor
 constexpr double kFibreClearSigmas = 2.0;     // a fibre stretch stands two point deviations
 constexpr double kFibreClearDb = kDb;         // and a dB clear of the floor
-constexpr int kLongWavelengthNm = 1200;       // from here on fibre falls about 0.5 dB/km,
-constexpr double kLongFibreFall = 1.0;        // so no fibre falls faster than 1 dB/km there,
-constexpr double kShortFibreFall = 4.0;       // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
-constexpr double kPositionsPerKm = 97900.0;   // positions in a kilometre of fibre
 constexpr int kLinePulseShare = 4;            // a line along a recovery spans a quarter pulse at least
 constexpr int kHeldPulseShare = 4;            // a receiver held at its top holds more than a quarter pulse
 constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within a tenth of a dB of its first
@@ -146,15 +142,6 @@ static bool HoldsFibre(const SearchState& s, int a, int b, double steepest) {
     if (l.At(b) - s.nf.level <= std::max(kFibreClearSigmas * l.Sigma(), kFibreClearDb)) return false;
     const double se = l.SlopeSe();
     return l.slope >= -steepest - kSlopeSigmas * se && l.slope <= std::max(kSlopeSigmas * se, kSlopeTolerance);
-}
-
-// The steepest fall of any fibre at the trace's wavelength, in 0.001 dB per
-// point: about 0.5 dB/km from 1310 to 1625 nm and 3.5 dB/km at 850 nm, here
-// with room for bends and old cable (a wavelength not given counts as the
-// shortest).
-static double FibreFallAtWavelength(const Trace& t) {
-    const double dbPerKm = t.Rec().Wavelength >= kLongWavelengthNm ? kLongFibreFall : kShortFibreFall;
-    return dbPerKm * kDb * t.Spacing() / kPositionsPerKm;
 }
 
 // Whether a stretch a pulse long between `a` and `b` falls as slowly as

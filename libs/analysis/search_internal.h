@@ -74,6 +74,11 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
 // The steepest fall of any fibre's backscatter (5 dB/km), in 0.001 dB per
 // point.
 double SteepestFibreSlope(const Trace& t);
+// The steepest fall of any fibre at the trace's wavelength, in 0.001 dB per
+// point: about 0.5 dB/km from 1310 to 1625 nm and 3.5 dB/km at 850 nm, here
+// with room for bends and old cable (a wavelength not given counts as the
+// shortest).
+double FibreFallAtWavelength(const Trace& t);
 
 // --- Regions and where events start (search_regions.cpp) -------------------
 

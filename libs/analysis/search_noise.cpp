@@ -97,6 +97,9 @@ constexpr double kSlopeMatchMin = 0.05;
 // The steepest fall of any fibre, 5 dB/km, over the positions in a km.
 constexpr double kSteepestPerKm = 5.0 * kDb;
 constexpr double kPositionsPerKm = 97900.0;
+constexpr int kLongWavelengthNm = 1200;  // from here on fibre falls about 0.5 dB/km,
+constexpr double kLongFibreFall = 1.0;   // so no fibre falls faster than 1 dB/km there,
+constexpr double kShortFibreFall = 4.0;  // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
 
 // Slope in 0.001 dB per point of the least-squares line over [i-h, i+h].
 void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
@@ -439,6 +442,11 @@ double SteepestFibreSlope(const Trace& t) {
     // 5 dB/km in 0.001 dB per point: a kilometre holds about 97,900
     // positions.
     return kSteepestPerKm * t.Spacing() / kPositionsPerKm;
+}
+
+double FibreFallAtWavelength(const Trace& t) {
+    const double dbPerKm = t.Rec().Wavelength >= kLongWavelengthNm ? kLongFibreFall : kShortFibreFall;
+    return dbPerKm * kDb * t.Spacing() / kPositionsPerKm;
 }
 
 }  // namespace analysis::detail

@@ -156,9 +156,14 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
         JudgeCase k;
     };
     const RealCase cases[] = {
-        // 30 ns, a 5.6 dB step at 65 m: the trace falls about 7 dB.
+        // 30 ns, a 5.6 dB step at 65 m behind the panel's recovery: at an end
+        // threshold of 3 dB the fibre ends at the step, the trace falling a
+        // few tenths of a dB to it on fibre.
         {"mjuenema__otdr7.sor",
          {"otdr7's total of 0.819 dB", 1, [](model::TraceRecord& r) { r.TotalLoss = 819; }, "total 0.819 dB"}},
+        // The front panel's top and its recovery, read as the fibre's level.
+        {"mjuenema__otdr7.sor",
+         {"otdr7's total of 18.3 dB", 1, [](model::TraceRecord& r) { r.TotalLoss = 18300; }, "total 18.300 dB"}},
         {"JamesHarrison__example5-1650nm.sor",
          {"a -1.07 dB gainer inside a 15 m cord", 1,
           [](model::TraceRecord& r) {

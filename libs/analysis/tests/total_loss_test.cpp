@@ -165,6 +165,20 @@ TEST(TotalLoss, AStepBehindThePanelsRecoveryStaysInTheTotal) {
     }
 }
 
+// The same trace under an end threshold of 3 dB: the fibre ends at the
+// step, and the receiver's recovery from the panel, falling some 7 dB/km
+// (no fibre at 1310 nm falls so), covers the whole fibre. The fibre's fall
+// from the line over the recovery's flattest part is about 0.2 dB; carried
+// over the panel's dead zone at the recovery's rate, 0.5 dB.
+TEST(TotalLoss, AFibreEndingInThePanelsRecoveryCountsNoRecovery) {
+    tracestore::d_ini_commem();
+    RegisteredTrace t(0);
+    ASSERT_EQ(analysis_test::ReadThroughCopy(t, testsupport::SamplesDir() / "mjuenema__otdr7.sor", "steprec"), 0);
+    const std::int32_t total = SearchAt(t, {200, 55000, 3000});
+    ASSERT_NE(total, model::kNoValue);
+    EXPECT_LT(total / 1000.0, 0.4);
+}
+
 // A 0.5 dB splice right where the front panel's reflection falls (1.2
 // pulses behind it, the panel's fall running straight into the splice's),
 // or 5 pulses behind it under the splice threshold of 2 dB (the section's
