@@ -1179,6 +1179,14 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
             const double d = static_cast<double>(r.Events[k].Position[0]) - e.Position[0];
             if (used[static_cast<std::size_t>(k)] || d < -tol || d > 3.0 * tol) continue;
             if (r.Events[k].EventType == analysis::kFiberEnd && e.EventType != analysis::kFiberEnd) continue;
+            // A found event belongs to the stored event nearest it: two
+            // stored events a few pulses apart each claim their own.
+            bool nearerStored = false;
+            for (const StoredEvent& o : st.events)
+                nearerStored =
+                    nearerStored || (o.index != s.index && std::fabs(static_cast<double>(r.Events[k].Position[0]) -
+                                                                     rec.Events[o.index].Position[0]) < std::fabs(d));
+            if (nearerStored) continue;
             if (best < 0 || std::fabs(d) < bestD) {
                 best = k;
                 bestD = std::fabs(d);
