@@ -1099,7 +1099,14 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
             const double h = tr.Peak(q, prev + 2 * p) / 1000.0;
             const double refl = -e.ReturnLoss / 1000.0;
             const double seen = std::isnan(h) || h <= 0 ? NAN : ReflectanceOfPeak(rec, h);
-            if (!std::isnan(seen) && std::fabs(seen - refl) > 4.0)
+            // A reflectance is the peak over the backscatter of the fibre's
+            // coefficient: without one in the file, the instrument's own,
+            // which the trace does not show, sets it within the 3 dB that
+            // fibres span.
+            if (rec.BackscatterCoef <= 0)
+                out.excluded.push_back(at + ": stored reflectance " + Db(refl) +
+                                       ", and the file gives no backscatter coefficient");
+            else if (!std::isnan(seen) && std::fabs(seen - refl) > 4.0)
                 out.excluded.push_back(at + ": stored reflectance " + Db(refl) + ", the trace's peak gives " +
                                        Db(seen));
             else
