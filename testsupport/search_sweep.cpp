@@ -930,12 +930,14 @@ public:
         const double b = Before(i, lo);
         return std::isnan(b) ? NAN : m - b;
     }
-    // Clipped: three points or more at the trace's very top.
+    // Clipped: three points or more at the trace's very top, and more than
+    // a pulse's worth: an unclipped reflection's top lasts its pulse, and
+    // a quiet trace rounds it to one level.
     bool Clipped(int i) const {
         int held = 0;
         for (int k = std::max(0, i - std::max(p_, 4)); k <= std::min(n_ - 1, i + 2 * p_ + 8); ++k)
             held += y_[k] == top_ ? 1 : 0;
-        return held >= 3;
+        return held >= 3 && held > p_;
     }
     // The fibre goes on past point e: over 200 m (32 pulses at least)
     // from four pulses past it, or from up to 600 m further, the trace
