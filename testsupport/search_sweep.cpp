@@ -930,12 +930,14 @@ public:
         const double b = Before(i, lo);
         return std::isnan(b) ? NAN : m - b;
     }
-    // Clipped: three points or more at the trace's very top.
+    // Clipped: three points or more at the trace's very top, and more than
+    // a pulse's worth: an unclipped reflection's top lasts its pulse, and
+    // a quiet trace rounds it to one level.
     bool Clipped(int i) const {
         int held = 0;
         for (int k = std::max(0, i - std::max(p_, 4)); k <= std::min(n_ - 1, i + 2 * p_ + 8); ++k)
             held += y_[k] == top_ ? 1 : 0;
-        return held >= 3;
+        return held >= 3 && held > p_;
     }
     // The fibre goes on past point e: over 200 m (32 pulses at least)
     // from four pulses past it, or from up to 600 m further, the trace
@@ -1115,7 +1117,14 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
             const double h = tr.Peak(q, prev + 2 * p) / 1000.0;
             const double refl = -e.ReturnLoss / 1000.0;
             const double seen = std::isnan(h) || h <= 0 ? NAN : ReflectanceOfPeak(rec, h);
-            if (!std::isnan(seen) && std::fabs(seen - refl) > 4.0)
+            // A reflectance is the peak over the backscatter of the fibre's
+            // coefficient: without one in the file, the instrument's own,
+            // which the trace does not show, sets it within the 3 dB that
+            // fibres span.
+            if (rec.BackscatterCoef <= 0)
+                out.excluded.push_back(at + ": stored reflectance " + Db(refl) +
+                                       ", and the file gives no backscatter coefficient");
+            else if (!std::isnan(seen) && std::fabs(seen - refl) > 4.0)
                 out.excluded.push_back(at + ": stored reflectance " + Db(refl) + ", the trace's peak gives " +
                                        Db(seen));
             else
@@ -1195,6 +1204,14 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
             const double d = static_cast<double>(r.Events[k].Position[0]) - e.Position[0];
             if (used[static_cast<std::size_t>(k)] || d < -tol || d > 3.0 * tol) continue;
             if (r.Events[k].EventType == analysis::kFiberEnd && e.EventType != analysis::kFiberEnd) continue;
+            // A found event belongs to the stored event nearest it: two
+            // stored events a few pulses apart each claim their own.
+            bool nearerStored = false;
+            for (const StoredEvent& o : st.events)
+                nearerStored =
+                    nearerStored || (o.index != s.index && std::fabs(static_cast<double>(r.Events[k].Position[0]) -
+                                                                     rec.Events[o.index].Position[0]) < std::fabs(d));
+            if (nearerStored) continue;
             if (best < 0 || std::fabs(d) < bestD) {
                 best = k;
                 bestD = std::fabs(d);
