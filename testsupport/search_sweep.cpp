@@ -53,6 +53,9 @@ constexpr double kClipOverDb = 10.0;
 // where the trace stands 6 dB over the noise; its reflectance: 2 dB; the
 // total: 0.1 dB of the trace's fall to the end; the end: half a pulse.
 constexpr double kLossTolDb = 0.05, kLossTolPart = 0.10;
+// Nearer the noise than this (dB) a loss cannot be read to its tolerance:
+// there it need not be found, and where found its tolerance widens.
+constexpr double kClearOfNoiseDb = 6.0;
 constexpr double kReflTolDb = 2.0;
 // A reflectance is read from a peak of at least this height (dB): a lower
 // one gives it only within several dB.
@@ -358,7 +361,9 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         for (std::size_t k = a; k < b; ++k) {
             const Planted& p = planted[k];
             loss += p.loss;
-            const bool byLoss = std::fabs(p.loss) >= 1.2 * spliceDb + 0.02;
+            // A loss counts where the trace after it stands clear of the
+            // noise: nearer, the noise hides a small step.
+            const bool byLoss = std::fabs(p.loss) >= 1.2 * spliceDb + 0.02 && level(p.km) - kFloorDb >= kClearOfNoiseDb;
             const bool byRefl = p.refl != 0.0 && p.refl >= -reflDb + 2.0;
             must = must || ((byLoss || (byRefl && !p.ghost)) && p.km >= mustFrom);
             reflective = reflective || byRefl;
@@ -388,7 +393,7 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         // The loss, where the trace stands clear of the noise.
         const double after = level(planted[b - 1].km);
         double tol = std::max(kLossTolDb, kLossTolPart * std::fabs(loss));
-        if (after - kFloorDb < 6.0) tol += sigma(planted[b - 1].km);
+        if (after - kFloorDb < kClearOfNoiseDb) tol += sigma(planted[b - 1].km);
         if (std::fabs(sum - loss) > tol) Add(v, "loss " + Db(sum) + " for " + what);
         // The kind and the reflectance.
         bool shownReflective = false;

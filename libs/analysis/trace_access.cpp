@@ -38,6 +38,11 @@ constexpr int kQuarters = 4;
 constexpr int kLagPulses = 2;  // lags reach over two pulses,
 constexpr int kMinLags = 2;    // and no fewer than this
 constexpr int kMaxLags = 32;   // nor more than this
+// A block holds a step (an event) where two lines, split anywhere with this
+// many points a side at least, leave less than half the scatter one line
+// leaves: the step's own residuals would pass for correlated noise.
+constexpr int kMinStepSide = 8;
+constexpr double kStepScatterShare = 0.5;
 
 // The first segment whose end (its member `end`) reaches x; the last one
 // when none does.
@@ -46,6 +51,15 @@ const Segment& SegmentReaching(const std::vector<Segment>& segments, End Segment
     for (const Segment& g : segments)
         if (g.*end >= x) return g;
     return segments.back();
+}
+
+// Whether [a, b] holds a step (kStepScatterShare).
+bool HoldsStep(const RunningSums& s, int a, int b) {
+    const double one = FitLine(s, a, b).rss;
+    if (!(one > 0)) return false;
+    for (int k = a + kMinStepSide; k + kMinStepSide <= b + 1; ++k)
+        if (FitLine(s, a, k - 1).rss + FitLine(s, k, b).rss < kStepScatterShare * one) return true;
+    return false;
 }
 
 }  // namespace
@@ -224,8 +238,10 @@ double Trace::ErrorFactor() {
     if (!HasPoints() || n_ < kMinErrorBlocks * block) return errorFactor_;
     const int lags = std::clamp(static_cast<int>(std::lround(kLagPulses * pulsePoints_)), kMinLags, kMaxLags);
     // Eight blocks spread over the first three quarters of the trace; the
-    // median of their factors leaves out blocks that hold an event.
-    std::vector<double> factors;
+    // median of their factors leaves out blocks that hold an event. Where
+    // most hold a step (events closer than a block, as on a long span at a
+    // long pulse), the median would fall on one: the others decide.
+    std::vector<double> factors, stepped;
     std::vector<double> r(static_cast<std::size_t>(block));
     const RunningSums& s = Sums();
     for (int k = 0; k < kErrorBlocks; ++k) {
@@ -246,8 +262,10 @@ double Trace::ErrorFactor() {
             if (c <= 0) break;
             f += 2 * c / c0;
         }
-        factors.push_back(f);
+        (HoldsStep(s, a, a + block - 1) ? stepped : factors).push_back(f);
     }
+    if (stepped.size() <= factors.size() || factors.empty())
+        factors.insert(factors.end(), stepped.begin(), stepped.end());
     if (factors.empty()) return errorFactor_;
     std::nth_element(factors.begin(), factors.begin() + static_cast<std::ptrdiff_t>(factors.size() / 2), factors.end());
     errorFactor_ = std::sqrt(std::clamp(factors[factors.size() / 2], 1.0, 2.0 * lags + 1));

@@ -668,6 +668,34 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
     }
 }
 
+// Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
+// their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
+// the trace stands 12 dB or more over the noise, is listed with its loss.
+// The splices a few km apart fill most stretches the noise's correlation
+// is judged on: their steps must not pass for correlated noise, which
+// would swell every loss's error until the splices nearer the noise drop
+// out and take the clear ones' ranges with them.
+TEST(FibreEndClasses, SpanFadingIntoTheNoiseKeepsItsClearSplices) {
+    const std::set<std::string> ids = {"noisyspans/150km/3000ns/m-2/s1", "noisyspans/150km/10000ns/m-2/s1"};
+    for (const sweep::SynthCase& c : ChosenCases("noisyspans", ids)) {
+        SCOPED_TRACE(c.id);
+        RegisteredTrace t = BuiltCase(c);
+        SearchTrace(t);
+        const model::TraceRecord& r = t.Rec();
+        for (const testsupport::SynthEvent& planted : c.events) {
+            if (planted.km > 80.0) continue;
+            SCOPED_TRACE(planted.km);
+            const model::EventEntry* listed = nullptr;
+            for (int i = 0; i < r.EventCount; ++i)
+                if (std::abs(r.Events[i].Position[0] - KmToPosition(planted.km, kIor)) <=
+                    KmToPosition(sweep::CasePulseKm(c.pulseNs), kIor))
+                    listed = &r.Events[i];
+            ASSERT_NE(listed, nullptr);
+            EXPECT_NEAR(listed->SpliceLoss / 1000.0, planted.lossDb, 0.05);
+        }
+    }
+}
+
 // A PON at 300 ns: a 15 km feeder with a -50 dB connector halfway and a
 // 1x8 (10 dB) or 1x32 (16.5 dB) splitter, whose fall the detector cuts
 // into the step and a point of its foot. The splitter's step reaches the

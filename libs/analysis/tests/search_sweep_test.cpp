@@ -149,6 +149,30 @@ TEST(SearchSweepJudge, SyntheticFiguresAreAllRead) {
     }
 }
 
+// A splice is required only where the trace behind it stands clear of the
+// noise: on a 100 km span ending 2 dB under the noise (at the file's own
+// 0.05 dB threshold), the 0.1 dB splice at 80 km, 2 dB over the noise,
+// may go unlisted; the one at 40 km, 10 dB over it, may not.
+TEST(SearchSweepJudge, NoSpliceIsRequiredWhereTheNoiseHidesIt) {
+    sweep::SynthCase span;
+    for (const sweep::SynthCase& c : sweep::Cases("noisyspans"))
+        if (c.id == "noisyspans/100km/3000ns/m-2/s1") span = c;
+    ASSERT_FALSE(span.id.empty());
+    auto without = [](double km) {
+        return [km](model::TraceRecord& r) {
+            while (model::EventEntry* e = EventNear(r, km, 1.0)) {
+                const auto at = e - r.Events;
+                for (auto i = at; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
+                --r.EventCount;
+            }
+        };
+    };
+    const sweep::Verdict hidden = sweep::RunSynth(span, without(80.0)).bySet[0];
+    EXPECT_EQ(hidden.why.find("at 80.000 km"), std::string::npos) << hidden.why;
+    ExpectJudgedWrong(sweep::RunSynth(span, without(40.0)),
+                      {"a clear splice left out", 0, {}, "missed 0.100 dB at 40.000 km"});
+}
+
 TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     const auto file = [](const char* name) { return testsupport::SamplesDir() / name; };
     struct RealCase {
