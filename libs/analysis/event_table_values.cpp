@@ -86,6 +86,34 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
     return {h.At(fromIdx) - l.At(toIdx), std::sqrt(h.VarAt(fromIdx) + l.VarAt(toIdx)) * t.ErrorFactor()};
 }
 
+// Whether the points of line `head` are the receiver still recovering
+// against the fibre line `fibre` behind them: a recovery adds a fading
+// excess to the backscatter, so they lie above that line and fall faster
+// than it, each clearly.
+bool Recovers(Trace& t, const Line& head, const Line& fibre) {
+    const double ef = t.ErrorFactor();
+    const double c = 0.5 * (head.a + head.b);
+    const double s2 = fibre.Count() > 2 ? std::max(0.0, fibre.rss) / (fibre.Count() - 2) : 0.0;
+    const double above = MeanLevel(t.Sums(), t.Count(), head.a, head.b) - fibre.At(c);
+    const double aboveSd = std::sqrt(s2 / head.Count() + fibre.VarAt(c)) * ef;
+    const double faster = fibre.slope - head.slope;
+    const double fasterSd = std::hypot(head.SlopeSe(), fibre.SlopeSe()) * ef;
+    return above > kFibreSlopeSigmas * aboveSd && faster > kFibreSlopeSigmas * fasterSd;
+}
+
+// The first point of stretch [x, y] behind the front panel past the
+// receiver's slow recovery, which may last long after the panel's own
+// short windows read fibre: its first quarter is left out while it
+// recovers against the line of the rest and a quarter holds enough points
+// for a line.
+int PastSlowRecovery(Trace& t, int x, int y, int minPoints) {
+    for (;;) {
+        const int q = (y - x + 1) / kOuterQuarters;
+        if (q < minPoints || !Recovers(t, FitLine(t.Sums(), x, x + q - 1), FitLine(t.Sums(), x + q, y))) return x;
+        x += q;
+    }
+}
+
 // The level drop over [a, b] from the backscatter's line at its start to
 // its line at its end. A feature the detector sees inside (an event the
 // table does not list, a recovery) is skipped: the first and the last
@@ -97,7 +125,7 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
 // is the level that neighbour's loss was measured
 // against, and a feature between it and the stretch stays in the loss too.
 LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int b, double fromIdx, double toIdx,
-                           int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}) {
+                           int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}, bool behindPanel = false) {
     const bool useHead = head.first >= 0 && head.first <= a && head.last > head.first;
     const bool useTail = tail.first >= 0 && tail.first <= b && tail.last >= b;
     if (useHead) a = std::max(a, head.last + 1);
@@ -109,7 +137,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         const double se = out.SlopeSe() * t.ErrorFactor();
         return out.slope >= -steepest - kFibreSlopeSigmas * se;
     };
-    Line first, last;
+    Line first, second, last;
     int stretches = 0;
     // A stretch before the first fibre that falls faster than fibre is a
     // receiver still recovering: it only adds to the backscatter, so its
@@ -123,7 +151,9 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
                 recovering = {y - (y - x + 1) / kRecoveringTailShare, y};
             return;
         }
-        if (stretches++ == 0) first = l;
+        if (stretches == 0) first = l;
+        if (stretches == 1) second = l;
+        ++stretches;
         last = l;
     };
     int x = a;
@@ -134,6 +164,19 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         x = sp.last + 1;
     }
     take(x, b);
+    // Behind the front panel the first stretch may still hold the
+    // receiver's slow recovery: its recovering quarters are left out; or the
+    // whole of it where it falls faster than any fibre and recovers against
+    // the next stretch.
+    if (behindPanel && stretches > 0 && !useHead && recovering.first < 0) {
+        const int from = PastSlowRecovery(t, first.a, first.b, minPoints);
+        if (from != first.a) {
+            first = FitLine(t.Sums(), from, first.b);
+            if (stretches == 1) last = first;
+        } else if (stretches > 1 && first.slope < -steepest && Recovers(t, first, second)) {
+            first = second;
+        }
+    }
     // Between a neighbour's range long enough for a line and the other's,
     // nothing but features (a reflection without loss, an echo): that
     // line's slope carries both levels.
@@ -455,9 +498,13 @@ static std::int32_t SectionLoss(Trace& t, int i) {
             tail = {t.NearestIndex(cur.Position[kMarkX1]), t.NearestIndex(cur.Position[kMarkX2])};
         // A step the slope's fit takes in only in part: the levels differ
         // clearly from what the slope gives.
-        const LevelDrop d = inside
-                                ? DropOverFeatures(t, DetectRegions(t), from, b, fromIdx, toIdx, minPoints, head, tail)
-                                : LevelDrop{};
+        // The first section, or the one behind a listed panel without a
+        // loss of its own, starts where the receiver may still recover.
+        const bool behindPanel =
+            i == 0 || (i == 1 && !Valid(rec.Events[0].SpliceLoss) && t.NearestIndex(rec.Events[0].Position[0]) <= 1);
+        const LevelDrop d =
+            inside ? DropOverFeatures(t, DetectRegions(t), from, b, fromIdx, toIdx, minPoints, head, tail, behindPanel)
+                   : LevelDrop{};
         if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss)))
             return model::RoundToInt32(d.value + headStep);
     }

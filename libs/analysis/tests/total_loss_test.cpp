@@ -268,6 +268,52 @@ TEST(TotalLoss, AnUnlistedEventCloseToAListedOneKeepsItsLossApart) {
     }
 }
 
+// A receiver that goes on recovering slowly behind the front panel, long
+// after its fast fall: a fading excess over the backscatter for a hundred
+// metres and more, as real traces at short pulses show. 2.2 km at 10 ns
+// with a -60 dB connector at 1 km; the recovery fades from about 1 dB to
+// nothing over 150 m, and the first stretch of fibre the detector gives
+// holds it. At the sets that leave the connector unlisted the total counts
+// from the fibre's own line at the start, the recovery left out. (At
+// 0.2 dB the search may list a loss inside the recovery itself.)
+TEST(TotalLoss, ASlowRecoveryBehindThePanelStaysOutOfTheTotal) {
+    struct Row {
+        double attenDbPerKm, connectorDb;
+    };
+    for (const Row row : {Row{0.35, 0.3}, Row{0.2, 0.1}}) {
+        for (const unsigned seed : {1u, 2u}) {
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            s.pulseShaped = true;
+            s.pulseNs = 10;
+            s.pointStep = 62;  // about 0.42 m
+            s.pointCount = 6000;
+            s.startLevelDb = 50.0;
+            s.attenDbPerKm = row.attenDbPerKm;
+            s.fiberEndKm = 2.2;
+            s.endReflectanceDb = -35.0;
+            s.noiseFloorDb = 20.0;
+            s.noiseSigmaDb = 0.02;
+            s.seed = seed;
+            s.events = {{0.0, 0.0, -40.0}, {1.0, row.connectorDb, -60.0}};
+            const double truth = row.attenDbPerKm * s.fiberEndKm + row.connectorDb;
+            for (const ThresholdSet& set : {kUserSets[1], kUserSets[2], kUserSets[3]}) {
+                SCOPED_TRACE(testing::Message() << row.attenDbPerKm << " dB/km, seed " << seed << ", thresholds "
+                                                << set.splice << " / " << set.refl << " / " << set.end);
+                t.Build(s);
+                // A fast part and a slow one, in linear power.
+                const int after = testsupport::PointOf(s, testsupport::PulseKm(s));
+                testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 1.0, 90.0);
+                testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 3.5, 40.0);
+                const std::int32_t total = SearchAt(t, set);
+                ASSERT_NE(total, model::kNoValue);
+                EXPECT_NEAR(total / 1000.0, truth, 0.05 + 0.03 * truth);
+            }
+        }
+    }
+}
+
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
 // not reported: the total stays within 0.5 dB or 5 % of the one the
