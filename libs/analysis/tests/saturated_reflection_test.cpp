@@ -20,9 +20,9 @@ double KmAtPosition(std::int32_t pos) { return pos * 1.5 / analysis_test::kIor *
 
 // A -14 dB reflection 3 km into an 8 km fibre, losing 0.5 dB, that holds
 // the receiver at its top; the receiver comes back 8 dB within 20 m, then
-// 15 or 40 dB/km, easing to a third, until it lies 10 dB under the
-// backscatter. A 0.3 dB splice lies 2 km behind, where the recovery's
-// tail still falls faster than the fibre. Both are listed where they lie,
+// at three times 15 or 40 dB/km, easing to that rate, until it lies 10 dB
+// under the backscatter, and on at that rate. A 0.3 dB splice lies 2 km
+// behind. Both are listed where they lie,
 // each with its own loss, and nothing between them; under a splice
 // threshold over the splice's loss (and an end threshold no fall reaches)
 // the splice is not listed, and its loss stays out of the reflection's.
