@@ -311,7 +311,9 @@ void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int fro
 // reaches into it and nothing inside it is an event of its own. Strong
 // reflections recover slowly, so their recovery is also judged over a
 // longer window. Events inside a recovery are joined to its reflection.
-void ClaimRecoveries(SearchState& s, Candidates& ev) {
+// Whether it claimed a slow one behind a strong reflection in the fibre.
+bool ClaimRecoveries(SearchState& s, Candidates& ev) {
+    bool claimed = false;
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
@@ -337,7 +339,8 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
-        if (!panel && (e.saturated || e.height >= kStrongReflectionDb)) {
+        const bool slow = !panel && (e.saturated || e.height >= kStrongReflectionDb);
+        if (slow) {
             for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),
                                  std::max(kLongerWindowTransitions * tr, kLongerWindowMin)}) {
                 w = wl;
@@ -386,12 +389,14 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         const bool intoNoise = nf.valid && after <= nf.level + clear && !fibreGoesOn;
         if (end + w > limit || intoNoise) continue;
         e.end = end - 1;
+        claimed = claimed || slow;
         while (i + 1 < ev.size() && ev[i + 1].start <= e.end) {
             e.end = std::max(e.end, ev[i + 1].end);
             ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
         e.rises = CountRises(t, e, base, std::max(kMinRiseDb, kRiseShareOfHeight * e.height));
     }
+    return claimed;
 }
 
 // The decaying tail after a reflection (its dead zone) belongs to it: a
@@ -528,8 +533,11 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
     for (int round = 0; round < kMaxRounds; ++round) {
         MeasureClearOfNoise(s, ev);
         std::size_t before = ev.size();
-        ClaimRecoveries(s, ev);
+        const bool claimed = ClaimRecoveries(s, ev);
         if (ev.size() != before) continue;
+        // The event after a strong reflection's slow recovery is judged on
+        // ranges that no longer take the recovery in.
+        if (claimed) MeasureClearOfNoise(s, ev);
         JoinDecayTails(s, ev);
         if (ev.size() != before) continue;
         // A joined gainer changes only its loss's right range, measured

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
@@ -77,6 +78,25 @@ TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
                                         << c.splice << " / " << c.refl << " / " << c.end);
         ExpectReflectionAndSplice(c);
     }
+}
+
+// The slowest recovery at the shortest pulse, under the noise of other
+// seeds: every figure of the table is right at every threshold set. (Under
+// a splice threshold over the splice's loss, the splice is judged on the
+// fibre behind the recovery, not on the recovery: it bounds the
+// reflection's right range even unlisted.)
+TEST(SaturatedReflection, SlowRecoveryRightUnderOtherNoise) {
+    const std::vector<sweep::SynthCase> base =
+        analysis_test::ChosenCases("satrefl", {"satrefl/weak/30ns/15dBkm/s1", "satrefl/nopanel/30ns/15dBkm/s1"});
+    for (sweep::SynthCase c : base)
+        for (const unsigned seed : {5u}) {
+            c.seed = seed;
+            const sweep::CaseResult r = sweep::RunSynth(c);
+            const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
+            for (std::size_t k = 0; k < r.bySet.size(); ++k)
+                EXPECT_TRUE(r.bySet[k].right)
+                    << c.id << " seed " << seed << " [" << sets[k].name << "]: " << r.bySet[k].why;
+        }
 }
 
 // A fibre of 30 m at 160 ns behind a front panel that holds the receiver at
