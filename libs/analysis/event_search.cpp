@@ -259,25 +259,30 @@ bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
 // fibre, so where the trace, fitted over windows of w points, falls clearly
 // faster again than it already did, a new fall has begun (faster by more
 // than `wander` times the flattest window's own fall beyond the fibre's,
-// where a recovery's rate is known to wander). The start of the flattest
-// window before it, or -1.
-int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0) {
+// where a recovery's rate is known to wander). Over a long recovery one
+// window of noise somewhere falls that fast: there the fall must hold over
+// twice the window as well (`held`). The start of the flattest window
+// before it, or -1.
+int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0, bool held = false) {
     const RunningSums& S = t.Sums();
     const double ef = t.ErrorFactor();
     double flat = -1e300, flatSe = 0.0;
     int at = -1;
+    const auto falls = [&](const Line& l) {
+        const double tol =
+            std::max({kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
+                      kMinFallTolerance, wander * (fibreSlope - flat)});
+        return l.slope < flat - tol && l.slope < fibreSlope - tol;
+    };
     for (int j = from; j + w - 1 <= to; ++j) {
         const Line l = FitLine(S, j, j + w - 1);
-        const double se = l.SlopeSe() * ef;
         if (l.slope > flat) {
             flat = l.slope;
-            flatSe = se;
+            flatSe = l.SlopeSe() * ef;
             at = j;
             continue;
         }
-        const double tol = std::max({kSlopeSigmas * std::hypot(se, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
-                                     kMinFallTolerance, wander * (fibreSlope - flat)});
-        if (l.slope < flat - tol && l.slope < fibreSlope - tol) return at;
+        if (falls(l) && (!held || j + 2 * w - 1 > to || falls(FitLine(S, j, j + 2 * w - 1)))) return at;
     }
     return -1;
 }
@@ -355,7 +360,7 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
             int from = std::max(e.end, e.peak) + 1;
             while (from < end && t.Level(from) >= t.Level(e.peak)) ++from;
             if (const int fall = FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow,
-                                                     nf.slope, kRecoveryWander);
+                                                     nf.slope, kRecoveryWander, true);
                 fall >= 0)
                 end = std::min(end, std::max(fall, e.end + 1));
         }

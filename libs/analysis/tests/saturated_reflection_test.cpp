@@ -81,15 +81,17 @@ TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
 }
 
 // The slowest recovery at the shortest pulse, under the noise of other
-// seeds: every figure of the table is right at every threshold set. (Under
-// a splice threshold over the splice's loss, the splice is judged on the
-// fibre behind the recovery, not on the recovery: it bounds the
-// reflection's right range even unlisted.)
+// seeds: every figure of the table is right at every threshold set. The
+// recovery lasts until it has faded, not up to a window of its noise that
+// falls faster than the flattest one before; and under a splice threshold
+// over the splice's loss, the splice is judged on the fibre behind the
+// recovery, not on the recovery: it bounds the reflection's right range
+// even unlisted.
 TEST(SaturatedReflection, SlowRecoveryRightUnderOtherNoise) {
     const std::vector<sweep::SynthCase> base =
         analysis_test::ChosenCases("satrefl", {"satrefl/weak/30ns/15dBkm/s1", "satrefl/nopanel/30ns/15dBkm/s1"});
     for (sweep::SynthCase c : base)
-        for (const unsigned seed : {5u}) {
+        for (const unsigned seed : {3u, 4u, 5u, 6u, 7u, 8u}) {
             c.seed = seed;
             const sweep::CaseResult r = sweep::RunSynth(c);
             const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
