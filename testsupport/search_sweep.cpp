@@ -176,8 +176,10 @@ void Build(const SynthCase& c, model::TraceSlot& slot) {
         }
     for (double km : c.recoveryAfterKm) {
         // The receiver held at its top by a strong reflection: 8 dB down in
-        // 20 m, then 15 to 40 dB/km (easing to a third) until it lies 10 dB
-        // under the backscatter.
+        // 20 m, then a fall easing from three times the case's rate (15 to
+        // 40 dB/km) to that rate until it lies 10 dB under the backscatter,
+        // and on at that rate: real receivers' tails fall 35 to 65 dB/km
+        // in their first 100 m and 12 to 25 dB/km from 200 to 600 m.
         double level = start - c.attenDbPerKm * km;
         for (const SynthEvent& e : c.events)
             if (e.km <= km) level -= e.lossDb;
@@ -186,8 +188,8 @@ void Build(const SynthCase& c, model::TraceSlot& slot) {
         rec.fastDb = 8.0;
         rec.fastKm = 0.02;
         rec.slowDb = std::max(1.0, top - 8.0 - (level - 10.0));
-        rec.slowKm = rec.slowDb / (2.0 * c.recoveryDbPerKm / 3.0);
-        rec.lateDbPerKm = c.recoveryDbPerKm / 3.0;
+        rec.slowKm = rec.slowDb / (2.0 * c.recoveryDbPerKm);
+        rec.lateDbPerKm = c.recoveryDbPerKm;
         testsupport::AddReflectionRecovery(slot, s, testsupport::PointOf(s, km + pulseKm), rec);
     }
     if (c.launchRise) {
@@ -764,7 +766,7 @@ std::vector<SynthCase> Pons() {
 }
 
 // A -14 dB reflection mid-fibre that holds the receiver at its top, its
-// recovery (8 dB in 20 m, then 15 to 40 dB/km), and a 0.3 dB splice 2 km
+// recovery (8 dB in 20 m, then easing to 15 to 40 dB/km), and a 0.3 dB splice 2 km
 // behind.
 std::vector<SynthCase> SaturatingReflections() {
     std::vector<SynthCase> out;

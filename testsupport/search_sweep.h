@@ -52,7 +52,7 @@ struct SynthCase {
     bool launchRise = false;              // no front reflection: the first pulse's points rise from below the fibre
     bool clipsTop = false;                // the receiver's top lies 10 dB over the start level whatever the panel
     std::vector<double> recoveryAfterKm;  // strong reflections the receiver recovers from slowly
-    double recoveryDbPerKm = 30.0;        // the recovery's first rate past its fast 8 dB
+    double recoveryDbPerKm = 30.0;        // the rate the recovery eases to past its fast 8 dB
 };
 
 // A case of a `km` fibre behind `panel`, measured with `pulseNs`, ending in

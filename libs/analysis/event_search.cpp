@@ -259,25 +259,30 @@ bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
 // fibre, so where the trace, fitted over windows of w points, falls clearly
 // faster again than it already did, a new fall has begun (faster by more
 // than `wander` times the flattest window's own fall beyond the fibre's,
-// where a recovery's rate is known to wander). The start of the flattest
-// window before it, or -1.
-int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0) {
+// where a recovery's rate is known to wander). Over a long recovery one
+// window of noise somewhere falls that fast: there the fall must hold over
+// twice the window as well (`held`). The start of the flattest window
+// before it, or -1.
+int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0, bool held = false) {
     const RunningSums& S = t.Sums();
     const double ef = t.ErrorFactor();
     double flat = -1e300, flatSe = 0.0;
     int at = -1;
+    const auto falls = [&](const Line& l) {
+        const double tol =
+            std::max({kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
+                      kMinFallTolerance, wander * (fibreSlope - flat)});
+        return l.slope < flat - tol && l.slope < fibreSlope - tol;
+    };
     for (int j = from; j + w - 1 <= to; ++j) {
         const Line l = FitLine(S, j, j + w - 1);
-        const double se = l.SlopeSe() * ef;
         if (l.slope > flat) {
             flat = l.slope;
-            flatSe = se;
+            flatSe = l.SlopeSe() * ef;
             at = j;
             continue;
         }
-        const double tol = std::max({kSlopeSigmas * std::hypot(se, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
-                                     kMinFallTolerance, wander * (fibreSlope - flat)});
-        if (l.slope < flat - tol && l.slope < fibreSlope - tol) return at;
+        if (falls(l) && (!held || j + 2 * w - 1 > to || falls(FitLine(S, j, j + 2 * w - 1)))) return at;
     }
     return -1;
 }
@@ -311,7 +316,9 @@ void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int fro
 // reaches into it and nothing inside it is an event of its own. Strong
 // reflections recover slowly, so their recovery is also judged over a
 // longer window. Events inside a recovery are joined to its reflection.
-void ClaimRecoveries(SearchState& s, Candidates& ev) {
+// Whether it claimed a slow one behind a strong reflection in the fibre.
+bool ClaimRecoveries(SearchState& s, Candidates& ev) {
+    bool claimed = false;
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
@@ -337,7 +344,8 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
-        if (!panel && (e.saturated || e.height >= kStrongReflectionDb)) {
+        const bool slow = !panel && (e.saturated || e.height >= kStrongReflectionDb);
+        if (slow) {
             for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),
                                  std::max(kLongerWindowTransitions * tr, kLongerWindowMin)}) {
                 w = wl;
@@ -352,7 +360,7 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
             int from = std::max(e.end, e.peak) + 1;
             while (from < end && t.Level(from) >= t.Level(e.peak)) ++from;
             if (const int fall = FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow,
-                                                     nf.slope, kRecoveryWander);
+                                                     nf.slope, kRecoveryWander, true);
                 fall >= 0)
                 end = std::min(end, std::max(fall, e.end + 1));
         }
@@ -386,12 +394,14 @@ void ClaimRecoveries(SearchState& s, Candidates& ev) {
         const bool intoNoise = nf.valid && after <= nf.level + clear && !fibreGoesOn;
         if (end + w > limit || intoNoise) continue;
         e.end = end - 1;
+        claimed = claimed || slow;
         while (i + 1 < ev.size() && ev[i + 1].start <= e.end) {
             e.end = std::max(e.end, ev[i + 1].end);
             ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
         e.rises = CountRises(t, e, base, std::max(kMinRiseDb, kRiseShareOfHeight * e.height));
     }
+    return claimed;
 }
 
 // The decaying tail after a reflection (its dead zone) belongs to it: a
@@ -528,8 +538,11 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
     for (int round = 0; round < kMaxRounds; ++round) {
         MeasureClearOfNoise(s, ev);
         std::size_t before = ev.size();
-        ClaimRecoveries(s, ev);
+        const bool claimed = ClaimRecoveries(s, ev);
         if (ev.size() != before) continue;
+        // The event after a strong reflection's slow recovery is judged on
+        // ranges that no longer take the recovery in.
+        if (claimed) MeasureClearOfNoise(s, ev);
         JoinDecayTails(s, ev);
         if (ev.size() != before) continue;
         // A joined gainer changes only its loss's right range, measured

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
@@ -20,9 +21,9 @@ double KmAtPosition(std::int32_t pos) { return pos * 1.5 / analysis_test::kIor *
 
 // A -14 dB reflection 3 km into an 8 km fibre, losing 0.5 dB, that holds
 // the receiver at its top; the receiver comes back 8 dB within 20 m, then
-// 15 or 40 dB/km, easing to a third, until it lies 10 dB under the
-// backscatter. A 0.3 dB splice lies 2 km behind, where the recovery's
-// tail still falls faster than the fibre. Both are listed where they lie,
+// at three times 15 or 40 dB/km, easing to that rate, until it lies 10 dB
+// under the backscatter, and on at that rate. A 0.3 dB splice lies 2 km
+// behind. Both are listed where they lie,
 // each with its own loss, and nothing between them; under a splice
 // threshold over the splice's loss (and an end threshold no fall reaches)
 // the splice is not listed, and its loss stays out of the reflection's.
@@ -77,6 +78,27 @@ TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
                                         << c.splice << " / " << c.refl << " / " << c.end);
         ExpectReflectionAndSplice(c);
     }
+}
+
+// The slowest recovery at the shortest pulse, under the noise of other
+// seeds: every figure of the table is right at every threshold set. The
+// recovery lasts until it has faded, not up to a window of its noise that
+// falls faster than the flattest one before; and under a splice threshold
+// over the splice's loss, the splice is judged on the fibre behind the
+// recovery, not on the recovery: it bounds the reflection's right range
+// even unlisted.
+TEST(SaturatedReflection, SlowRecoveryRightUnderOtherNoise) {
+    const std::vector<sweep::SynthCase> base =
+        analysis_test::ChosenCases("satrefl", {"satrefl/weak/30ns/15dBkm/s1", "satrefl/nopanel/30ns/15dBkm/s1"});
+    for (sweep::SynthCase c : base)
+        for (const unsigned seed : {3u, 4u, 5u, 6u, 7u, 8u}) {
+            c.seed = seed;
+            const sweep::CaseResult r = sweep::RunSynth(c);
+            const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
+            for (std::size_t k = 0; k < r.bySet.size(); ++k)
+                EXPECT_TRUE(r.bySet[k].right)
+                    << c.id << " seed " << seed << " [" << sets[k].name << "]: " << r.bySet[k].why;
+        }
 }
 
 // A fibre of 30 m at 160 ns behind a front panel that holds the receiver at

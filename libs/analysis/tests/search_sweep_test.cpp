@@ -275,6 +275,11 @@ TEST(SearchSweepShapes, SaturatingReflectionClipsAndRecovers) {
     const double lastKm = last * b.KmPerPoint();
     EXPECT_NEAR(b.Db(b.At(lastKm + 0.02)), top / 1000.0 - 8.0, 1.5) << "8 dB in 20 m";
     EXPECT_GT(b.Mean(lastKm + 0.04, lastKm + 0.06), b.Mean(4.5, 4.9) + 0.3) << "then a slow tail over the fibre";
+    // Real receivers' tails fall 12 to 25 dB/km from 200 to 600 m on: even
+    // the slowest case's falls as the fibre does from 1 km behind on.
+    const sweep::SynthCase slow = CaseOf("satrefl", "satrefl/weak/30ns/15dBkm/s1");
+    const Built s(slow);
+    EXPECT_NEAR(s.Mean(3.9, 4.1) - s.Mean(4.7, 4.9), 0.8 * slow.attenDbPerKm, 0.02) << "the tail faded";
 }
 
 TEST(SearchSweepShapes, LongSpanEndsInTheNoiseAndPonSplitterSteps) {
