@@ -896,6 +896,7 @@ public:
         S_ = &t_.Sums();
         p_ = std::max(1, static_cast<int>(std::lround(t_.PulsePoints())));
         top_ = t_.MaxLevel();
+        ef_ = t_.ErrorFactor();
         // The noise: the median of the trace's last twentieth (at least 64
         // points), or of what lies four pulses past the stored end.
         int from = n_ - std::max(64, n_ / 20);
@@ -998,7 +999,10 @@ public:
             const double d = here - MeanLevel(*S_, n_, i + w, i + 2 * w - 1);
             if (d > 1000.0 && i - w >= peak + 2 * p_ && d - (MeanLevel(*S_, n_, i - w, i - 1) - here) > 1000.0)
                 return {i - w, i + w / 2};
-            if (d <= most) return {i, std::min(next - p_, i + 4 * w)};
+            if (d <= most) {
+                const int a = PastRecovery(i, next - p_, w);
+                return {a, std::min(next - p_, a + 4 * w)};
+            }
             if (i - w >= peak + 2 * p_ && d < flat) {
                 flat = d;
                 flattest = i;
@@ -1006,6 +1010,25 @@ public:
         }
         if (flattest >= 0) return {flattest, std::min(next - p_, flattest + 2 * w - 1)};
         return {peak + 2 * p_, std::min(next - p_, peak + 2 * p_ + w)};
+    }
+    // The first point of stretch [x, y] past the receiver's slow recovery,
+    // which may read as fibre over a few pulses: its first quarter is left
+    // out while it lies above the line of the rest and falls faster than
+    // it, each by three standard errors, and holds `least` points.
+    int PastRecovery(int x, int y, int least) const {
+        for (;;) {
+            const int q = (y - x + 1) / 4;
+            if (q < least) return x;
+            const Line head = FitLine(*S_, x, x + q - 1), rest = FitLine(*S_, x + q, y);
+            const double c = 0.5 * (head.a + head.b);
+            const double s2 = rest.Count() > 2 ? std::max(0.0, rest.rss) / (rest.Count() - 2) : 0.0;
+            const double above = MeanLevel(*S_, n_, head.a, head.b) - rest.At(c);
+            const double aboveSd = std::sqrt(s2 / head.Count() + rest.VarAt(c)) * ef_;
+            const double faster = rest.slope - head.slope;
+            const double fasterSd = std::hypot(head.SlopeSe(), rest.SlopeSe()) * ef_;
+            if (above <= 3.0 * aboveSd || faster <= 3.0 * fasterSd) return x;
+            x += q;
+        }
     }
     // The line over points [a, b] at point `at`; NaN where too few.
     double Fit(int a, int b, int at) const {
@@ -1018,7 +1041,7 @@ public:
     const std::uint16_t* y_ = nullptr;
     const analysis::detail::RunningSums* S_ = nullptr;
     int n_ = 0, p_ = 1, top_ = 0;
-    double floor_ = 0;
+    double floor_ = 0, ef_ = 1;
 };
 
 struct StoredEvent {
@@ -1035,6 +1058,9 @@ struct Stored {
     bool any = false;  // the file stores a table, an end or a total
     double endPos = NAN;
     double total = NAN;  // dB
+    // The trace's fall (dB) from the zero offset to the stored end, where
+    // it and the file's own table both show the stored total too small.
+    double fall = NAN;
     std::vector<StoredEvent> events;
     std::vector<std::string> excluded;
 };
@@ -1062,6 +1088,37 @@ double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int
     return (a - b) / 1000.0;
 }
 
+// The span a total counts, from the zero offset to the end at point e:
+// the trace's fall over it (from the fibre clear of the zero offset's
+// reflection, four pulses, carried back to it) and the file's own table
+// over it (its sections, a share of one the zero offset cuts, and the
+// losses of the events inside, with the trace's `steps` where it shows
+// the stored one wrong).
+struct TableSpan {
+    double fall = NAN, table = 0;  // dB
+};
+TableSpan FromZeroOffset(const model::TraceRecord& rec, const TraceReading& tr, double ior,
+                         const std::vector<int>& points, int e, const std::vector<double>& steps) {
+    TableSpan out;
+    const double zero = std::max(0, rec.ZeroOffset);
+    const int from = tr.Index(zero), p = tr.Pulse();
+    int firstAfter = tr.Count(), lastBefore = from;
+    for (int q : points) {
+        if (q > from + 4 * p && q < firstAfter) firstAfter = q;
+        if (q < e - p && q > lastBefore) lastBefore = q;
+    }
+    out.fall = FallTo(tr, ior, from, firstAfter, e, lastBefore);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const model::EventEntry& ev = rec.Events[i];
+        if (points[i] <= from + 4 * p || points[i] > e + p) continue;
+        if (ev.SectionLoss != kNoValue && ev.SectionLength > 0)
+            out.table += ev.SectionLoss / 1000.0 * std::min(1.0, (ev.Position[0] - zero) / ev.SectionLength);
+        if (points[i] < e - p && ev.SpliceLoss != kNoValue)
+            out.table += std::isnan(steps[i]) ? ev.SpliceLoss / 1000.0 : steps[i];
+    }
+    return out;
+}
+
 Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double ior) {
     Stored out;
     const int p = tr.Pulse();
@@ -1075,6 +1132,8 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
     std::vector<int> points;
     for (int i = 0; i < rec.EventCount; ++i) points.push_back(tr.Index(rec.Events[i].Position[0]));
     const int start = tr.Index(0);
+    // The trace's steps (dB) in place of the stored losses it shows wrong.
+    std::vector<double> steps(points.size(), NAN);
     if (rec.FiberEndPos != kNoValue) {
         const int e = tr.Index(rec.FiberEndPos);
         if (tr.GoesOnPast(e, ior))
@@ -1082,24 +1141,6 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
                                    ": the trace goes on past it as fibre");
         else
             out.endPos = rec.FiberEndPos;
-    }
-    if (!std::isnan(out.endPos) && rec.TotalLoss > 0 && rec.TotalLoss <= 100000) {
-        const int e = tr.Index(out.endPos);
-        int firstAfter = tr.Count(), lastBefore = start;
-        for (int q : points) {
-            if (q > start + p && q < firstAfter) firstAfter = q;
-            if (q < e - p && q > lastBefore) lastBefore = q;
-        }
-        // Left out only where the trace's fall plainly differs (1 dB and a
-        // quarter): a launch's slow tail leaves the reading of the start
-        // uncertain by some tenths.
-        const double fall = FallTo(tr, ior, start, firstAfter, e, lastBefore);
-        const double stored = rec.TotalLoss / 1000.0;
-        if (!std::isnan(fall) && std::fabs(fall - stored) > std::max(1.0, 0.25 * stored))
-            out.excluded.push_back("stored total " + Db(stored) + ": the trace falls " + Db(fall) +
-                                   " to the stored end");
-        else
-            out.total = stored;
     }
     for (int i = 0; i < rec.EventCount; ++i) {
         const model::EventEntry& e = rec.Events[i];
@@ -1115,9 +1156,10 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
         if (e.SpliceLoss != kNoValue && q - prev >= 4 * p && next - q >= 4 * p && tr.OverNoise(q + 3 * p) >= 6000.0) {
             const double step = tr.Step(q, prev + 2 * p, next - p) / 1000.0;
             const double loss = e.SpliceLoss / 1000.0;
-            if (!std::isnan(step) && std::fabs(step - loss) > std::max(0.1, 0.25 * std::fabs(loss)))
+            if (!std::isnan(step) && std::fabs(step - loss) > std::max(0.1, 0.25 * std::fabs(loss))) {
                 out.excluded.push_back(at + ": stored loss " + Db(loss) + ", the trace steps " + Db(step));
-            else
+                steps[static_cast<std::size_t>(i)] = step;
+            } else
                 s.loss = loss;
         }
         if (e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && !s.clipped && q - prev >= 3 * p) {
@@ -1138,6 +1180,33 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
                 s.refl = refl;
         }
         out.events.push_back(s);
+    }
+    if (!std::isnan(out.endPos) && rec.TotalLoss > 0 && rec.TotalLoss <= 100000) {
+        const int e = tr.Index(out.endPos);
+        int firstAfter = tr.Count(), lastBefore = start;
+        for (int q : points) {
+            if (q > start + p && q < firstAfter) firstAfter = q;
+            if (q < e - p && q > lastBefore) lastBefore = q;
+        }
+        // Left out only where the trace's fall plainly differs (1 dB and a
+        // quarter): a launch's slow tail leaves the reading of the start
+        // uncertain by some tenths.
+        const double fall = FallTo(tr, ior, start, firstAfter, e, lastBefore);
+        const double stored = rec.TotalLoss / 1000.0;
+        const double tol = std::max(kRealTotalTolDb, kRealTotalTolPart * stored);
+        const TableSpan span = FromZeroOffset(rec, tr, ior, points, e, steps);
+        if (!std::isnan(fall) && std::fabs(fall - stored) > std::max(1.0, 0.25 * stored))
+            out.excluded.push_back("stored total " + Db(stored) + ": the trace falls " + Db(fall) +
+                                   " to the stored end");
+        // A stored total that leaves out part of the loss: the trace falls
+        // more from the zero offset, and the file's own sections and losses
+        // (the trace's steps for those it shows wrong) add up to more.
+        else if (span.fall > stored + tol && span.table > stored + tol) {
+            out.excluded.push_back("stored total " + Db(stored) + ": the trace falls " + Db(span.fall) +
+                                   " from the zero offset to the stored end, the file's table gives " + Db(span.table));
+            out.fall = span.fall;
+        } else
+            out.total = stored;
     }
     return out;
 }
@@ -1177,7 +1246,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
     // The total: the stored one where the trace bears it out; else the
     // trace's own fall to the end found.
     const double got = r.TotalLoss == kNoValue ? NAN : r.TotalLoss / 1000.0;
-    double want = st.total;
+    double want = std::isnan(st.total) ? st.fall : st.total;
     if (std::isnan(want) && hasEnd && r.EventCount > 0) {
         const int e = tr.Index(r.FiberEndPos);
         int firstAfter = tr.Count(), lastBefore = start;

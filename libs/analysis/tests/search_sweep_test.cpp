@@ -201,6 +201,11 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
         {"JamesHarrison__example5-1650nm.sor",
          {"example5's total unmeasured", 1, [](model::TraceRecord& r) { r.TotalLoss = model::kNoValue; },
           "total not measured, stored 1.457 dB"}},
+        // Its stored total leaves out part of the fibre behind the zero
+        // offset: its own section there, and the trace's fall, are larger.
+        {"JamesHarrison__example1-noyes-ofl280.sor",
+         {"noyes's stored total of 0.576 dB", 1, [](model::TraceRecord& r) { r.TotalLoss = 576; },
+          "total 0.576 dB, the trace falls"}},
         {"mjuenema__example.sor",
          {"a total 0.15 dB off the stored one", 3, [](model::TraceRecord& r) { r.TotalLoss = 1054 - 150; },
           "stored 1.054 dB"}},
@@ -227,6 +232,10 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     sweep::CaseResult r;
     ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example5-1650nm.sor"), "example5", r));
     for (const std::string& note : r.notes) EXPECT_EQ(note.find("stored total"), std::string::npos) << note;
+    ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example1-noyes-ofl280.sor"), "noyes", r));
+    bool total = false;
+    for (const std::string& note : r.notes) total = total || note.find("stored total 0.576 dB") != std::string::npos;
+    EXPECT_TRUE(total) << "noyes's stored total is judged";
 }
 
 // The generator's shapes as instruments show them.
