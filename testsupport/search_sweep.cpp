@@ -1142,9 +1142,32 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
         else
             out.endPos = rec.FiberEndPos;
     }
+    // A stored end still on a fall faster than fibre (5 dB/km over eight
+    // pulses before it), behind a saturated reflection past the launch
+    // beyond which the trace shows no fibre, lies on the receiver's
+    // recovery from that reflection: the reflection is the end the trace
+    // shows.
+    int endEvent = -1;
+    if (!std::isnan(out.endPos)) {
+        const int e = tr.Index(out.endPos);
+        for (int i = rec.EventCount - 1; i >= 0; --i) {
+            const model::EventEntry& ev = rec.Events[i];
+            if (ev.EventType == analysis::kFiberEnd || ev.Position[0] >= out.endPos) continue;
+            const int q = points[static_cast<std::size_t>(i)];
+            const double slope = tr.Slope(std::max(q + p, e - 8 * p), e - p);
+            if (q > start + 4 * p && tr.Clipped(q) && !tr.GoesOnPast(q, ior) && -slope * tr.PointsPerKm(ior) > 5000.0) {
+                out.excluded.push_back("stored end at " + Km(PosToKm(out.endPos, ior)) +
+                                       ": it lies on the receiver's recovery behind the saturated reflection at " +
+                                       Km(PosToKm(ev.Position[0], ior)) + ", past which the trace shows no fibre");
+                out.endPos = ev.Position[0];
+                endEvent = i;
+            }
+            break;
+        }
+    }
     for (int i = 0; i < rec.EventCount; ++i) {
         const model::EventEntry& e = rec.Events[i];
-        if (e.Reserved2[1] == 'A' || e.EventType == analysis::kFiberEnd) continue;
+        if (e.Reserved2[1] == 'A' || e.EventType == analysis::kFiberEnd || i == endEvent) continue;
         if (!std::isnan(out.endPos) && e.Position[0] > out.endPos) continue;
         const int q = points[static_cast<std::size_t>(i)];
         const int prev = i > 0 ? points[static_cast<std::size_t>(i - 1)] : start;

@@ -109,6 +109,14 @@ constexpr int kPrefixMarginBlocks = 4;
 // level after it.
 constexpr int kClippedTopTransitions = 2;
 constexpr double kFrontFallDb = kDb;
+// A trace starting on the panel's tail: its recovery is judged over half
+// transitions, eight points at least, falling faster than twice the
+// steepest fibre; the fall as a whole stands four point deviations clear.
+// A point's noise is a sixth of its second difference's variance.
+constexpr int kMinTailWindow = 8;
+constexpr double kTailSteepness = 2.0;
+constexpr double kTailSigmas = 4.0;
+constexpr double kSecondDiffVariance = 6.0;
 
 // The point k in [from, to] where a step best explains the trace over up
 // to w points on each side (at least m, all inside [a, b]): the fibre's
@@ -574,6 +582,35 @@ int FrontPanelEnd(Trace& t) {
                     SplitRegion(t, f.first, f.last, h1, sc.alpha[bi], sc.sig[bi], 0.0, pieces);
                     end = pieces.front().last;
                 }
+            }
+        }
+        // A trace that starts on the panel's falling tail (its peak before
+        // the first point) still has a panel: the fall from the tail's top
+        // (the highest of its first points) is its recovery while it falls
+        // clearly faster than any fibre, up to the first stretch the detector
+        // marks. The tail's bends make a line's scatter no measure of the
+        // noise there, so the fall as a whole must stand clear of the point
+        // noise (read from second differences, which a smooth bend leaves
+        // small).
+        if (end < 0) {
+            const int limit = (r.empty() ? n : r.front().first) - 1;
+            const int w = std::max(t.TransitionPoints() / 2, kMinTailWindow);
+            int from = 0;
+            for (int j = 1; j < std::min(w, n); ++j)
+                if (t.Level(j) > t.Level(from)) from = j;
+            const double steep = -kTailSteepness * SteepestFibreSlope(t);
+            int j = from;
+            while (j + w - 1 <= limit && FitLine(t.Sums(), j, j + w - 1).slope < steep) ++j;
+            if (j > from) {
+                double d2 = 0;
+                const int last = std::min(j + w - 1, limit);
+                for (int k = from + 1; k < last; ++k) {
+                    const double d = t.Level(k + 1) - 2.0 * t.Level(k) + t.Level(k - 1);
+                    d2 += d * d;
+                }
+                const double noise = std::sqrt(d2 / std::max(1, last - from - 1) / kSecondDiffVariance);
+                const double fall = MeanLevel(t.Sums(), n, from, from + w - 1) - MeanLevel(t.Sums(), n, j, j + w - 1);
+                if (fall > kTailSigmas * noise * t.ErrorFactor()) end = j - 1;
             }
         }
     }

@@ -356,3 +356,36 @@ TEST(FixtureSearch, RecoveryAfterStrongReflectionsIsNoFibre) {
 }
 
 }  // namespace
+
+namespace {
+
+// A trace that starts on the front panel's falling tail, its peak before
+// the first point, the tail falling unevenly for some metres: the tail is
+// the panel's recovery, so no reflection behind it takes it as fibre for
+// its range before and reads as a gainer, at the file's thresholds or a
+// user's.
+TEST(FixtureSearch, TraceStartingOnThePanelsTailShowsNoGainer) {
+    struct Set {
+        std::int32_t splice, refl, end;
+    };
+    for (const Set set : {Set{0, 0, 0}, Set{200, 55000, 3000}, Set{500, 40000, 3000}, Set{10, 60000, 1000}}) {
+        SCOPED_TRACE(testing::Message() << set.splice << " / " << set.refl << " / " << set.end);
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        ASSERT_EQ(ReadThroughCopy(t, testsupport::SamplesDir() / "JamesHarrison__example5-1650nm.sor", "tail"), 0);
+        model::TraceRecord& r = t.Rec();
+        ASSERT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
+        r.FixedEvents = 0;
+        if (set.splice > 0) {
+            r.SpliceThreshold = set.splice;
+            r.ReflThreshold = set.refl;
+            r.EndThreshold = set.end;
+        }
+        ASSERT_EQ(t.Search(), analysis::kOk);
+        for (int i = 0; i < r.EventCount; ++i)
+            if (r.Events[i].SpliceLoss != kNoValue)
+                EXPECT_GE(r.Events[i].SpliceLoss, -400) << "a gainer at " << r.Events[i].Position[0];
+    }
+}
+
+}  // namespace
