@@ -769,9 +769,22 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                                     MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - kHeldDropDb);
         const bool shortFibre = !reflects && q - prev < kMinLineTransitions * tr &&
                                 (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
-        if (!reflects && (q - prev >= kMinLineTransitions * tr || shortFibre)) {
+        // A fibre behind an event too short for a line ending four
+        // transitions before the floor (an end a few pulses behind a
+        // connector): a clear fibre falls into the floor over a pulse and a
+        // quarter, so its line may end just before that where it still
+        // holds enough points for a line.
+        int lineEnd = q;
+        bool lineFits = q - prev >= kMinLineTransitions * tr;
+        if (!reflects && !shortFibre && !lineFits && nf.valid) {
+            const int late = std::min(e.start - kLineGapTransitions * tr,
+                                      nf.start - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints);
+            lineFits = late - prev + 1 >= std::max(kMinFitPoints, kLinePulses * p);
+            if (lineFits) lineEnd = late;
+        }
+        if (!reflects && (lineFits || shortFibre)) {
             Line fibre;
-            int lo = std::max(prev, q - 1);
+            int lo = std::max(prev, lineEnd - 1);
             if (shortFibre) {
                 lo = alone ? 0 : merged[0].end + 1;
                 // The highest level there may be the end's own reflection,
@@ -789,7 +802,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                 for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / kScanStepsPerTransition))
                     fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
             } else {
-                fibre = FitLine(t.Sums(), std::max(prev, q - kFibreLineTransitions * tr), q);
+                fibre = FitLine(t.Sums(), std::max(prev, lineEnd - kFibreLineTransitions * tr), lineEnd);
             }
             const int a = shortFibre ? lo : std::max(prev, e.start - kEndSearchTransitions * tr);
             const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + kEndSearchTransitions * tr);
