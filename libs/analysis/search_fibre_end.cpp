@@ -81,8 +81,10 @@ constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half 
 constexpr int kConnectorPulses = 2;  // the end follows its connector within two pulses of fibre,
 constexpr int kConnectorMinGap = 2;  // two points at least
 // An echo (a ghost) of a reflection lies at twice its distance, within half
-// a pulse, and stands 6 dB below it at least: the light has met two more
-// reflections on its way.
+// a pulse, and its reflectance lies 6 dB below that one's at least: the
+// light has met two more reflections on its way. (Heights say less: a
+// reflection's height grows with the log of its reflectance over the
+// backscatter's, so a ghost's height may lie closer to its source's.)
 constexpr double kEchoDistanceFactor = 2.0;
 constexpr double kEchoReachPulses = 0.5;
 constexpr double kEchoBelowSourceDb = 6.0 * kDb;
@@ -597,7 +599,15 @@ static bool IsEcho(const SearchState& s, const Candidates& ev, std::size_t k) {
     const double at = s.t.PosAt(g.peak), reach = kEchoReachPulses * s.t.PulsePoints() * s.t.Spacing();
     for (std::size_t j = 0; j < k; ++j) {
         const Event& r = ev[j];
-        if (!r.peakOk || AtFrontPanel(s.t, r) || r.height < g.height + kEchoBelowSourceDb) continue;
+        if (!r.peakOk || AtFrontPanel(s.t, r)) continue;
+        const std::int32_t ghostRl = ReturnLossOfHeight(s.t.Rec(), g.height),
+                           sourceRl = ReturnLossOfHeight(s.t.Rec(), r.height);
+        // A saturated source's reflectance is only bounded from below: an
+        // unsaturated reflection standing lower may be its echo.
+        const bool below = r.saturated ? !g.saturated && g.height < r.height
+                                       : ghostRl != model::kNoValue && sourceRl != model::kNoValue &&
+                                             ghostRl - sourceRl >= kEchoBelowSourceDb;
+        if (!below) continue;
         if (std::fabs(at - kEchoDistanceFactor * s.t.PosAt(r.peak)) <= reach) return true;
     }
     return false;
