@@ -483,7 +483,9 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         }
         // So does one between the section's start and the left range of
         // the table's first event (the range placed past it).
-        if (i == 0 && !inside && reflectionBetween(a, t.NearestIndex(cur.Position[kMarkX1]))) inside = true;
+        if (const int x1 = t.NearestIndex(cur.Position[kMarkX1]);
+            i == 0 && !inside && x1 - a >= minPoints && reflectionBetween(a, x1))
+            inside = true;
         // The levels the neighbours' losses were measured against: the
         // previous event's right range where it ends at such a gap, and this
         // event's left range where it is too short for a line. Behind an
