@@ -464,21 +464,28 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         // (the front panel) that event's loss is counted nowhere else: the
         // level drop is then taken from just past the previous event. (A
         // receiver's recovery there only falls.)
+        auto reflectionBetween = [&](int lo, int hi) {
+            for (const Span& sp : DetectRegions(t)) {
+                if (sp.first <= lo + kRiseBasePoints || sp.last >= hi) continue;
+                int top = 0;
+                for (int j = sp.first; j <= sp.last; ++j) top = std::max(top, t.Level(j));
+                if (top >= MeanLevel(t.Sums(), n, sp.first - kRiseBasePoints, sp.first - 1) + kDb) return true;
+            }
+            return false;
+        };
         int from = a;
         if (i > 0 && !Valid(rec.Events[i - 1].SpliceLoss)) {
             const int a0 = std::clamp(t.NearestIndex(prevPos) + tr, 0, n - 1);
-            if (a - a0 >= minPoints)
-                for (const Span& sp : DetectRegions(t)) {
-                    if (sp.first <= a0 + kRiseBasePoints || sp.last >= a) continue;
-                    int top = 0;
-                    for (int j = sp.first; j <= sp.last; ++j) top = std::max(top, t.Level(j));
-                    if (top >= MeanLevel(t.Sums(), n, sp.first - kRiseBasePoints, sp.first - 1) + kDb) {
-                        from = a0;
-                        inside = true;
-                        break;
-                    }
-                }
+            if (a - a0 >= minPoints && reflectionBetween(a0, a)) {
+                from = a0;
+                inside = true;
+            }
         }
+        // So does one between the section's start and the left range of
+        // the table's first event (the range placed past it).
+        if (const int x1 = t.NearestIndex(cur.Position[kMarkX1]);
+            i == 0 && !inside && x1 - a >= minPoints && reflectionBetween(a, x1))
+            inside = true;
         // The levels the neighbours' losses were measured against: the
         // previous event's right range where it ends at such a gap, and this
         // event's left range where it is too short for a line. Behind an

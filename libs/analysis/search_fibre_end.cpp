@@ -81,8 +81,10 @@ constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half 
 constexpr int kConnectorPulses = 2;  // the end follows its connector within two pulses of fibre,
 constexpr int kConnectorMinGap = 2;  // two points at least
 // An echo (a ghost) of a reflection lies at twice its distance, within half
-// a pulse, and stands 6 dB below it at least: the light has met two more
-// reflections on its way.
+// a pulse, and its reflectance lies 6 dB below that one's at least: the
+// light has met two more reflections on its way. (Heights say less: a
+// reflection's height grows with the log of its reflectance over the
+// backscatter's, so a ghost's height may lie closer to its source's.)
 constexpr double kEchoDistanceFactor = 2.0;
 constexpr double kEchoReachPulses = 0.5;
 constexpr double kEchoBelowSourceDb = 6.0 * kDb;
@@ -597,7 +599,15 @@ static bool IsEcho(const SearchState& s, const Candidates& ev, std::size_t k) {
     const double at = s.t.PosAt(g.peak), reach = kEchoReachPulses * s.t.PulsePoints() * s.t.Spacing();
     for (std::size_t j = 0; j < k; ++j) {
         const Event& r = ev[j];
-        if (!r.peakOk || AtFrontPanel(s.t, r) || r.height < g.height + kEchoBelowSourceDb) continue;
+        if (!r.peakOk || AtFrontPanel(s.t, r)) continue;
+        const std::int32_t ghostRl = ReturnLossOfHeight(s.t.Rec(), g.height),
+                           sourceRl = ReturnLossOfHeight(s.t.Rec(), r.height);
+        // A saturated source's reflectance is only bounded from below: an
+        // unsaturated reflection standing lower may be its echo.
+        const bool below = r.saturated ? !g.saturated && g.height < r.height
+                                       : ghostRl != model::kNoValue && sourceRl != model::kNoValue &&
+                                             ghostRl - sourceRl >= kEchoBelowSourceDb;
+        if (!below) continue;
         if (std::fabs(at - kEchoDistanceFactor * s.t.PosAt(r.peak)) <= reach) return true;
     }
     return false;
@@ -769,9 +779,22 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                                     MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - kHeldDropDb);
         const bool shortFibre = !reflects && q - prev < kMinLineTransitions * tr &&
                                 (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
-        if (!reflects && (q - prev >= kMinLineTransitions * tr || shortFibre)) {
+        // A fibre behind an event too short for a line ending four
+        // transitions before the floor (an end a few pulses behind a
+        // connector): a clear fibre falls into the floor over a pulse and a
+        // quarter, so its line may end just before that where it still
+        // holds enough points for a line.
+        int lineEnd = q;
+        bool lineFits = q - prev >= kMinLineTransitions * tr;
+        if (!reflects && !shortFibre && !lineFits && nf.valid) {
+            const int late = std::min(e.start - kLineGapTransitions * tr,
+                                      nf.start - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints);
+            lineFits = late - prev + 1 >= std::max(kMinFitPoints, kLinePulses * p);
+            if (lineFits) lineEnd = late;
+        }
+        if (!reflects && (lineFits || shortFibre)) {
             Line fibre;
-            int lo = std::max(prev, q - 1);
+            int lo = std::max(prev, lineEnd - 1);
             if (shortFibre) {
                 lo = alone ? 0 : merged[0].end + 1;
                 // The highest level there may be the end's own reflection,
@@ -789,7 +812,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                 for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / kScanStepsPerTransition))
                     fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
             } else {
-                fibre = FitLine(t.Sums(), std::max(prev, q - kFibreLineTransitions * tr), q);
+                fibre = FitLine(t.Sums(), std::max(prev, lineEnd - kFibreLineTransitions * tr), lineEnd);
             }
             const int a = shortFibre ? lo : std::max(prev, e.start - kEndSearchTransitions * tr);
             const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + kEndSearchTransitions * tr);
