@@ -1096,6 +1096,46 @@ TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
     EXPECT_GE(measured, 6);
 }
 
+// The public M200 trace at the full view, whose grid steps are some 20 m:
+// Loss & Total Return Loss on each event, entered at once or from Splice &
+// Return Loss, keeps "*" on the grid point nearest the event's start, or at
+// the start itself where that grid point lies after it, on the event's
+// reflection. On the reflective event at 0.395 km,
+// with X1 on the fibre before it, it reads a small loss, not the gain up to
+// the reflection.
+TEST_F(MeasurementTest, CoarseViewLossModeKeepsStarAtTheEventsStart) {
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    auto& menu = form->MeasCommands();
+    const std::pair<const char*, std::function<void()>> entries[] = {{"Shift+F7", [&] { menu.Menu_LossTORL(); }},
+                                                                     {"F7, then Shift+F7", [&] {
+                                                                          menu.Menu_SpliceReturnLoss();
+                                                                          menu.Menu_LossTORL();
+                                                                      }}};
+    const std::int32_t at395 = Cur().ZeroOffset + testsupport::KmToPosition(0.395, Cur().IOR / 1e6);
+    int onThe395 = 0;
+    for (int e = 1; e <= Cur().EventCount; ++e) {
+        const std::int32_t start = Cur().Events[e - 1].Position[0];
+        if (start <= Cur().ZeroOffset) continue;
+        for (const auto& [name, entry] : entries) {
+            SCOPED_TRACE(testing::Message() << "event " << e << ", " << name);
+            Mode() = model::StepEventTable;
+            Cur().MarkerMode = 0;
+            form->Context().Trace->FullView();
+            ASSERT_GT(form->Context().Trace->SnapDistance(), 1000.0) << "a coarse grid";
+            Cur().CurEvent = static_cast<std::int16_t>(e);
+            entry();
+            ASSERT_EQ(Cur().MarkerMode, 2);
+            EXPECT_LE(Cur().Markers[0], start);
+            EXPECT_GT(Cur().Markers[0], start - form->Context().Trace->SnapDistance() / 2);
+            if (std::abs(start - at395) > 200 || name != entries[1].first) continue;
+            ++onThe395;
+            EXPECT_GT(Cur().LossResult.Loss, 0) << "0.001 dB";
+            EXPECT_LT(Cur().LossResult.Loss, 500) << "0.001 dB";
+        }
+    }
+    EXPECT_EQ(onThe395, 1);
+}
+
 // A public trace whose first event lies at the zero offset, after the
 // data's start: at the full view Splice & Return Loss on it measures
 // nothing and keeps every marker right of the zero line, through the

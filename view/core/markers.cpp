@@ -64,7 +64,10 @@ double GridStep(const TraceRecord& r, const ScaleStateBlock& s) { return std::ma
 void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std::int32_t b) {
     TraceRecord& r = ws.CurWaveRec();
     const double h = r.HScale;
-    r.Markers[0] = b;
+    // "*" stays at b where the grid would take it forward (NormalizeMarker),
+    // but not at the zero offset itself: X1 and X2 need room after it.
+    const bool atZero = b == r.ZeroOffset && b > r.StartPos && b < r.EndPos;
+    r.Markers[0] = atZero ? SnapMarkerPosition(b, s.SnapDist, r.PointStep) : b;
     r.Markers[1] = Nearest(b - 2.0 * h);
     r.Markers[2] = Nearest(b - h / 2.0);
     r.Markers[3] = Nearest(b + h);
@@ -401,6 +404,18 @@ std::int32_t SnapMarkerPosition(double position, double snapDist, std::int32_t p
     return Nearest(std::floor(q / pointStep) * pointStep);
 }
 
+namespace {
+
+// "*" snapped onto the grids, unless that takes it forward: where it stands
+// at an event's start, the event's reflection begins right after it, and a
+// coarse grid would put it there.
+std::int32_t SnapStar(std::int32_t p, double snapDist, std::int32_t pointStep) {
+    const std::int32_t g = SnapMarkerPosition(p, snapDist, pointStep);
+    return g > p ? p : g;
+}
+
+}  // namespace
+
 void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
     TraceRecord& r = ws.CurWaveRec();
     const int last = MarkerListLength(r) - 1;
@@ -408,11 +423,14 @@ void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
     const double snap = s.SnapDist;
     MarkerList l = ReadList(r);
 
+    const int star = ListPosOfMarker(r, 0);
     for (int j = 0; j <= last; ++j) {
         if (l[j] <= r.StartPos)
             l[j] = r.StartPos;
         else if (l[j] >= r.EndPos)
             l[j] = r.EndPos;
+        else if (j == star)
+            l[j] = SnapStar(l[j], snap, r.PointStep);
         else
             l[j] = SnapMarkerPosition(l[j], snap, r.PointStep);
     }

@@ -120,6 +120,19 @@ TEST_F(MarkersTest, NormalizeOrdersClampsAndSnaps) {
          {50010, 50010, 50010, 50010, 50010, 50010},
          0,
          {50000, 49900, 49950, 50100, 50150, 50050}},
+        // "*" where the grid point nearest it lies after it (an event's start,
+        // with its reflection right after) stays there; the others step
+        // outward from it as ever.
+        {"\"*\" before its grid point",
+         1,
+         {50030, 50030, 50030, 50030, 50030, 50030},
+         0,
+         {50030, 49930, 49980, 50100, 50150, 50050}},
+        {"loss mode, \"*\" before its grid point",
+         2,
+         {5030, 5030, 1, 2, 3, 4},
+         0,
+         {5030, 4980, kNoValue, kNoValue, kNoValue, kNoValue}},
         // X3 selected keeps its place and pushes X4 right and "*" left of V.
         {"selected X3", 1, {60000, 10000, 20000, 59990, 59990, 30000}, 3, {29950, 10000, 20000, 60000, 60050, 30000}},
         // The end itself is kept, a position just inside it snapped onto it;
