@@ -1239,6 +1239,50 @@ TEST_F(MeasurementTest, AMovedEventsSetReadsAsAutoZoomDoes) {
     }
 }
 
+// Editing Events > Move on the public M200 trace at the full view, where the
+// set of the reflective event at 0.395 km, moved to 0.747 km, has no room
+// before the next event: the moved event stores a set between its
+// neighbours, X1 behind the reflection of the connector at 0.091 km, not on
+// it, so that at Auto Zoom X1 to X2 reads fibre, well under 1 dB/km.
+TEST_F(MeasurementTest, AnEventMovedAtTheFullViewStoresASetBetweenItsNeighbours) {
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    const double ior = Cur().IOR / 1e6;
+    MakeCurrentNear(Cur().ZeroOffset + testsupport::KmToPosition(0.395, ior));
+    if (HasFatalFailure()) return;
+    links->OnEditDlg = [this] {
+        Cur().EditOp = analysis::kEditMove;
+        return model::DlgChanged;
+    };
+    form->EditSteps().Menu_EditEvents();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    form->Context().Trace->FullView();
+    const std::int32_t to = Cur().ZeroOffset + testsupport::KmToPosition(0.747, ior);
+    Cur().CurMarker = 0;
+    ASSERT_TRUE(form->Context().Trace->MoveMarker(to));
+    form->Measurement().Exec_Measurement();
+    ExecuteAdd(0);
+
+    int at = 0;
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (std::abs(Cur().Events[k].Position[0] - to) < 400) at = k + 1;
+    ASSERT_GT(at, 1) << "the moved event";
+    ASSERT_LT(at, Cur().EventCount);
+    const std::int32_t* m = Cur().Events[at - 1].Position;
+    const std::int32_t before = Cur().Events[at - 2].Position[0];
+    const std::int32_t after = Cur().Events[at].Position[0];
+    ASSERT_NEAR(before, Cur().ZeroOffset + testsupport::KmToPosition(0.091, ior), 200);
+    // The connector's reflection lasts some 15 m (a pulse and its fall).
+    EXPECT_GT(m[1], before + testsupport::KmToPosition(0.015, ior)) << "X1";
+    EXPECT_TRUE(m[1] < m[2] && m[2] < m[0] && m[0] < m[5] && m[5] < m[3] && m[3] < m[4]);
+    EXPECT_LT(m[4], after) << "X4";
+
+    EnterFromAutoZoom(at);
+    const model::SpliceResultBlock& r = Cur().SpliceResult;
+    ASSERT_NE(r.LossX1X2, kNoValue);
+    const double km = static_cast<double>(Cur().Markers[2] - Cur().Markers[1]) / testsupport::KmToPosition(1.0, ior);
+    EXPECT_LT(r.LossX1X2 / 1000.0 / km, 1.0) << "dB/km";
+}
+
 // A fibre of four splices at the full view (divisions kilometres long): an
 // event added by hand at 5.5 km, where the fibre has none, the set moved
 // there from the event at 4 km, reads no loss, and the total keeps.
