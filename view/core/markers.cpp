@@ -571,12 +571,8 @@ void MeasureSpliceAtMarkers(std::int16_t sides, TraceRecord& r) {
 }
 
 void MeasureLossAtMarkers(const ScaleStateBlock& s, TraceRecord& r) {
-    lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult);
-    // X1 and X2 closer than a grid step stand on data points between the
-    // zero offset and "*", where the grid has no room: nothing to measure.
-    if (r.Markers[0] - r.Markers[1] >= s.SnapDist) return;
-    r.LossResult.Loss = model::kNoValue;
-    r.LossResult.LossPerDist = model::kNoValue;
+    lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult, s.SnapDist);
+    if (r.LossResult.Loss == model::kNoValue) r.LossResult.LossPerDist = model::kNoValue;
 }
 
 bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position, TraceFacts* facts) {
