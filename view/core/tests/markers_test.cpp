@@ -169,6 +169,32 @@ TEST_F(MarkersTest, PatternAroundAnEventAtTheStart) {
     EXPECT_EQ(ms.MarkerOffsetFlag, 0);
 }
 
+// "*" of the pattern around an event goes onto the grid point nearest the
+// event's start only where that does not lie after it, on the event's
+// reflection; so again on entering the splice or the loss measurement. The
+// pattern around the middle of the view goes onto its nearest grid point.
+TEST_F(MarkersTest, PatternKeepsStarAtItsEventsStart) {
+    TraceRecord& r = Cur();
+    r.EventCount = 1;
+    r.CurEvent = 1;
+    for (const auto& [event, star] : {std::pair{20030, 20030}, std::pair{20020, 20000}}) {
+        SCOPED_TRACE(event);
+        r.MarkerMode = 1;
+        r.Events[0].Position[0] = event;
+        SetMarkerAroundEvent(*ws, s, ms);
+        EXPECT_EQ(r.Markers[0], star);
+        PlacePatternAgain(*ws, s, ms);
+        EXPECT_EQ(r.Markers[0], star) << "entered again";
+        r.MarkerMode = 2;
+        ResetMarkerLoss(*ws, s, ms);
+        EXPECT_EQ(r.Markers[0], star) << "the loss measurement";
+    }
+    r.MarkerMode = 1;
+    r.ViewStart = 7530;  // middle of the view 20030
+    SetDefaultMarker(*ws, s, ms);
+    EXPECT_EQ(r.Markers[0], 20050);
+}
+
 TEST_F(MarkersTest, DefaultPatternStaysRightOfTheZeroOffsetWhenEditing) {
     TraceRecord& r = Cur();
     r.ViewStart = 10000;  // middle of the view 22500
