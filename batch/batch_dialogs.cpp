@@ -91,6 +91,7 @@ public:
     }
     view::MarkerState PlaceMarkers(int f, int t) override;
     bool MarkersInRange() override { return window_.FiberView.CheckMarkerRange(); }
+    double MarkerGridStep() override { return window_.Analysis.TraceScales().ScaleState.SnapDist; }
     void ScreenDisplay() override { window_.FiberView.ScreenDisplay(); }
     void PrintPage() override {
         print::WaveArea area;

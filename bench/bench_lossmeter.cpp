@@ -45,7 +45,7 @@ static void BM_MeasLossTORL(benchmark::State& state) {
     model::TraceRecord& r = slot->Rec;
     const std::int32_t m[6] = {Pos(44.5), Pos(0.5), model::kNoValue, model::kNoValue, model::kNoValue, model::kNoValue};
     for (auto _ : state) {
-        lossmeter::MeasLossTORL(lossmeter::kLossLSA, m, r, r.LossResult);
+        lossmeter::MeasLossTORL(lossmeter::kLossLSA, m, r, r.LossResult, r.PointStep);
         benchmark::DoNotOptimize(r.LossResult);
     }
 }

@@ -56,6 +56,8 @@ const view::MarkerState& MultiFiberViewOverTrace::MarkerPlacement() const { retu
 
 double MultiFiberViewOverTrace::ViewDistWidth() const { return ctx_.Trace->ScaleState().DistWidth; }
 
+double MultiFiberViewOverTrace::ViewSnapDist() const { return ctx_.Trace->SnapDistance(); }
+
 void MultiFiberViewOverTrace::ShowEventRow(int row) {
     ctx_.Trace->MoveEventTableRow(row);
     ctx_.Trace->SelectEventRow();

@@ -65,6 +65,7 @@ public:
     bool CheckMarkerRange() override;
     const view::MarkerState& MarkerPlacement() const override;
     double ViewDistWidth() const override;
+    double ViewSnapDist() const override;
     void ShowEventRow(int row) override;
     void ToggleLsa2Pa() override { window_.ToggleLsa2Pa(); }
     bool ShortCutMatches(bool doubleClick) const override;

@@ -1,7 +1,8 @@
 // A recording stand-in for the main window's multi-fibre view: writes the
 // calls by name, in order, into the test's call log, keeps the fibre list's
 // items and selection and the event order the engine reads, and answers the
-// view's width and the shortcut setting from fields the test sets.
+// view's width and grid step and the shortcut setting from fields the test
+// sets.
 #pragma once
 
 #include <QStringList>
@@ -37,6 +38,7 @@ public:
     }
     const view::MarkerState& MarkerPlacement() const override { return Markers; }
     double ViewDistWidth() const override { return DistWidth; }
+    double ViewSnapDist() const override { return SnapDist; }
     void ShowEventRow(int row) override { Calls << QStringLiteral("ShowEventRow(%1)").arg(row); }
     void ToggleLsa2Pa() override { Calls << QStringLiteral("ToggleLsa2Pa"); }
     // ShortCutAction: -1 a click opens a label's dialog, 0 a double click.
@@ -51,6 +53,7 @@ public:
     view::MarkerState Markers;
     const model::Workspace* Ws = nullptr;
     double DistWidth = 0.0;
+    double SnapDist = 0.0;
     std::int16_t ShortCutAction = -1;
 };
 

@@ -97,7 +97,7 @@ void AnalyseInCurrentMode(PrintRun& r, const model::TraceRecord& tpl) {
     }
     if (!r.Host->MarkersInRange()) return;
     if (t == 1) view::MeasureSpliceAtMarkers(view::SidesWithoutRoom(placed, ws), cur);
-    if (t == 2) lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult);
+    if (t == 2) lossmeter::MeasLossTORL(cur.LossMethod, cur.Markers, cur, cur.LossResult, r.Host->MarkerGridStep());
 }
 
 // One listed file: its page, or its error line. False when the run stops.

@@ -31,9 +31,9 @@ namespace batch {
 // look-up message (8018, 8025 or 8023 with the error) and the printer's
 // error box; the hourglass pointer on (true) or back to normal (false); the
 // markers of slot 200 placed anew for file marker mode f and template mode
-// t, and whether every marker then lies in range; the refresh with the
-// template's view (the current scale and shift); the page of the trace in
-// the current tab.
+// t, whether every marker then lies in range, and the spacing of the grid
+// they stand on (the view's); the refresh with the template's view (the
+// current scale and shift); the page of the trace in the current tab.
 class PrintRunHost : public RunHost {
 public:
     virtual void FlashError(const QString& text) = 0;
@@ -42,6 +42,7 @@ public:
     virtual void Hourglass(bool on) = 0;
     virtual view::MarkerState PlaceMarkers(int f, int t) = 0;
     virtual bool MarkersInRange() = 0;
+    virtual double MarkerGridStep() = 0;
     virtual void ScreenDisplay() = 0;
     virtual void PrintPage() = 0;
 };

@@ -464,12 +464,10 @@ void FiberSet::MeasureLoss() {
         return model::PosToDist(ws_, 1,
                                 static_cast<std::int32_t>(std::clamp<std::int64_t>(s, -kNoValue, kNoValue - 1)));
     };
-    auto measure = [d](TraceRecord& r) {
+    const double gridStep = view_.ViewSnapDist();
+    auto measure = [d, gridStep](TraceRecord& r) {
         r.LossResult.Distance = d;
-        if (d >= r.PointStep)
-            lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult);
-        else
-            r.LossResult.Loss = kNoValue;
+        lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult, gridStep);
     };
 
     measure(cur);

@@ -138,18 +138,25 @@ model::EventEntry MeasureNew(Trace& t, const EditEventRec& ev, std::int16_t kind
     Event e;
     e.kind = kind;
     if (!detail::MeasureWithMarkers(t, e, idx)) {
-        // Between the neighbouring events of the table.
+        // Between the neighbouring events of the table: from the end of the
+        // one before (where its X3 begins, or, where it has no marker set,
+        // as a file's table brings it, where its transition ends, as the
+        // search ends its events) to the start of the one after.
+        const std::vector<detail::Span>& regions = detail::DetectRegions(t);
         const int star = idx[0];
         int prevEnd = -1, nextStart = n;
         for (int i = 0; i < rec.EventCount; ++i) {
             const int p = t.NearestIndex(rec.Events[i].Position[0]);
-            if (rec.Events[i].Position[0] <= ev.Markers[0])
-                prevEnd = std::min(star - 1, std::max(p, t.NearestIndex(rec.Events[i].Position[kMarkX3]) - 1));
-            else if (nextStart == n)
+            if (rec.Events[i].Position[0] <= ev.Markers[0]) {
+                const int x3 = t.NearestIndex(rec.Events[i].Position[kMarkX3]);
+                const int end = x3 > p ? x3 - 1 : detail::TransitionEnd(t, regions, p);
+                prevEnd = std::min(star - 1, std::max(p, end));
+            } else if (nextStart == n) {
                 nextStart = std::max(star + 1, p);
+            }
         }
         e.start = star;
-        e.end = std::min(detail::TransitionEnd(t, detail::DetectRegions(t), star), std::max(star, nextStart - 1));
+        e.end = std::min(detail::TransitionEnd(t, regions, star), std::max(star, nextStart - 1));
         detail::MeasureEvent(t, e, prevEnd, nextStart);
     }
     if (kind == kReflective && e.saturated) e.kind = kSaturated;

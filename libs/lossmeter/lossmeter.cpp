@@ -122,8 +122,8 @@ int MeasSpliceReturn(int lossMethod, const std::int32_t markers[6], model::Trace
     return usable ? kOk : kNoPoints;
 }
 
-int MeasLossTORL(int lossMethod, const std::int32_t markers[6], model::TraceRecord& rec,
-                 model::LossResultBlock& result) {
+int MeasLossTORL(int lossMethod, const std::int32_t markers[6], model::TraceRecord& rec, model::LossResultBlock& result,
+                 double gridStep) {
     const tracestore::Registration* reg = tracestore::RegisteredRecord(&rec);
     if (!reg || !markers) return kNotRegistered;
     const std::int32_t left = markers[kX1];
@@ -145,7 +145,7 @@ int MeasLossTORL(int lossMethod, const std::int32_t markers[6], model::TraceReco
         const std::optional<Line> line = SectionLine(t, method, left, right, Known(left) ? left : 0.0);
         if (line) {
             const double ref = line->At(left);
-            loss = ToMilliDb(ref - line->At(right));
+            if (static_cast<double>(right) - left >= gridStep) loss = ToMilliDb(ref - line->At(right));
 
             // Total optical return loss of [X1, "*"] for the power launched at
             // X1. A trace level y stands for the power 10^(y/5), so the

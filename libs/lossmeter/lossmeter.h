@@ -28,8 +28,10 @@ int MeasSpliceReturn(int lossMethod, const std::int32_t markers[6], model::Trace
 
 // Loss and total optical return loss between marker X1 (markers[1], left)
 // and "*" (markers[0], right). Writes the distance, the loss, the TORL state
-// and value; the per-distance word is left to the caller.
-int MeasLossTORL(int lossMethod, const std::int32_t markers[6], model::TraceRecord& rec,
-                 model::LossResultBlock& result);
+// and value; the per-distance word is left to the caller. `gridStep` is the
+// spacing of the grid the markers stand on (the view's): markers closer than
+// that stand where the grid has no room for them, and measure no loss.
+int MeasLossTORL(int lossMethod, const std::int32_t markers[6], model::TraceRecord& rec, model::LossResultBlock& result,
+                 double gridStep);
 
 }  // namespace lossmeter

@@ -48,6 +48,8 @@ public:
     // The distance the waveform shows across (the view's width, its centre
     // is the vertical adjust's position in the event views).
     virtual double ViewDistWidth() const = 0;
+    // The spacing of the view's grid, which the markers stand on.
+    virtual double ViewSnapDist() const = 0;
     // Makes `row` (1-based) the current row of the event table, as a click
     // there would, and selects its event.
     virtual void ShowEventRow(int row) = 0;

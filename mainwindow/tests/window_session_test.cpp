@@ -1096,6 +1096,46 @@ TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
     EXPECT_GE(measured, 6);
 }
 
+// The public M200 trace at the full view, whose grid steps are some 20 m:
+// Loss & Total Return Loss on each event, entered at once or from Splice &
+// Return Loss, keeps "*" on the grid point nearest the event's start, or at
+// the start itself where that grid point lies after it, on the event's
+// reflection. On the reflective event at 0.395 km,
+// with X1 on the fibre before it, it reads a small loss, not the gain up to
+// the reflection.
+TEST_F(MeasurementTest, CoarseViewLossModeKeepsStarAtTheEventsStart) {
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    auto& menu = form->MeasCommands();
+    const std::pair<const char*, std::function<void()>> entries[] = {{"Shift+F7", [&] { menu.Menu_LossTORL(); }},
+                                                                     {"F7, then Shift+F7", [&] {
+                                                                          menu.Menu_SpliceReturnLoss();
+                                                                          menu.Menu_LossTORL();
+                                                                      }}};
+    const std::int32_t at395 = Cur().ZeroOffset + testsupport::KmToPosition(0.395, Cur().IOR / 1e6);
+    int onThe395 = 0;
+    for (int e = 1; e <= Cur().EventCount; ++e) {
+        const std::int32_t start = Cur().Events[e - 1].Position[0];
+        if (start <= Cur().ZeroOffset) continue;
+        for (const auto& [name, entry] : entries) {
+            SCOPED_TRACE(testing::Message() << "event " << e << ", " << name);
+            Mode() = model::StepEventTable;
+            Cur().MarkerMode = 0;
+            form->Context().Trace->FullView();
+            ASSERT_GT(form->Context().Trace->SnapDistance(), 1000.0) << "a coarse grid";
+            Cur().CurEvent = static_cast<std::int16_t>(e);
+            entry();
+            ASSERT_EQ(Cur().MarkerMode, 2);
+            EXPECT_LE(Cur().Markers[0], start);
+            EXPECT_GT(Cur().Markers[0], start - form->Context().Trace->SnapDistance() / 2);
+            if (std::abs(start - at395) > 200 || name != entries[1].first) continue;
+            ++onThe395;
+            EXPECT_GT(Cur().LossResult.Loss, 0) << "0.001 dB";
+            EXPECT_LT(Cur().LossResult.Loss, 500) << "0.001 dB";
+        }
+    }
+    EXPECT_EQ(onThe395, 1);
+}
+
 // A public trace whose first event lies at the zero offset, after the
 // data's start: at the full view Splice & Return Loss on it measures
 // nothing and keeps every marker right of the zero line, through the
@@ -1197,6 +1237,50 @@ TEST_F(MeasurementTest, AMovedEventsSetReadsAsAutoZoomDoes) {
         ASSERT_NE(fresh.SpliceLoss, kNoValue);
         EXPECT_NEAR(moved.SpliceLoss, fresh.SpliceLoss, 50) << "0.001 dB";
     }
+}
+
+// Editing Events > Move on the public M200 trace at the full view, where the
+// set of the reflective event at 0.395 km, moved to 0.747 km, has no room
+// before the next event: the moved event stores a set between its
+// neighbours, X1 behind the reflection of the connector at 0.091 km, not on
+// it, so that at Auto Zoom X1 to X2 reads fibre, well under 1 dB/km.
+TEST_F(MeasurementTest, AnEventMovedAtTheFullViewStoresASetBetweenItsNeighbours) {
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    const double ior = Cur().IOR / 1e6;
+    MakeCurrentNear(Cur().ZeroOffset + testsupport::KmToPosition(0.395, ior));
+    if (HasFatalFailure()) return;
+    links->OnEditDlg = [this] {
+        Cur().EditOp = analysis::kEditMove;
+        return model::DlgChanged;
+    };
+    form->EditSteps().Menu_EditEvents();
+    ASSERT_EQ(Mode(), model::StepEditEvents);
+    form->Context().Trace->FullView();
+    const std::int32_t to = Cur().ZeroOffset + testsupport::KmToPosition(0.747, ior);
+    Cur().CurMarker = 0;
+    ASSERT_TRUE(form->Context().Trace->MoveMarker(to));
+    form->Measurement().Exec_Measurement();
+    ExecuteAdd(0);
+
+    int at = 0;
+    for (int k = 0; k < Cur().EventCount; ++k)
+        if (std::abs(Cur().Events[k].Position[0] - to) < 400) at = k + 1;
+    ASSERT_GT(at, 1) << "the moved event";
+    ASSERT_LT(at, Cur().EventCount);
+    const std::int32_t* m = Cur().Events[at - 1].Position;
+    const std::int32_t before = Cur().Events[at - 2].Position[0];
+    const std::int32_t after = Cur().Events[at].Position[0];
+    ASSERT_NEAR(before, Cur().ZeroOffset + testsupport::KmToPosition(0.091, ior), 200);
+    // The connector's reflection lasts some 15 m (a pulse and its fall).
+    EXPECT_GT(m[1], before + testsupport::KmToPosition(0.015, ior)) << "X1";
+    EXPECT_TRUE(m[1] < m[2] && m[2] < m[0] && m[0] < m[5] && m[5] < m[3] && m[3] < m[4]);
+    EXPECT_LT(m[4], after) << "X4";
+
+    EnterFromAutoZoom(at);
+    const model::SpliceResultBlock& r = Cur().SpliceResult;
+    ASSERT_NE(r.LossX1X2, kNoValue);
+    const double km = static_cast<double>(Cur().Markers[2] - Cur().Markers[1]) / testsupport::KmToPosition(1.0, ior);
+    EXPECT_LT(r.LossX1X2 / 1000.0 / km, 1.0) << "dB/km";
 }
 
 // A fibre of four splices at the full view (divisions kilometres long): an

@@ -60,11 +60,15 @@ double GridStep(const TraceRecord& r, const ScaleStateBlock& s) { return std::ma
 
 // The pattern around b: "*" = b, X1 = b - 2H, X2 = b - H/2, X3 = b + H,
 // X4 = b + 3H, V = b + H/5, H one division; kept within the stretch around
-// it (KeepPatternInStretch).
-void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std::int32_t b) {
+// it (KeepPatternInStretch). "*" at an event's start (`eventStart`) stays
+// there where the grid would take it forward (NormalizeMarker), but not at
+// the zero offset itself, where X1 and X2 need room after it; elsewhere it
+// goes onto the grid point nearest b.
+void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std::int32_t b, bool eventStart) {
     TraceRecord& r = ws.CurWaveRec();
     const double h = r.HScale;
-    r.Markers[0] = b;
+    const bool onGrid = (!eventStart || b == r.ZeroOffset) && b > r.StartPos && b < r.EndPos;
+    r.Markers[0] = onGrid ? SnapMarkerPosition(b, s.SnapDist, r.PointStep) : b;
     r.Markers[1] = Nearest(b - 2.0 * h);
     r.Markers[2] = Nearest(b - h / 2.0);
     r.Markers[3] = Nearest(b + h);
@@ -401,6 +405,18 @@ std::int32_t SnapMarkerPosition(double position, double snapDist, std::int32_t p
     return Nearest(std::floor(q / pointStep) * pointStep);
 }
 
+namespace {
+
+// "*" snapped onto the grids, unless that takes it forward: where it stands
+// at an event's start, the event's reflection begins right after it, and a
+// coarse grid would put it there.
+std::int32_t SnapStar(std::int32_t p, double snapDist, std::int32_t pointStep) {
+    const std::int32_t g = SnapMarkerPosition(p, snapDist, pointStep);
+    return g > p ? p : g;
+}
+
+}  // namespace
+
 void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
     TraceRecord& r = ws.CurWaveRec();
     const int last = MarkerListLength(r) - 1;
@@ -408,11 +424,14 @@ void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
     const double snap = s.SnapDist;
     MarkerList l = ReadList(r);
 
+    const int star = ListPosOfMarker(r, 0);
     for (int j = 0; j <= last; ++j) {
         if (l[j] <= r.StartPos)
             l[j] = r.StartPos;
         else if (l[j] >= r.EndPos)
             l[j] = r.EndPos;
+        else if (j == star)
+            l[j] = SnapStar(l[j], snap, r.PointStep);
         else
             l[j] = SnapMarkerPosition(l[j], snap, r.PointStep);
     }
@@ -445,7 +464,7 @@ void SetMarkerAroundEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& 
     const TraceRecord& r = ws.CurWaveRec();
     const int cur = r.CurEvent;
     if (cur < 1 || cur > model::kMaxEvents) return;  // callers ensure a current event
-    PlacePattern(ws, s, ms, r.Events[cur - 1].Position[0]);
+    PlacePattern(ws, s, ms, r.Events[cur - 1].Position[0], true);
 }
 
 void SetMarkerOfEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
@@ -457,7 +476,7 @@ void SetMarkerOfEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
     if (stored)
         SetMarkerFromEvent(ws, ms);
     else
-        PlacePattern(ws, s, ms, m[0]);
+        PlacePattern(ws, s, ms, m[0], true);
 }
 
 void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
@@ -465,7 +484,7 @@ void SetDefaultMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
     std::int32_t b = Nearest(r.ViewStart + 5.0 * r.HScale);
     if (detail::CurMeasMode(ws) == model::StepEditEvents && r.ZeroOffset >= b && s.SnapDist > 0.0)
         b = Nearest((std::floor(r.ZeroOffset / s.SnapDist) + 1.0) * s.SnapDist);
-    PlacePattern(ws, s, ms, b);
+    PlacePattern(ws, s, ms, b, false);
 }
 
 void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, TraceFacts* facts) {
@@ -553,12 +572,8 @@ void MeasureSpliceAtMarkers(std::int16_t sides, TraceRecord& r) {
 }
 
 void MeasureLossAtMarkers(const ScaleStateBlock& s, TraceRecord& r) {
-    lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult);
-    // X1 and X2 closer than a grid step stand on data points between the
-    // zero offset and "*", where the grid has no room: nothing to measure.
-    if (r.Markers[0] - r.Markers[1] >= s.SnapDist) return;
-    r.LossResult.Loss = model::kNoValue;
-    r.LossResult.LossPerDist = model::kNoValue;
+    lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult, s.SnapDist);
+    if (r.LossResult.Loss == model::kNoValue) r.LossResult.LossPerDist = model::kNoValue;
 }
 
 bool MoveMarker(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, double position, TraceFacts* facts) {
@@ -659,7 +674,7 @@ void ResetMarkerSplice(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms)
 void PlacePatternAgain(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
     ResetMarkerOffset(ms);
     if (SidesWithoutRoom(ms, ws) != 0) return;
-    PlacePattern(ws, s, ms, ws.CurWaveRec().Markers[0]);
+    PlacePattern(ws, s, ms, ws.CurWaveRec().Markers[0], true);
 }
 
 void ResetMarkerLoss(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {

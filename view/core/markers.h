@@ -173,8 +173,8 @@ void ResetMarkerOffset(MarkerState& ms);
 // Entering the splice and return loss measurement; a pattern without room
 // (SidesWithoutRoom) stays as placed.
 void ResetMarkerSplice(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
-// The loss and total return loss at the markers of r; the loss is not
-// measured with X1 and X2 closer than a grid step (KeepLossFromZeroOffset's
+// The loss and total return loss at the markers of r, on the view's grid:
+// no loss with X1 and X2 closer than a grid step (KeepLossFromZeroOffset's
 // data points).
 void MeasureLossAtMarkers(const ScaleStateBlock& s, model::TraceRecord& r);
 // Entering the splice and return loss measurement again, or from the loss

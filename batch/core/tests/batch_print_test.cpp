@@ -17,6 +17,8 @@
 #include "print/core/print_engine.h"
 #include "testsupport/recording_window_roles.h"
 #include "print/core/tests/scripted_print_host.h"
+#include "libs/tracestore/tracestore.h"
+#include "testsupport/synthetic_trace.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ struct ScriptedHost : batch::PrintRunHost {
     }
     view::MarkerState PlaceMarkers(int, int) override { return {}; }
     bool MarkersInRange() override { return true; }
+    double MarkerGridStep() override { return GridStep; }
+    double GridStep = 0.0;
     void ScreenDisplay() override {}
     void PrintPage() override {
         if (OnPage) OnPage();
@@ -174,6 +178,46 @@ TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFil
     EXPECT_TRUE(Texts().contains(QStringLiteral("Can't Read Print mode File.")));
     EXPECT_EQ(model::ByteToStr(ws.CurWaveRec().FileName), model::ByteToStr(ws.WaveRec(0).FileName));
     EXPECT_TRUE(Clears().isEmpty());
+}
+
+// A file printed in the loss mode at the template's markers (Expand: mode
+// and fixed): markers closer than the view's grid step read no loss, as on
+// the screen; a grid step apart they read the fibre's.
+TEST_F(PrintRunFixture, LossModeFileReadsNoLossWithMarkersCloserThanTheGridStep) {
+    tracestore::d_ini_commem();
+    model::TraceSlot& cur = ws.Cur();
+    ASSERT_EQ(tracestore::d_SetAddr5183(model::kSlotCur, &cur.Rec, cur.Data16.data(), cur.Data32.data()), 0);
+    const testsupport::SynthSpec spec;
+    host.OnRead = [this, &spec](model::TraceRecord&) {
+        testsupport::BuildSyntheticTrace(spec, ws.Work());
+        ws.WorkWaveRec().TORLFlag = 1;
+        ws.WorkWaveRec().HasWaveData = 1;
+        return 0;
+    };
+    std::int32_t loss = 0;
+    host.OnPage = [this, &loss] { loss = ws.CurWaveRec().LossResult.Loss; };
+    model::TraceRecord& tpl = ws.CurWaveRec();
+    tpl.MarkerMode = 2;
+    const std::int32_t x1 = testsupport::KmToPosition(2.0, spec.ior);
+    tpl.Markers[1] = x1;
+    tpl.Markers[0] = x1 + 1600;
+    ws.CurMeasState().Mode = model::StepMarker;
+    run.Expand.ExpandMode = 1;
+    run.Expand.ExpandFix = 1;
+    List({"t1.sor"});
+    struct Case {
+        double gridStep;
+        bool measured;
+    };
+    for (const Case c : {Case{2000.0, false}, Case{1600.0, true}}) {
+        SCOPED_TRACE(c.gridStep);
+        host.GridStep = c.gridStep;
+        loss = 0;
+        engine.CancelFlag = 0;
+        batch::BatchPrintFiles(run);
+        EXPECT_EQ(loss != model::kNoValue, c.measured) << loss;
+    }
+    tracestore::d_ini_commem();  // the workspace goes with the test
 }
 
 TEST_F(PrintRunFixture, CancelBetweenFilesAndDuringThePreparation) {

@@ -206,6 +206,32 @@ TEST_F(FiberMarkers, LossExtremesAndTheirLossPerDistance) {
     EXPECT_EQ(errorFiles.Runs, 1);
 }
 
+// Loss markers closer than the view's grid step read no loss on any fibre,
+// as on the screen; the total return loss is still measured. A grid step
+// apart every fibre reads its loss.
+TEST_F(FiberMarkers, LossMarkersCloserThanTheViewsGridStepReadNoLoss) {
+    Cur().MarkerMode = 2;
+    multiView.SnapDist = 8000;
+    const std::int32_t x1 = Cur().Events[0].Position[0] + 2000;
+    Cur().Markers[1] = x1;
+    Cur().Markers[0] = x1 + 6400;
+    EXPECT_EQ(set.ReSearchAllFiber(), 0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Fiber(i).LossResult.Loss, kNoValue);
+        EXPECT_EQ(Fiber(i).LossResult.LossPerDist, kNoValue);
+        EXPECT_NE(Fiber(i).LossResult.TORL, kNoValue);
+    }
+    EXPECT_EQ(Cur().LossResult.Loss, kNoValue);
+    EXPECT_EQ(ws->WaveRec(1).LossResult.Loss, kNoValue);
+    EXPECT_EQ(ws->WaveRec(2).LossResult.Loss, kNoValue);
+
+    Cur().Markers[0] = x1 + 8000;
+    EXPECT_EQ(set.ReSearchAllFiber(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(Fiber(i).LossResult.Loss, kNoValue) << i;
+    EXPECT_NE(Cur().LossResult.Loss, kNoValue);
+}
+
 TEST_F(FiberMarkers, MarkerOutsideTheTraceMeasuresNothing) {
     Cur().MarkerMode = 1;
     SpliceMarkers(800);

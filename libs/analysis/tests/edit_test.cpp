@@ -139,6 +139,37 @@ TEST_F(Edit, MoveTakesTheEventWithItsAnnotationsToTheMarker) {
     EXPECT_NE(moved.EditMark, 0);
 }
 
+// A table as a file brings it, its events without marker sets, and an event
+// moved between the reflective event at 4 km and the splice at 8 km with no
+// markers to measure on: its ranges lie between the two, X1 behind the
+// reflection's end as the search's own set of the next event puts it, not
+// on the reflection; so again with the sets the search leaves.
+TEST_F(Edit, MovedEventWithoutMarkersMeasuresBetweenItsNeighbours) {
+    model::TraceRecord& r = Rec();
+    const model::EventEntry reflective = r.Events[1];  // 4 km, as searched
+    ASSERT_NEAR(reflective.Position[0], KmToPosition(4.0, spec.ior), 20 * r.PointStep);
+    ASSERT_GT(reflective.Position[3], reflective.Position[0]);
+    const std::int32_t splice = r.Events[3].Position[0];  // 8 km
+    const std::int32_t star = KmToPosition(5.0, spec.ior);
+    for (const bool sets : {false, true}) {
+        SCOPED_TRACE(sets ? "searched sets" : "no sets");
+        trace.Build(spec);
+        ASSERT_EQ(trace.Search(), analysis::kOk);
+        if (!sets)
+            for (int i = 0; i < r.EventCount; ++i)
+                for (int k = 1; k < 6; ++k) r.Events[i].Position[k] = r.Events[i].Position[0];
+        analysis::EditEventRec ev = Event(3, 0, star);  // the splice at 6 km
+        for (int k = 1; k < 6; ++k) ev.Markers[k] = star;
+        ASSERT_EQ(Apply(ev, analysis::kEditMove), analysis::kOk);
+        const model::EventEntry& moved = r.Events[2];
+        ASSERT_NEAR(moved.Position[0], star, r.PointStep);
+        const std::int32_t* m = moved.Position;
+        EXPECT_GE(m[1], reflective.Position[3]) << "X1";
+        EXPECT_TRUE(m[1] < m[2] && m[2] < m[0] && m[0] < m[5] && m[5] < m[3] && m[3] < m[4]);
+        EXPECT_LT(m[4], splice) << "X4";
+    }
+}
+
 TEST_F(Edit, ChangeKindKeepsOneFibreEnd) {
     model::TraceRecord& r = Rec();
     const std::int32_t oldEnd = r.FiberEndPos;

@@ -62,10 +62,10 @@ protected:
         return Splice(method, m);
     }
 
-    model::LossResultBlock Loss(int method, std::int32_t x1, std::int32_t star) {
+    model::LossResultBlock Loss(int method, std::int32_t x1, std::int32_t star, double gridStep = 0.0) {
         const std::int32_t m[6] = {star, x1, kNoValue, kNoValue, kNoValue, kNoValue};
         std::memcpy(Rec().Markers, m, sizeof m);
-        EXPECT_EQ(lossmeter::MeasLossTORL(method, Rec().Markers, Rec(), Rec().LossResult), lossmeter::kOk);
+        EXPECT_EQ(lossmeter::MeasLossTORL(method, Rec().Markers, Rec(), Rec().LossResult, gridStep), lossmeter::kOk);
         return Rec().LossResult;
     }
 
@@ -286,6 +286,26 @@ TEST_F(LossMeterTest, LossMarkersThatCannotBeMeasured) {
     EXPECT_EQ(r.TORL, kNoValue);
 }
 
+// Markers closer than the grid step they stand on read no loss; the
+// distance and the total return loss are still measured. A grid step apart
+// they read the loss.
+TEST_F(LossMeterTest, LossMarkersCloserThanAGridStepReadNoLoss) {
+    Build(SpliceSpec());
+    const std::int32_t step = spec_.pointStep;
+    const double grid = 50.0 * step;
+    for (int method : {lossmeter::kLossLSA, lossmeter::kLoss2PA}) {
+        SCOPED_TRACE(method);
+        const model::LossResultBlock close = Loss(method, 1000 * step, 1049 * step, grid);
+        EXPECT_EQ(close.Distance, 49 * step);
+        EXPECT_EQ(close.Loss, kNoValue);
+        EXPECT_EQ(close.TORLState, 1);
+        EXPECT_NE(close.TORL, kNoValue);
+        const model::LossResultBlock apart = Loss(method, 1000 * step, 1050 * step, grid);
+        EXPECT_NEAR(apart.Loss, 0.2 * Km(50 * step) * 1000, 2);
+        EXPECT_EQ(apart.TORL, Loss(method, 1000 * step, 1050 * step).TORL);
+    }
+}
+
 // Two sampling segments with different point spacing: the section walks
 // both and places each point by its own segment.
 TEST_F(LossMeterTest, SectionsAcrossSamplingSegments) {
@@ -323,7 +343,7 @@ TEST_F(LossMeterTest, UnregisteredRecordIsLeftAlone) {
     const model::LossResultBlock lossBefore = other->Rec.LossResult;
     const std::int32_t m[6] = {Pos(5.0), Pos(3.0), Pos(4.9), Pos(5.1), Pos(7.0), Pos(5.02)};
     EXPECT_NE(lossmeter::MeasSpliceReturn(0, m, other->Rec, other->Rec.SpliceResult), 0);
-    EXPECT_NE(lossmeter::MeasLossTORL(0, m, other->Rec, other->Rec.LossResult), 0);
+    EXPECT_NE(lossmeter::MeasLossTORL(0, m, other->Rec, other->Rec.LossResult, 0.0), 0);
     EXPECT_EQ(std::memcmp(&spliceBefore, &other->Rec.SpliceResult, sizeof spliceBefore), 0);
     EXPECT_EQ(std::memcmp(&lossBefore, &other->Rec.LossResult, sizeof lossBefore), 0);
     EXPECT_NE(lossmeter::MeasSpliceReturn(0, nullptr, Rec(), Rec().SpliceResult), 0);
@@ -353,7 +373,7 @@ TEST_F(LossMeterTest, RecordWithoutUsablePointsGivesNoValues) {
         EXPECT_EQ(lossmeter::MeasSpliceReturn(0, Rec().Markers, Rec(), Rec().SpliceResult), lossmeter::kNoPoints);
         const model::SpliceResultBlock& s = Rec().SpliceResult;
         for (std::int32_t v : {s.SpliceLoss, s.ReturnLoss, s.Height, s.LossX1X2, s.LossX3X4}) EXPECT_EQ(v, kNoValue);
-        EXPECT_EQ(lossmeter::MeasLossTORL(0, Rec().Markers, Rec(), Rec().LossResult), lossmeter::kNoPoints);
+        EXPECT_EQ(lossmeter::MeasLossTORL(0, Rec().Markers, Rec(), Rec().LossResult, 0.0), lossmeter::kNoPoints);
         EXPECT_EQ(Rec().LossResult.Loss, kNoValue);
         EXPECT_EQ(Rec().LossResult.TORLState, 0);
     }

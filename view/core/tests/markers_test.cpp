@@ -120,6 +120,19 @@ TEST_F(MarkersTest, NormalizeOrdersClampsAndSnaps) {
          {50010, 50010, 50010, 50010, 50010, 50010},
          0,
          {50000, 49900, 49950, 50100, 50150, 50050}},
+        // "*" where the grid point nearest it lies after it (an event's start,
+        // with its reflection right after) stays there; the others step
+        // outward from it as ever.
+        {"\"*\" before its grid point",
+         1,
+         {50030, 50030, 50030, 50030, 50030, 50030},
+         0,
+         {50030, 49930, 49980, 50100, 50150, 50050}},
+        {"loss mode, \"*\" before its grid point",
+         2,
+         {5030, 5030, 1, 2, 3, 4},
+         0,
+         {5030, 4980, kNoValue, kNoValue, kNoValue, kNoValue}},
         // X3 selected keeps its place and pushes X4 right and "*" left of V.
         {"selected X3", 1, {60000, 10000, 20000, 59990, 59990, 30000}, 3, {29950, 10000, 20000, 60000, 60050, 30000}},
         // The end itself is kept, a position just inside it snapped onto it;
@@ -154,6 +167,32 @@ TEST_F(MarkersTest, PatternAroundAnEventAtTheStart) {
     EXPECT_EQ(Get(), (Six{100, 0, 50, 2500, 7500, 500}));
     EXPECT_EQ(r.CurMarker, 0);
     EXPECT_EQ(ms.MarkerOffsetFlag, 0);
+}
+
+// "*" of the pattern around an event goes onto the grid point nearest the
+// event's start only where that does not lie after it, on the event's
+// reflection; so again on entering the splice or the loss measurement. The
+// pattern around the middle of the view goes onto its nearest grid point.
+TEST_F(MarkersTest, PatternKeepsStarAtItsEventsStart) {
+    TraceRecord& r = Cur();
+    r.EventCount = 1;
+    r.CurEvent = 1;
+    for (const auto& [event, star] : {std::pair{20030, 20030}, std::pair{20020, 20000}}) {
+        SCOPED_TRACE(event);
+        r.MarkerMode = 1;
+        r.Events[0].Position[0] = event;
+        SetMarkerAroundEvent(*ws, s, ms);
+        EXPECT_EQ(r.Markers[0], star);
+        PlacePatternAgain(*ws, s, ms);
+        EXPECT_EQ(r.Markers[0], star) << "entered again";
+        r.MarkerMode = 2;
+        ResetMarkerLoss(*ws, s, ms);
+        EXPECT_EQ(r.Markers[0], star) << "the loss measurement";
+    }
+    r.MarkerMode = 1;
+    r.ViewStart = 7530;  // middle of the view 20030
+    SetDefaultMarker(*ws, s, ms);
+    EXPECT_EQ(r.Markers[0], 20050);
 }
 
 TEST_F(MarkersTest, DefaultPatternStaysRightOfTheZeroOffsetWhenEditing) {
