@@ -72,9 +72,17 @@ TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* 
     posMarker_->SetSource(&overlay_.PosMarkerPic.Image);
 
     view_.Steps = requests_.get();
+    WaveSurfaces surfaces;
+    surfaces.HBarPic = &overlay_.HBarPic;
+    surfaces.VBarPic = &overlay_.VBarPic;
+    surfaces.StripPic = &overlay_.PosMarkerPic;
+    surfaces.Wave = wave_;
+    surfaces.Strip = posMarker_;
+    std::copy(markerLine_.begin(), markerLine_.end(), surfaces.MarkerLine.begin());
+    surfaces.ZeroLine = zeroLine_;
     roles_ = std::make_unique<WaveRoles>(
         b_.Ws, view_, *this, [this] { MarkStale(Stale::Traces | Stale::Overlay); }, [this] { RedrawNow(); },
-        [this] { RefreshWave(1); });
+        [this] { RefreshWave(1); }, surfaces);
     ConnectControls();
 }
 

@@ -185,6 +185,9 @@ public:
     // The floating windows' pictures and the moves of the view they ask
     // for; a move marks the trace layer and the overlay stale.
     WaveWindows& Windows() { return *roles_; }
+    // The fibre-end view's marks over the view and its redraws of the trace
+    // layer.
+    FiberEndCanvas& FiberEnd() { return *roles_; }
     // The scale state the report and automation graphs are drawn in: each
     // graph sets it for its trace and puts it back (ViewStateKeeper).
     ViewScales& GraphScales() { return view_.Scales; }
