@@ -174,9 +174,6 @@ public:
     // The bars, the marker strip and the lines over the waveform as shown,
     // for the window's pictures and its mouse.
     const ShownView& Shown() const { return *roles_; }
-    // The scale state the report and automation graphs are drawn in: each
-    // graph sets it for its trace and puts it back (ViewStateKeeper).
-    ViewScales& GraphScales() { return view_.Scales; }
 
     // ---- The redraw ----
     // Marks `what` stale and asks for one redraw at the event loop's next
