@@ -66,11 +66,12 @@ std::unique_ptr<mainwindow::MainForm> MakeMainWindow(model::Workspace& ws, mainw
     // The dispersion views' panels are built when first shown, not at start-up.
     parts.Dispersion->BuildAtFirstUse(form->Late());
     form->Context().Links.Dispersion = parts.Dispersion;
-    // The wizard with its report job, over the window; the job's graphs
-    // are drawn in the window's view geometry.
+    // The wizard with its report job, over the window; each of the job's
+    // graphs starts from a copy of the window's view scales.
+    const view::TraceView& trace = *form->Context().Trace;
     auto wizard = std::make_shared<reportrun::ReportRunWizard>(
         ws, settings, report::WizardWindow{form.get(), &look, &mainwindow::PrintCommands::ProgramPrinter},
-        form->Context().Trace->GraphScales());
+        [&trace] { return trace.Scales(); });
     parts.Report = wizard;
     form->Context().Links.Report = parts.Report;
     // The output side composes its pictures and pages on the window's trace

@@ -10,14 +10,13 @@
 #include "automation_bus_adaptor.h"
 #include "reportrun/report_graph.h"
 #include "reportrun/report_run_wizard.h"
+#include "view/core/view_scale.h"
 
 namespace automation {
 
 AutomationService::AutomationService(model::Workspace& ws, mainwindow::AutomationHost& window,
                                      reportrun::ReportRunWizard& wizard)
-    : graph_(wizard.Graphs),
-      class_(ws, window, wizard.State, wizard.Job, *wizard.Graphs.Scales, graph_),
-      bus_(QString()) {
+    : graph_(wizard.Graphs), class_(ws, window, wizard.State, wizard.Job, graph_), bus_(QString()) {
     new AutomationBusAdaptor(this);  // a child: exported with the object
     // The object is the window's IFObject while it exists; it is not owned
     // there (the service outlives the window).
@@ -30,8 +29,10 @@ void AutomationService::ReportWaveGraph::Caption(int slot, WaveCaption& lines, W
 
 std::int16_t AutomationService::ReportWaveGraph::Write(const QString& path, int slotA, int slotB,
                                                        const WaveCaption& lines, const WaveNames& names) {
+    view::ViewScales scales = graphs_.StartScales();
+    view::InitScale(graphs_.St.Ws, scales);
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) return kWaveFileNotSvg;
-    reportrun::WaveGraphContext ctx = graphs_.Context();
+    reportrun::WaveGraphContext ctx = graphs_.Context(scales.ScaleState);
     return reportrun::MakeWaveMetaFile2(ctx, path, slotA, slotB, lines, names) ? 0 : 1;
 }
 

@@ -20,11 +20,7 @@
 #include "model/file_name_field.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
-#include "platform/widgets/colors.h"
-#include "view/core/view_scale.h"
-#include "view/wave_draw.h"
-#include "view/wave_overlay.h"
-#include "view/wave_view.h"
+#include "view/wave_roles.h"
 
 namespace dispersion {
 
@@ -33,26 +29,33 @@ using mainwindow::MenuArray;
 namespace {
 
 constexpr std::uint32_t kMemberLineColor = 0xFF0000;  // blue
-constexpr std::uint32_t kStripForeColor = 0x404040;
 constexpr std::uint32_t kValidNumberColor = 0x000000;
 constexpr std::uint32_t kInvalidNumberColor = 0x808080;
 const QString kNoPoints = QStringLiteral("****");
 const QString kNoMember = QStringLiteral("----");
 
-// A line control from (x, y1) down to (x, y2) in a colour.
-void PlaceLine(QWidget* line, int x, int y1, int y2, std::uint32_t colour) {
-    if (!line) return;
-    line->setGeometry(x, y1, 1, std::max(0, y2 - y1 + 1));
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, platform::ColorFromBgr(colour));
-    line->setPalette(pal);
-    line->setAutoFillBackground(true);
-}
-
-void ShowLine(mainwindow::FiberEndOverlay& o, int i, bool on) {
-    if (i < 0 || i >= static_cast<int>(o.MarkerLine.size())) return;
-    o.View->MarkerLineVisible[static_cast<std::size_t>(i)] = on;
-    if (QWidget* line = o.MarkerLine[static_cast<std::size_t>(i)]) line->setVisible(on);
+// The plan as the view draws it: each member's line placed and shown as
+// planned, or hidden, with its glyph and its number on the strip; then the
+// current member's line over the whole height in `currentColour`, with the
+// star.
+view::FiberEndDrawing DrawingOf(const FiberEndMarks& plan, std::uint32_t currentColour) {
+    view::FiberEndDrawing d;
+    for (int k = 0; k < kSetMembers; ++k) {
+        const MemberMark& m = plan.Members[static_cast<std::size_t>(k)];
+        if (!m.Loaded || m.Where != view::WavePointInside) {
+            d.Lines.push_back({k, false, false});
+            if (!m.Loaded) continue;
+        } else {
+            d.Lines.push_back({k, m.LineShown, true, m.X, m.Y, kMemberLineColor});
+            if (m.Glyph) d.Glyphs.push_back({m.X, m.Y, false});
+        }
+        d.Numbers.push_back({m.NumberX, QString::number(k + 1), m.Grey ? kInvalidNumberColor : kValidNumberColor});
+    }
+    if (plan.CurrentShown) {
+        d.Lines.push_back({plan.CurrentSlot, true, true, plan.CurrentX, 0, currentColour});
+        if (plan.Star) d.Glyphs.push_back({plan.CurrentX, plan.CurrentY, true});
+    }
+    return d;
 }
 
 }  // namespace
@@ -139,57 +142,25 @@ void FiberEndView::DispFiberEnd(int full) {
 }
 
 void FiberEndView::ShowWholeSetWhenHidden() {
-    view::WaveView* v = host_.FiberEndOverlayParts().View;
-    if (!v || ViewShowsAMember(ws_, v->Scales.ScaleState)) return;
+    view::FiberEndCanvas* canvas = host_.FiberEndOverlayParts().Canvas;
+    if (!canvas || ViewShowsAMember(ws_, canvas->Geometry().ScaleState())) return;
     // An empty graph tells the user nothing: the full view, as its button
     // gives it.
-    view::FullView(ws_, v->Scales);
-    view::DrawWave(ws_, *v);
+    canvas->ShowFullView();
 }
 
 void FiberEndView::DrawFiberEndMarkers() {
-    mainwindow::FiberEndOverlay o = host_.FiberEndOverlayParts();
-    if (!o.View || !o.PosMarkerPic) return;
-    view::WaveView& v = *o.View;
-    v.WaveTargetPic = &v.Wave;
-    view::CopyBackBuffer(v);
-
-    view::Picture& strip = *o.PosMarkerPic;
-    view::PrepareControlPicture(strip, o.PosMarker);
+    const mainwindow::FiberEndOverlay o = host_.FiberEndOverlayParts();
+    if (!o.Canvas) return;
     const int cur = ws_.SelState.CurWave[0];
     const std::int32_t fiberEnd = ws_.CurWaveRec().Markers[0];
     host_.SetCursorPosition(fiberEnd);
     if (model::IsDisplaySlot(cur)) ws_.WaveRec(cur).Markers[0] = fiberEnd;
-    strip.ForeColor = platform::ColorFromBgr(kStripForeColor);
-
-    view::WaveGeometry g;
-    const QSize wave = o.Wave ? o.Wave->size() : v.Wave.Size();
-    g.WaveWidth = wave.width();
-    g.WaveHeight = wave.height();
-    g.HBarWidth = wave.width();
-    const FiberEndMarks plan = PlanFiberEndMarkers(ws_, v.Scales.ScaleState, g, o.CursorMode, strip.Width());
-    const QFont font = o.PosMarker ? o.PosMarker->font() : QFont();
-    for (int k = 0; k < kSetMembers; ++k) {
-        const MemberMark& m = plan.Members[static_cast<std::size_t>(k)];
-        if (!m.Loaded || m.Where != view::WavePointInside) {
-            ShowLine(o, k, false);
-            if (!m.Loaded) continue;
-        } else {
-            PlaceLine(o.MarkerLine[static_cast<std::size_t>(k)], m.X, m.Y, g.WaveHeight, kMemberLineColor);
-            ShowLine(o, k, m.LineShown);
-            if (m.Glyph) view::DrawEventMark(ws_, v, m.X, m.Y);
-        }
-        strip.ForeColor = platform::ColorFromBgr(m.Grey ? kInvalidNumberColor : kValidNumberColor);
-        view::PrintAt(strip, font, m.NumberX, 0, QString::number(k + 1));
-    }
-    if (plan.CurrentShown) {
-        PlaceLine(o.MarkerLine[static_cast<std::size_t>(plan.CurrentSlot)], plan.CurrentX, 0, g.WaveHeight,
-                  ws_.Colors.MarkerLineColor[0]);
-        ShowLine(o, plan.CurrentSlot, true);
-        if (plan.Star) view::DrawStarMark(ws_, v, plan.CurrentX, plan.CurrentY);
-    }
-    if (o.Wave) o.Wave->update();
-    if (o.PosMarker) o.PosMarker->update();
+    const view::ScaleStateBlock& scale = o.Canvas->Geometry().ScaleState();
+    o.Canvas->DrawFiberEndMarks([&](const view::FiberEndRoom& room) {
+        return DrawingOf(PlanFiberEndMarkers(ws_, scale, room.Wave, o.CursorMode, room.StripWidth),
+                         ws_.Colors.MarkerLineColor[0]);
+    });
 }
 
 void FiberEndView::Highlight(int r) {
@@ -266,7 +237,7 @@ void FiberEndView::ChkInvalid_Click(int r) {
     panel_.LblIOR[i]->setEnabled(valid);
     if (ws_.SelState.CurWave[0] == r) ws_.CurWaveRec().DispOn = rec.DispOn;
     if (host_.IsAutoSetting()) return;
-    if (view::WaveView* v = host_.FiberEndOverlayParts().View) view::DrawWave(ws_, *v);
+    if (view::FiberEndCanvas* canvas = host_.FiberEndOverlayParts().Canvas) canvas->RedrawTraceLayer();
     display_.MarkOverlayStale();
 }
 

@@ -20,7 +20,6 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
-#include "view/core/view_scale.h"
 
 namespace {
 
@@ -59,8 +58,7 @@ struct Program : automation::WaveGraph {
     reportrun::ReportJob job{ws, st, engine};
     QStringList calls;
     testsupport::RecordingAutomationHost window{calls};
-    view::ViewScales scales;
-    automation::AutomationClass cls{ws, window, st, job, scales, *this};
+    automation::AutomationClass cls{ws, window, st, job, *this};
 };
 
 }  // namespace

@@ -3,10 +3,7 @@
 // parts, the cursor, the caption and the position readout.
 #include "mainwindow/dispersion_view_host_over_trace.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QMainWindow>
-#include <QWidget>
 
 #include "mainwindow/core/settings.h"
 #include "mainwindow/result_labels.h"
@@ -25,15 +22,7 @@ void DispersionViewHostOverTrace::OpenFromFileNameLabel(bool doubleClick) {
 void DispersionViewHostOverTrace::SetWavePointerUpArrow() { ctx_.Trace->SetWavePointer(Qt::UpArrowCursor); }
 
 FiberEndOverlay DispersionViewHostOverTrace::FiberEndOverlayParts() {
-    const view::TraceSurfaces s = ctx_.Trace->Surfaces();
-    FiberEndOverlay o;
-    o.View = s.View;
-    o.PosMarkerPic = s.PosMarkerPic;
-    o.Wave = s.Wave;
-    o.PosMarker = s.PosMarker;
-    o.MarkerLine = s.MarkerLine;
-    o.CursorMode = ctx_.Settings.CursorMode;
-    return o;
+    return {&ctx_.Trace->FiberEnd(), ctx_.Settings.CursorMode};
 }
 
 void DispersionViewHostOverTrace::SetCursorPosition(std::int32_t position) { ctx_.Trace->SetCursorPosition(position); }

@@ -67,8 +67,9 @@ void MarkerDrag::PickAt(int x, int y) {
     const int n = ctx_.Ws.CurWaveRec().MarkerMode == 1 || ctx_.Ws.CurMeasState().Mode == model::StepEditEvents ? 6 : 2;
     // Every line within reach is picked in turn: the highest index wins.
     for (int i = 0; i < 6; ++i) {
-        if (!ctx_.Trace->MarkerLineShown(i)) continue;
-        const QRect line = ctx_.Trace->MarkerLineGeometry(i);
+        const view::WaveLineState shown = ctx_.Trace->Shown().MarkerLine(i);
+        if (!shown.Visible) continue;
+        const QRect& line = shown.Geometry;
         if (std::abs(x - line.x()) < 3 && line.y() <= y && y <= line.y() + line.height() - 1) SelectMarker(i, n);
     }
 }

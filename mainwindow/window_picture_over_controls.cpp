@@ -1,16 +1,15 @@
 // What the pictures and the printed page read of the window: the texts its
 // labels, buttons, Tags and grid cells show, the line controls over the
-// waveform, the position bars' and marker strip's pictures, the places of
-// the controls the graphs are composed by, and the dispersion graph's
-// caption font. Controls are found by name in one walk over the window.
+// waveform and the position bars' and marker strip's pictures (as the trace
+// view shows them), the places of the controls the graphs are composed by,
+// and the dispersion graph's caption font. Controls are found by name in one
+// walk over the window.
 #include "mainwindow/window_picture_over_controls.h"
 
 #include <QAbstractButton>
-#include <QFrame>
 #include <QHash>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,10 +18,7 @@
 
 #include "mainwindow/late_panel_hosts.h"
 #include "mainwindow/window_context.h"
-#include "model/workspace.h"
-#include "platform/widgets/colors.h"
 #include "platform/widgets/flex_grid.h"
-#include "platform/widgets/picture_box.h"
 #include "view/trace_view.h"
 
 namespace mainwindow {
@@ -127,19 +123,14 @@ QRect WindowPictureOverControls::ControlRect(const QString& name) {
     return RectIn(ctx_.Window, ctx_.Window.findChild<QWidget*>(name));
 }
 
-LineControlState WindowPictureOverControls::LineControl(const QString& name) {
-    LineControlState s;
-    const auto* line = ctx_.Trace->Surfaces().Wave->findChild<QFrame*>(name);
-    if (!line) return s;
-    s.Visible = !line->isHidden();
-    const QRect g = line->geometry();
-    s.Line = QLine(g.left(), g.top(), g.right(), g.bottom());
-    // The zero line is drawn dashed in the zero-line colour by a style sheet;
-    // the marker lines are filled with their palette's window colour.
-    s.Colour = name == QLatin1String("ZeroLine") ? ctx_.Ws.Colors.ZeroLineColor
-                                                 : platform::BgrFromColor(line->palette().color(QPalette::Window));
-    return s;
+namespace {
+
+LineControlState LineControlOf(const view::WaveLineState& shown) {
+    const QRect g = shown.Geometry;
+    return {shown.Visible, QLine(g.left(), g.top(), g.right(), g.bottom()), shown.Colour};
 }
+
+}  // namespace
 
 QChar WindowPictureOverControls::MidDotChar() { return ctx_.Flags.MidDot[0]; }
 
@@ -156,10 +147,10 @@ GraphControls WindowPictureOverControls::Graph() {
                                  QLatin1String("LblCDGraphUnit"), QLatin1String("PicCDGraphCaptionV")});
     auto rect = [&](const char* name) { return RectIn(f, index.Widget(QLatin1String(name))); };
     GraphControls g;
-    const view::TraceSurfaces surfaces = ctx_.Trace->Surfaces();
-    g.HBarPicture = surfaces.HBarPic;
-    g.VBarAPicture = surfaces.VBarPic;
-    g.PosMarkerPicture = surfaces.PosMarkerPic;
+    const view::ShownView& shown = ctx_.Trace->Shown();
+    g.HBarPicture = shown.BarPicture(view::ShownView::Bar::Distance);
+    g.VBarAPicture = shown.BarPicture(view::ShownView::Bar::Level);
+    g.PosMarkerPicture = shown.BarPicture(view::ShownView::Bar::Strip);
     g.HBar = rect("HBar");
     g.VBarA = rect("VBarA");
     g.PosMarker = rect("PosMarker");
@@ -175,10 +166,11 @@ GraphControls WindowPictureOverControls::Graph() {
 }
 
 WaveLines WindowPictureOverControls::Lines() {
+    const view::ShownView& shown = ctx_.Trace->Shown();
     WaveLines lines;
     for (std::size_t k = 0; k < lines.MarkerLines.size(); ++k)
-        lines.MarkerLines[k] = LineControl(QStringLiteral("MarkerLine(%1)").arg(k));
-    lines.ZeroLine = LineControl(QStringLiteral("ZeroLine"));
+        lines.MarkerLines[k] = LineControlOf(shown.MarkerLine(static_cast<int>(k)));
+    lines.ZeroLine = LineControlOf(shown.ZeroLine());
     return lines;
 }
 

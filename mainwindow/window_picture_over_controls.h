@@ -27,11 +27,10 @@ public:
     QChar MidDotChar() override;
 
     // A control's rectangle in the window's coordinates by its object name
-    // (a null rectangle for a name it does not have), the text it shows (see
-    // WindowCaptions) and a line control's state over the waveform.
+    // (a null rectangle for a name it does not have) and the text it shows
+    // (see WindowCaptions).
     QRect ControlRect(const QString& name);
     QString ControlCaption(const QString& name);
-    LineControlState LineControl(const QString& name);
 
 private:
     WindowContext& ctx_;

@@ -55,11 +55,13 @@ QString ReportWaveFileName(const QString& folder, std::int16_t w, std::int16_t n
 }
 
 ReportGraphs::ReportGraphs(report::ReportState& st, ReportPage& page, mainwindow::MainSettingsState& settings,
-                           view::ViewScales* scales)
-    : St(st), Page(page), Settings(settings), Scales(scales ? scales : &ownScales_) {}
+                           ViewScalesSource viewScales)
+    : St(st), Page(page), Settings(settings), viewScales_(std::move(viewScales)) {}
 
-WaveGraphContext ReportGraphs::Context() const {
-    WaveGraphContext ctx(St.Ws, St, Scales->ScaleState);
+view::ViewScales ReportGraphs::StartScales() const { return viewScales_ ? viewScales_() : view::ViewScales{}; }
+
+WaveGraphContext ReportGraphs::Context(const view::ScaleStateBlock& scale) const {
+    WaveGraphContext ctx(St.Ws, St, scale);
     ctx.GraphColor = Settings.IniData.GraphColor[0];
     ctx.GraphXMarker = Settings.IniData.GraphXMarker[0];
     return ctx;
@@ -81,11 +83,11 @@ QString ReportGraphs::FormatWaveRangeText(int slot) const {
 // The window's view is left as it was, message boxes of the fit included.
 model::TraceRecord ReportGraphs::DrawnRecord(int slot) const {
     model::Workspace& ws = St.Ws;
-    view::ViewStateKeeper keep(ws, *Scales);
+    view::ViewStateKeeper keep(ws);
     const std::int16_t dispOn = ws.WaveRec(slot).DispOn;
-    view::ScaleErrorReport* const scaleErrors = std::exchange(Scales->ScaleErrors, nullptr);
-    PrepareView(ws, *Scales, slot, false);
-    Scales->ScaleErrors = scaleErrors;
+    view::ViewScales scales = StartScales();
+    scales.ScaleErrors = nullptr;
+    PrepareView(ws, scales, slot, false);
     ws.WaveRec(slot).DispOn = dispOn;
     return ws.CurWaveRec();
 }
@@ -161,15 +163,16 @@ void ReportGraphs::GetReportWaveCaption(int slot, WaveCaptionLines& lines, WaveC
 std::int16_t ReportGraphs::MakeReportWaveMetaFile(const QString& folder, std::int16_t w, bool pair, std::int16_t n,
                                                   std::int16_t direction) {
     model::Workspace& ws = St.Ws;
-    view::ViewStateKeeper keep(ws, *Scales);
+    view::ViewStateKeeper keep(ws);
     const int slot = SlotOf(w, direction);
     ws.WaveRec(slot).DispOn = 1;
     WaveCaptionLines lines;
     WaveCaptionNames names;
     GetReportWaveCaption(slot, lines, names, pair);
-    PrepareView(ws, *Scales, slot, pair);
+    view::ViewScales scales = StartScales();
+    PrepareView(ws, scales, slot, pair);
     if (folder.isEmpty()) return 0;
-    WaveGraphContext ctx = Context();
+    WaveGraphContext ctx = Context(scales.ScaleState);
     const QString name = ReportWaveFileName(folder, w, n);
     const bool ok = pair ? MakeWaveMetaFile2(ctx, name, slot, slot + 4, lines, names)
                          : MakeWaveMetaFile(ctx, name, slot, lines, names);
@@ -213,9 +216,10 @@ std::int32_t ReportGraphs::PrintReportWaveCaption(int slot, bool pair, std::int3
 
 void ReportGraphs::PrintReportWave(std::int16_t w, bool pair, std::int32_t wavesPerPageIndex, std::int16_t direction) {
     model::Workspace& ws = St.Ws;
-    view::ViewStateKeeper keep(ws, *Scales);
+    view::ViewStateKeeper keep(ws);
     const int slot = SlotOf(w, direction);
-    PrepareView(ws, *Scales, slot, pair);
+    view::ViewScales scales = StartScales();
+    PrepareView(ws, scales, slot, pair);
     FitReportWaveCaptionFont(slot, pair, wavesPerPageIndex);
     const std::int32_t w0 = R(Page.TextWidth(QStringLiteral("0")) * 4);
     const std::int32_t h6 = R(Page.TextHeight(QStringLiteral("0")) * 6);
@@ -237,7 +241,7 @@ void ReportGraphs::PrintReportWave(std::int16_t w, bool pair, std::int32_t waves
     }
     Page.ReportCurY = PrintReportWaveCaption(slot, pair, left, top, right, bottom);
     std::int32_t l = left, t = top, r = right, b = bottom;
-    const WaveGraphContext ctx = Context();
+    const WaveGraphContext ctx = Context(scales.ScaleState);
     if (pair)
         PrintWaveGraph2(ctx, Page.Prn(), l, t, r, b, slot, slot + 4);
     else

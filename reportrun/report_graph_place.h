@@ -1,12 +1,14 @@
 // The trace graphs of a report job: a graph request (wavelength, direction,
 // pair) becomes a picture file in the work folder of a workbook job or a
 // graph in the next free cell of the printed page with its caption lines.
-// The view of each graph is the one stored with its trace; the window's
-// scale state, current record and current slot are put back afterwards.
+// The view of each graph is the one stored with its trace, worked out on a
+// copy of the window's view scales; the window's current record and current
+// slot are put back afterwards.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "reportrun/report_graph.h"
 #include "view/core/view_scale.h"
@@ -36,16 +38,19 @@ struct ReportWaveCaptionData {
 // The name of a work-folder graph: TmpMetaFile_<w>_<nnnn>.png.
 QString ReportWaveFileName(const QString& folder, std::int16_t w, std::int16_t n);
 
+// The window's view scales as they are when asked, by value.
+using ViewScalesSource = std::function<view::ViewScales()>;
+
 class ReportGraphs {
 public:
-    // scales: the window's view geometry; null for a scale state of its own.
+    // viewScales: the window's view scales, which each graph starts from as
+    // a copy; none for a scale state of the graphs' own.
     ReportGraphs(report::ReportState& st, ReportPage& page, mainwindow::MainSettingsState& settings,
-                 view::ViewScales* scales = nullptr);
+                 ViewScalesSource viewScales = {});
 
     report::ReportState& St;
     ReportPage& Page;
     mainwindow::MainSettingsState& Settings;
-    view::ViewScales* const Scales;
     // The picture in folder, the work folder of the workbook job (with or
     // without its trailing "/"); -1 written, 0 failed (also with no folder).
     std::int16_t MakeReportWaveMetaFile(const QString& folder, std::int16_t w, bool pair, std::int16_t n,
@@ -65,8 +70,11 @@ public:
     QString FormatWaveVScaleText(int slot) const;
     QString FormatWaveVShiftText(int slot) const;
 
-    // The drawing context of the current view and print settings.
-    WaveGraphContext Context() const;
+    // The scales a graph starts from: a copy of the window's (with its scale
+    // error report), or a scale state of the graphs' own.
+    view::ViewScales StartScales() const;
+    // The drawing context of a view's scale state and the print settings.
+    WaveGraphContext Context(const view::ScaleStateBlock& scale) const;
     // The slot's record as its graph is drawn: its stored view fitted to the
     // scale tables.
     model::TraceRecord DrawnRecord(int slot) const;
@@ -79,7 +87,7 @@ private:
     // The scale line and the range line of a graph.
     QString ScaleLine(const ReportWaveCaptionData& d) const;
     QString RangeLine(const ReportWaveCaptionData& d) const;
-    view::ViewScales ownScales_;
+    ViewScalesSource viewScales_;
 };
 
 }  // namespace reportrun

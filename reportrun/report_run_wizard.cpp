@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <utility>
 
 #include "model/workspace.h"
 #include "platform/strings.h"
@@ -25,21 +26,16 @@ const ui::WindowLook& LookOf(const report::WizardWindow& window) {
 }  // namespace
 
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
-                                 report::WizardWindow window, view::ViewScales& scales,
                                  platform::PrinterFactory& printers)
-    : ReportRunWizard(ws, settings, window, &scales, printers) {}
+    : ReportRunWizard(ws, settings, {}, {}, printers) {}
 
 ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
-                                 platform::PrinterFactory& printers)
-    : ReportRunWizard(ws, settings, {}, nullptr, printers) {}
-
-ReportRunWizard::ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
-                                 report::WizardWindow window, view::ViewScales* scales,
+                                 report::WizardWindow window, ViewScalesSource viewScales,
                                  platform::PrinterFactory& printers)
     : report::ReportWizard(ws, settings, window),
       Engine(static_cast<print::PrintHost&>(*this)),
       Page(Engine, State),
-      Graphs(State, Page, settings, scales),
+      Graphs(State, Page, settings, std::move(viewScales)),
       Printed(Page, Graphs, LookOf(window), window.Owner),
       JobOwner(window.Owner),
       Job(ws, State, Engine, Printed, JobOwner),

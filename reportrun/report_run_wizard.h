@@ -38,11 +38,12 @@ private:
 
 class ReportRunWizard : public report::ReportWizard, private print::PrintHost {
 public:
-    // Over the window, with the window's view geometry the graphs are drawn
-    // in; or alone, with a scale state of its own. `printers` makes the
-    // printer object of a printer job over the program's printer.
+    // Over the window, with the window's view scales the graphs start from
+    // (each from a copy); or alone, with a scale state of its own.
+    // `printers` makes the printer object of a printer job over the
+    // program's printer.
     ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, report::WizardWindow window,
-                    view::ViewScales& scales, platform::PrinterFactory& printers = platform::QtPrinters());
+                    ViewScalesSource viewScales, platform::PrinterFactory& printers = platform::QtPrinters());
     explicit ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings,
                              platform::PrinterFactory& printers = platform::QtPrinters());
     ~ReportRunWizard() override;
@@ -69,8 +70,6 @@ public:
     DefaultPrinter ProgramPrinter;
 
 private:
-    ReportRunWizard(model::Workspace& ws, mainwindow::MainSettingsState& settings, report::WizardWindow window,
-                    view::ViewScales* scales, platform::PrinterFactory& printers);
     // The engine's host: the application's pending events, message 8004
     // over the owner window; no window of its own to close.
     void ProcessEvents() override;

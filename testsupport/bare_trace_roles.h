@@ -30,11 +30,12 @@ private:
     const view::WaveView& v_;
 };
 
-// The copy canvas and the floating windows' role over `v`; `moved` stands
-// for the view's redraw after a move.
+// The view's roles over `v`; `moved` stands for the view's redraw after a
+// move, `surfaces` for the view's controls and bar pictures.
 struct BareTraceRoles {
-    BareTraceRoles(model::Workspace& ws, view::WaveView& v, std::function<void()> moved = {})
-        : Geometry(v), Roles(ws, v, Geometry, std::move(moved)) {}
+    BareTraceRoles(model::Workspace& ws, view::WaveView& v, std::function<void()> moved = {},
+                   view::WaveSurfaces surfaces = {})
+        : Geometry(v), Roles(ws, v, Geometry, std::move(moved), {}, {}, surfaces) {}
     WaveViewGeometry Geometry;
     view::WaveRoles Roles;
 };

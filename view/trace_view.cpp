@@ -72,9 +72,17 @@ TraceView::TraceView(const TraceViewBindings& bindings, QWidget* area, QObject* 
     posMarker_->SetSource(&overlay_.PosMarkerPic.Image);
 
     view_.Steps = requests_.get();
+    WaveSurfaces surfaces;
+    surfaces.HBarPic = &overlay_.HBarPic;
+    surfaces.VBarPic = &overlay_.VBarPic;
+    surfaces.StripPic = &overlay_.PosMarkerPic;
+    surfaces.Wave = wave_;
+    surfaces.Strip = posMarker_;
+    std::copy(markerLine_.begin(), markerLine_.end(), surfaces.MarkerLine.begin());
+    surfaces.ZeroLine = zeroLine_;
     roles_ = std::make_unique<WaveRoles>(
         b_.Ws, view_, *this, [this] { MarkStale(Stale::Traces | Stale::Overlay); }, [this] { RedrawNow(); },
-        [this] { RefreshWave(1); });
+        [this] { RefreshWave(1); }, surfaces);
     ConnectControls();
 }
 
@@ -367,29 +375,7 @@ bool TraceView::ReadoutVisible() const { return nowPos_->isVisible(); }
 
 bool TraceView::ReadoutSwitchedOn() const { return !nowPos_->isHidden(); }
 
-bool TraceView::MarkerLineShown(int i) const {
-    const_cast<TraceView*>(this)->RedrawNow();
-    return !markerLine_.at(static_cast<std::size_t>(i))->isHidden();
-}
-
-QRect TraceView::MarkerLineGeometry(int i) const {
-    const_cast<TraceView*>(this)->RedrawNow();
-    return markerLine_.at(static_cast<std::size_t>(i))->geometry();
-}
-
 std::vector<QWidget*> TraceView::OwnFontControls() const { return {noWaveLabel_, scaleShift_->Cmdrst}; }
-
-TraceSurfaces TraceView::Surfaces() {
-    TraceSurfaces s;
-    s.View = &view_;
-    s.HBarPic = &overlay_.HBarPic;
-    s.VBarPic = &overlay_.VBarPic;
-    s.PosMarkerPic = &overlay_.PosMarkerPic;
-    s.Wave = wave_;
-    s.PosMarker = posMarker_;
-    std::copy(markerLine_.begin(), markerLine_.end(), s.MarkerLine.begin());
-    return s;
-}
 
 void TraceView::InitScale() { view::InitScale(b_.Ws, view_.Scales); }
 

@@ -104,18 +104,6 @@ enum class WatchedLabels { ZoomComments, FiberEndScale };
 enum class ScaleButton { HZoomIn, HZoomOut, VZoomIn, VZoomOut, FullView, ResetOffsets };
 enum class ShiftSpin { Horizontal, Level, Offset };
 
-// The pictures and controls of the view that the subsystems drawing into it
-// (the fibre-end view, the window's pictures) draw on.
-struct TraceSurfaces {
-    WaveView* View = nullptr;
-    Picture* HBarPic = nullptr;
-    Picture* VBarPic = nullptr;
-    Picture* PosMarkerPic = nullptr;
-    QWidget* Wave = nullptr;
-    QWidget* PosMarker = nullptr;
-    std::array<QWidget*, 6> MarkerLine{};
-};
-
 // What a change left stale on the screen, for the view's one redraw.
 enum class Stale : unsigned {
     Strip = 1u << 0,        // the marker strip emptied
@@ -153,9 +141,6 @@ public:
     // The readout is shown / is not switched off (it may still sit in a hidden parent).
     bool ReadoutVisible() const;
     bool ReadoutSwitchedOn() const;
-    // Marker line `i` where it lies on the waveform, and whether it is shown.
-    bool MarkerLineShown(int i) const;
-    QRect MarkerLineGeometry(int i) const;
     // ---- For the window's wiring: what it reads of the grids and the scale
     // frame (the grids' mouse is announced by EventGridMouseUp) ----
     // The event table's cells, row by row (the header row first).
@@ -176,8 +161,6 @@ public:
     const ScaleShiftPanel& ScaleFrame() const { return *scaleShift_; }
     // The controls keeping a font of their own when the window sets its fonts.
     std::vector<QWidget*> OwnFontControls() const;
-    // Where the subsystems that draw into the view draw.
-    TraceSurfaces Surfaces();
 
     // ---- What the subsystems drawing from the view may do (wave_roles.h) ----
     // The copy picture the picture and print output composes on.
@@ -185,9 +168,12 @@ public:
     // The floating windows' pictures and the moves of the view they ask
     // for; a move marks the trace layer and the overlay stale.
     WaveWindows& Windows() { return *roles_; }
-    // The scale state the report and automation graphs are drawn in: each
-    // graph sets it for its trace and puts it back (ViewStateKeeper).
-    ViewScales& GraphScales() { return view_.Scales; }
+    // The fibre-end view's marks over the view and its redraws of the trace
+    // layer.
+    FiberEndCanvas& FiberEnd() { return *roles_; }
+    // The bars, the marker strip and the lines over the waveform as shown,
+    // for the window's pictures and its mouse.
+    const ShownView& Shown() const { return *roles_; }
 
     // ---- The redraw ----
     // Marks `what` stale and asks for one redraw at the event loop's next

@@ -1,9 +1,15 @@
 #include "view/wave_roles.h"
 
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
 #include <utility>
 
 #include "model/workspace.h"
+#include "platform/widgets/colors.h"
 #include "view/core/markers.h"
+#include "view/core/view_scale.h"
 #include "view/wave_draw.h"
 #include "view/wave_overlay.h"
 
@@ -41,13 +47,14 @@ private:
 }  // namespace
 
 WaveRoles::WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry, std::function<void()> moved,
-                     std::function<void()> settle, std::function<void()> copyOverlay)
+                     std::function<void()> settle, std::function<void()> copyOverlay, WaveSurfaces surfaces)
     : ws_(ws),
       v_(v),
       geometry_(geometry),
       moved_(std::move(moved)),
       settle_(std::move(settle)),
-      copyOverlay_(std::move(copyOverlay)) {}
+      copyOverlay_(std::move(copyOverlay)),
+      surfaces_(surfaces) {}
 
 // The grid and traces in the 501 x 201 user scale; the picture is then
 // addressed in pixels again.
@@ -105,6 +112,89 @@ bool WaveRoles::MoveView(const std::function<bool(ViewScales&)>& change) {
     const bool moved = change(v_.Scales);
     if (moved && moved_) moved_();
     return moved;
+}
+
+// The fibre-end view's routines run without the redraw first: the view's
+// overlay refresh asks for the marks from within that redraw, and the trace
+// layer's drawing runs the redraw of the scale display itself.
+void WaveRoles::ShowFullView() {
+    FullView(ws_, v_.Scales);
+    DrawWave(ws_, v_);
+}
+
+void WaveRoles::RedrawTraceLayer() { DrawWave(ws_, v_); }
+
+void WaveRoles::DrawFiberEndMarks(const std::function<FiberEndDrawing(const FiberEndRoom&)>& plan) {
+    if (!surfaces_.StripPic) return;
+    v_.WaveTargetPic = &v_.Wave;
+    CopyBackBuffer(v_);
+    Picture& strip = *surfaces_.StripPic;
+    PrepareControlPicture(strip, surfaces_.Strip);
+
+    FiberEndRoom room;
+    const QSize wave = surfaces_.Wave ? surfaces_.Wave->size() : v_.Wave.Size();
+    room.Wave = {wave.width(), wave.height(), wave.width()};
+    room.StripWidth = strip.Width();
+    const FiberEndDrawing marks = plan(room);
+
+    for (const FiberEndDrawing::Line& l : marks.Lines) {
+        if (l.Index < 0 || l.Index >= static_cast<int>(surfaces_.MarkerLine.size())) continue;
+        const auto i = static_cast<std::size_t>(l.Index);
+        QWidget* line = surfaces_.MarkerLine[i];
+        if (l.Placed && line) {
+            line->setGeometry(l.X, l.Top, 1, std::max(0, room.Wave.WaveHeight - l.Top + 1));
+            QPalette pal = line->palette();
+            pal.setColor(QPalette::Window, platform::ColorFromBgr(l.Colour));
+            line->setPalette(pal);
+            line->setAutoFillBackground(true);
+        }
+        v_.MarkerLineVisible[i] = l.Shown;
+        if (line) line->setVisible(l.Shown);
+    }
+    for (const FiberEndDrawing::Glyph& g : marks.Glyphs) {
+        if (g.Star)
+            DrawStarMark(ws_, v_, g.X, g.Y);
+        else
+            DrawEventMark(ws_, v_, g.X, g.Y);
+    }
+    const QFont font = surfaces_.Strip ? surfaces_.Strip->font() : QFont();
+    for (const FiberEndDrawing::Number& n : marks.Numbers) {
+        strip.ForeColor = platform::ColorFromBgr(n.Colour);
+        PrintAt(strip, font, n.X, 0, n.Text);
+    }
+    if (surfaces_.Wave) surfaces_.Wave->update();
+    if (surfaces_.Strip) surfaces_.Strip->update();
+}
+
+const Picture* WaveRoles::BarPicture(Bar bar) const {
+    switch (bar) {
+    case Bar::Distance: return surfaces_.HBarPic;
+    case Bar::Level: return surfaces_.VBarPic;
+    case Bar::Strip: return surfaces_.StripPic;
+    }
+    return nullptr;
+}
+
+WaveLineState WaveRoles::LineState(const QWidget* line, std::uint32_t colour) const {
+    WaveLineState s;
+    if (!line) return s;
+    s.Visible = !line->isHidden();
+    s.Geometry = line->geometry();
+    s.Colour = colour;
+    return s;
+}
+
+// The marker lines are filled with their palette's window colour.
+WaveLineState WaveRoles::MarkerLine(int i) const {
+    Settle();
+    const QWidget* line = surfaces_.MarkerLine.at(static_cast<std::size_t>(i));
+    return LineState(line, line ? platform::BgrFromColor(line->palette().color(QPalette::Window)) : 0);
+}
+
+// The zero line is drawn dashed in the zero-line colour by a style sheet.
+WaveLineState WaveRoles::ZeroLine() const {
+    Settle();
+    return LineState(surfaces_.ZeroLine, ws_.Colors.ZeroLineColor);
 }
 
 }  // namespace view

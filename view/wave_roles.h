@@ -1,18 +1,26 @@
 // What the subsystems that draw from the trace view may do with its
 // pictures, beside the questions of TraceGeometry: the picture and print
 // output composes on the view's copy picture, the floating windows draw the
-// overview and difference pictures and move the view. The trace view owns
-// one WaveRoles over its own drawing state and hands out these roles; a
-// test builds one over a bare WaveView.
+// overview and difference pictures and move the view, the fibre-end view
+// has its marks drawn over the view, and the window's pictures read the
+// bars, the marker strip and the lines as shown. The trace view owns one
+// WaveRoles over its own drawing state and hands out these roles; a test
+// builds one over a bare WaveView.
 #pragma once
 
 #include <QColor>
+#include <QRect>
+#include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "view/trace_geometry.h"
 #include "view/wave_view.h"
+
+class QWidget;
 
 namespace model {
 class Workspace;
@@ -72,13 +80,109 @@ protected:
     ~WaveWindows() = default;
 };
 
-// Both roles over one drawing state: the view's, with the follow-up of a
+// Where the fibre-end marks are planned: the waveform's size (the distance
+// bar taken as wide) and the marker strip's width, in pixels.
+struct FiberEndRoom {
+    WaveGeometry Wave;
+    int StripWidth = 0;
+};
+
+// The fibre-end marks as the view draws them, in waveform pixels: the
+// marker lines placed (from X, Top down to the waveform's foot, in a colour
+// 0x00BBGGRR) or only shown or hidden, in the order given; the glyphs on the
+// waveform; the numbers on the marker strip.
+struct FiberEndDrawing {
+    struct Line {
+        int Index = 0;  // marker line 0 .. 5
+        bool Shown = false;
+        bool Placed = false;  // otherwise it stays where it stood
+        int X = 0;
+        int Top = 0;
+        std::uint32_t Colour = 0;
+    };
+    struct Glyph {
+        int X = 0;
+        int Y = 0;
+        bool Star = false;  // the star, or the bold X
+    };
+    struct Number {
+        int X = 0;
+        QString Text;
+        std::uint32_t Colour = 0;
+    };
+    std::vector<Line> Lines;
+    std::vector<Glyph> Glyphs;
+    std::vector<Number> Numbers;
+};
+
+// The fibre-end view over the trace view: in the fibre-end mode its marks
+// stand in the overlay's place (the view's overlay refresh asks for them),
+// and it changes which traces are shown. Each routine draws at once, as the
+// view's own overlay refresh does.
+class FiberEndCanvas {
+public:
+    virtual const TraceGeometry& Geometry() const = 0;
+    // The view at Full View, its trace layer drawn again.
+    virtual void ShowFullView() = 0;
+    // The trace layer drawn again (a member was made valid or invalid).
+    virtual void RedrawTraceLayer() = 0;
+    // The back buffer onto the waveform and the marker strip emptied, then
+    // the marks `plan` gives for the room they have, in the event-mark
+    // colour for the glyphs and the strip control's font for the numbers.
+    virtual void DrawFiberEndMarks(const std::function<FiberEndDrawing(const FiberEndRoom&)>& plan) = 0;
+
+protected:
+    ~FiberEndCanvas() = default;
+};
+
+// The view's parts beside its drawing state that the roles draw on or
+// read: the pictures of the position bars and the marker strip, the
+// waveform control with the lines over it and the marker strip's control.
+// A test's bare view leaves them out; a part left out is skipped.
+struct WaveSurfaces {
+    Picture* HBarPic = nullptr;
+    Picture* VBarPic = nullptr;
+    Picture* StripPic = nullptr;
+    QWidget* Wave = nullptr;
+    QWidget* Strip = nullptr;
+    std::array<QWidget*, 6> MarkerLine{};
+    QWidget* ZeroLine = nullptr;
+};
+
+// A line control over the waveform as shown: whether it is, its place in
+// waveform pixels and its colour (0x00BBGGRR).
+struct WaveLineState {
+    bool Visible = false;
+    QRect Geometry;
+    std::uint32_t Colour = 0;
+};
+
+// What the window's pictures and its mouse read of the view as shown. The
+// lines are read after the view's redraw of what was marked; the bar and
+// strip pictures are handed out as they are, to be read by the output once
+// its own drawing (which runs that redraw) is done. Null for a part the
+// view leaves out.
+class ShownView {
+public:
+    enum class Bar { Distance, Level, Strip };
+    virtual const Picture* BarPicture(Bar bar) const = 0;
+    // Marker line 0 .. 5 (the line of marker 0 is the cursor's).
+    virtual WaveLineState MarkerLine(int i) const = 0;
+    // The dashed zero line, in the zero-line colour.
+    virtual WaveLineState ZeroLine() const = 0;
+
+protected:
+    ~ShownView() = default;
+};
+
+// The roles over one drawing state: the view's, with the follow-up of a
 // move (its redraw marked) and its redraw of what it marked stale (run
-// before each routine), or a test's.
-class WaveRoles final : public CopyCanvas, public WaveWindows {
+// before each routine but the fibre-end view's and BarPicture), or a
+// test's.
+class WaveRoles final : public CopyCanvas, public WaveWindows, public FiberEndCanvas, public ShownView {
 public:
     WaveRoles(model::Workspace& ws, WaveView& v, const TraceGeometry& geometry, std::function<void()> moved = {},
-              std::function<void()> settle = {}, std::function<void()> copyOverlay = {});
+              std::function<void()> settle = {}, std::function<void()> copyOverlay = {}, WaveSurfaces surfaces = {});
 
     Picture& CopyPicture() override {
         Settle();
@@ -105,11 +209,20 @@ public:
     void DrawDifference(std::int32_t top, std::int32_t span) override;
     bool MoveView(const std::function<bool(ViewScales&)>& change) override;
 
+    void ShowFullView() override;
+    void RedrawTraceLayer() override;
+    void DrawFiberEndMarks(const std::function<FiberEndDrawing(const FiberEndRoom&)>& plan) override;
+
+    const Picture* BarPicture(Bar bar) const override;
+    WaveLineState MarkerLine(int i) const override;
+    WaveLineState ZeroLine() const override;
+
 private:
     void FiberEndSymbols();
-    void Settle() {
+    void Settle() const {
         if (settle_) settle_();
     }
+    WaveLineState LineState(const QWidget* line, std::uint32_t colour) const;
 
     model::Workspace& ws_;
     WaveView& v_;
@@ -117,6 +230,7 @@ private:
     std::function<void()> moved_;
     std::function<void()> settle_;
     std::function<void()> copyOverlay_;
+    WaveSurfaces surfaces_;
 };
 
 }  // namespace view

@@ -1,10 +1,14 @@
 // The dispersion sample in the assembled program: its fibre-end view opens
 // with the members in sight although the view stored with it shows none of
-// them, and the graph view drawn after the trace view leaves no piece of the
-// trace picture beside its graph.
+// them, its actions draw the trace layer no more often than listed, and the
+// graph view drawn after the trace view leaves no piece of the trace picture
+// beside its graph.
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
 #include <cstdlib>
+#include <functional>
 
 #include "app/tests/program_fixture.h"
 #include "dispersion/core/fiber_end_rules.h"
@@ -13,6 +17,8 @@
 #include "testsupport/trace_view_probe.h"
 
 namespace {
+
+using testing_app::ProgramTest;
 
 // Colours the same but for the rounding of a composed picture.
 bool Near(QRgb a, QRgb b) {
@@ -30,6 +36,38 @@ protected:
 TEST_F(DispersionViewsTest, TheSampleOpensWithItsFourFibresInView) {
     const view::ScaleStateBlock& s = form->Context().Trace->ScaleState();
     for (int slot = 0; slot < dispersion::kSetMembers; ++slot) EXPECT_TRUE(view::ViewShowsTrace(*ws, s, slot)) << slot;
+}
+
+// The fibre-end view draws its marks through the trace view and redraws its
+// trace layer only where the traces shown change.
+TEST_F(ProgramTest, FiberEndActionsDrawTheTraceLayerNoMoreOftenThanListed) {
+    view::TraceView& trace = *form->Context().Trace;
+    const auto draws = [&trace] { return view::Probe(trace).View().TraceLayerDraws; };
+    const auto click = [this](const QString& name) { form->findChild<QAbstractButton*>(name)->click(); };
+    struct Action {
+        const char* name;
+        std::function<void()> act;
+        int least;
+        int most;
+    };
+    const Action actions[] = {
+        {"open the set (its stored view shows no member)", [&] { Open("ql__dispersion.cdm", 0); }, 1, 2},
+        {"zoom in", [&] { trace.ScaleFrame().CmdHin->click(); }, 1, 1},
+        {"full view", [&] { trace.ScaleFrame().CmdFullView->click(); }, 1, 1},
+        {"a member made invalid", [&] { click(QStringLiteral("ChkInvalid(1)")); }, 1, 1},
+        {"the member made valid again", [&] { click(QStringLiteral("ChkInvalid(1)")); }, 1, 1},
+        {"the fibre end stepped", [&] { form->Bars().FiberEndMarkerUp(0); }, 0, 0},
+        {"another member chosen", [&] { click(QStringLiteral("OptWaveLength(2)")); }, 1, 1},
+    };
+    for (const Action& a : actions) {
+        const int before = draws();
+        a.act();
+        QCoreApplication::processEvents();
+        const int drawn = draws() - before;
+        EXPECT_GE(drawn, a.least) << a.name;
+        EXPECT_LE(drawn, a.most) << a.name;
+    }
+    EXPECT_EQ(ws->SelState.DispMode[1], 1);
 }
 
 TEST_F(DispersionViewsTest, TheGraphViewLeavesNoPieceOfTheTracePicture) {

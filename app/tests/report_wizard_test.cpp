@@ -1,9 +1,11 @@
 // The report wizard of the assembled program: opening it loads the report
-// settings from the settings file through the report link.
+// settings from the settings file through the report link; its graphs leave
+// the window's view as it was.
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
@@ -15,12 +17,14 @@
 #include "app/tests/program_fixture.h"
 #include "app/tests/report_pages.h"
 #include "model/text_fields.h"
+#include "platform/strings.h"
 #include "platform/widgets/msg_box.h"
 #include "report/report_wizard.h"
 #include "reportrun/report_progress_window.h"
 #include "reportrun/report_run_wizard.h"
 #include "testsupport/fiber_files.h"
 #include "testsupport/recording_wizard_dialogs.h"
+#include "testsupport/trace_view_probe.h"
 #include "ui/modal_dialog.h"
 
 namespace {
@@ -133,6 +137,30 @@ TEST_F(ProgramTest, ExecuteThatStopsShowsTheOutputPageAgainAndAChoiceStartsTheJo
     EXPECT_EQ(parts->Report->WizardPage(), 4);
     EXPECT_FALSE(wizard.OutputPage);
     EXPECT_TRUE(form->isEnabled());
+}
+
+// A report graph starts from a copy of the window's view scales: a scale no
+// step holds is told by the window's scale error message, and the window's
+// view (its scales, its current record, its trace layer) stays as it was.
+TEST_F(ProgramTest, AReportGraphWorksOnACopyOfTheWindowsViewScales) {
+    OpenSample();
+    view::TraceView& trace = *form->Context().Trace;
+    trace.ScaleFrame().CmdHin->click();  // the window's view apart from the one stored with the trace
+    QCoreApplication::processEvents();
+    const view::ScaleStateBlock scale = trace.ScaleState();
+    const QByteArray cur(reinterpret_cast<const char*>(&ws->CurWaveRec()), sizeof(model::TraceRecord));
+    const int drawn = view::Probe(trace).View().TraceLayerDraws;
+    ws->WaveRec(0).VScale = 2000000000;  // coarser than every step
+    platform::MsgBoxScript boxes;
+    QTemporaryDir work;
+    reportrun::ReportGraphs& graphs = static_cast<reportrun::ReportRunWizard&>(*parts->Report).Graphs;
+    EXPECT_EQ(graphs.MakeReportWaveMetaFile(work.path(), 1, false, 1, 1), -1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, platform::LoadResString(ws->LangOffset + 8003));
+    EXPECT_EQ(trace.ScaleState(), scale);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&ws->CurWaveRec()), sizeof(model::TraceRecord)), cur);
+    EXPECT_EQ(view::Probe(trace).View().TraceLayerDraws, drawn);
 }
 
 // As a user would: files chosen, the reference file deleted, Execute. The

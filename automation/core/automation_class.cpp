@@ -61,8 +61,8 @@ bool ClientTextOk(const QString& text) {
 }
 
 AutomationClass::AutomationClass(model::Workspace& ws, mainwindow::AutomationHost& window, report::ReportState& st,
-                                 reportrun::ReportJob& job, view::ViewScales& scales, WaveGraph& graph)
-    : ws_(ws), window_(window), st_(st), job_(job), scales_(scales), graph_(graph) {}
+                                 reportrun::ReportJob& job, WaveGraph& graph)
+    : ws_(ws), window_(window), st_(st), job_(job), graph_(graph) {}
 
 AutomationClass::~AutomationClass() = default;
 
@@ -362,7 +362,7 @@ std::int16_t AutomationClass::GetWaveFile(const QString& path) {
     if (!target.dir().exists()) return 1;
     const std::int16_t a = wave_;
     const auto b = static_cast<std::int16_t>(a + 4);
-    view::ViewStateKeeper keep(ws_, scales_, true);
+    view::ViewStateKeeper keep(ws_, true);
     ws_.SelState.WaveNoA = a;
     ws_.SelState.WaveNoB = b;
     model::CopyWaveInfo(ws_.CurWaveRec(), ws_.WaveRec(a));
@@ -376,7 +376,6 @@ std::int16_t AutomationClass::GetWaveFile(const QString& path) {
     WaveCaption lines;
     WaveNames names;
     graph_.Caption(a, lines, names);
-    view::InitScale(ws_, scales_);
     ws_.WaveRec(a).DispOn = 1;
     ws_.WaveRec(b).DispOn = 1;
     return graph_.Write(path, a, b, lines, names);

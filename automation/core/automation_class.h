@@ -28,9 +28,6 @@ class ReportState;
 namespace reportrun {
 class ReportJob;
 }
-namespace view {
-struct ViewScales;
-}
 
 namespace automation {
 
@@ -132,8 +129,10 @@ using WaveNames = std::array<QString, 2>;
 inline constexpr std::int16_t kWaveFileNotSvg = 2;
 
 // The report graph's parts the class uses for GetWaveFile: the caption
-// lines of a pair and the picture file of the pair, with GetWaveFile's
-// result: 0 written, 1 not written, kWaveFileNotSvg for another extension.
+// lines of a pair and the picture file of the pair, drawn at the view the
+// current record gives (on a copy of the window's view scales), with
+// GetWaveFile's result: 0 written, 1 not written, kWaveFileNotSvg for
+// another extension.
 class WaveGraph {
 public:
     virtual ~WaveGraph() = default;
@@ -145,7 +144,7 @@ public:
 class AutomationClass : public mainwindow::MenuHold {
 public:
     AutomationClass(model::Workspace& ws, mainwindow::AutomationHost& window, report::ReportState& st,
-                    reportrun::ReportJob& job, view::ViewScales& scales, WaveGraph& graph);
+                    reportrun::ReportJob& job, WaveGraph& graph);
     ~AutomationClass() override;
     AutomationClass(const AutomationClass&) = delete;
     AutomationClass& operator=(const AutomationClass&) = delete;
@@ -210,7 +209,6 @@ private:
     mainwindow::AutomationHost& window_;
     report::ReportState& st_;
     reportrun::ReportJob& job_;
-    view::ViewScales& scales_;
     WaveGraph& graph_;
     bool created_ = false;
     bool releasing_ = false;

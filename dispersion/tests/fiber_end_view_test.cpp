@@ -1,7 +1,8 @@
 // The fibre-end view of a four-member set driven through the dispersion link:
-// the member panel, the fibre-end markers over a waveform view of our own,
-// the row choice, the invalid boxes and the file name labels, with a
-// recording stand-ins in place of the main window.
+// the member panel, the fibre-end markers over a waveform view of our own
+// (drawn through the view's roles over it), the row choice, the invalid
+// boxes and the file name labels, with a recording stand-ins in place of the
+// main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "platform/widgets/colors.h"
 #include "platform/widgets/msg_box.h"
 #include "dispersion/tests/panel_window.h"
+#include "testsupport/bare_trace_roles.h"
 #include "testsupport/qt_app.h"
 #include "view/core/view_scale.h"
 #include "view/wave_view.h"
@@ -102,12 +105,13 @@ protected:
             lines[static_cast<std::size_t>(i)] = new QFrame(wave);
             lines[static_cast<std::size_t>(i)]->hide();
         }
-        roles.Host.Overlay.View = &waveView;
-        roles.Host.Overlay.PosMarkerPic = &stripPic;
-        roles.Host.Overlay.Wave = wave;
-        roles.Host.Overlay.PosMarker = strip;
-        for (int i = 0; i < 6; ++i)
-            roles.Host.Overlay.MarkerLine[static_cast<std::size_t>(i)] = lines[static_cast<std::size_t>(i)];
+        view::WaveSurfaces surfaces;
+        surfaces.StripPic = &stripPic;
+        surfaces.Wave = wave;
+        surfaces.Strip = strip;
+        std::copy(lines.begin(), lines.end(), surfaces.MarkerLine.begin());
+        viewRoles = std::make_unique<testsupport::BareTraceRoles>(ws, waveView, nullptr, surfaces);
+        roles.Host.Overlay.Canvas = &viewRoles->Roles;
         waveView.Wave2.BackColor = Qt::white;
         waveView.Wave2.Cls();
         stripPic.BackColor = Qt::white;
@@ -156,6 +160,7 @@ protected:
     QWidget* wave = nullptr;
     QWidget* strip = nullptr;
     std::array<QFrame*, 6> lines{};
+    std::unique_ptr<testsupport::BareTraceRoles> viewRoles;
     dispersion::DispersionPanels link{ws, roles.Ini, display, roles.Dialogs, roles.Layout, roles.Host, roles.Picture};
 };
 

@@ -26,9 +26,8 @@ public:
     virtual void OpenFromFileNameLabel(bool doubleClick) = 0;
     // The waveform picture's pointer: the up arrow.
     virtual void SetWavePointerUpArrow() = 0;
-    // What the fibre-end markers are drawn with: the waveform view (Wave, its
-    // back buffer, the scales), the marker strip's picture and control, the
-    // six marker lines over Wave and the cursor mode.
+    // What the fibre-end markers are drawn through: the trace view's
+    // fibre-end role, and the cursor mode.
     virtual FiberEndOverlay FiberEndOverlayParts() = 0;
     // The position of the window's cursor (the fibre end it follows).
     virtual void SetCursorPosition(std::int32_t position) = 0;

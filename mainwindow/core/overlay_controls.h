@@ -1,16 +1,12 @@
 // Parts of the main window that its roles hand out by value: a line
-// control's state and the controls the fibre-end markers are drawn with.
+// control's state and what the fibre-end markers are drawn through.
 #pragma once
 
 #include <QLine>
-#include <array>
 #include <cstdint>
 
-class QWidget;
-
 namespace view {
-struct Picture;
-struct WaveView;
+class FiberEndCanvas;
 }  // namespace view
 
 namespace mainwindow {
@@ -23,14 +19,10 @@ struct LineControlState {
     std::uint32_t Colour = 0;
 };
 
-// The parts of the trace view the fibre-end markers are drawn with, and the
+// The trace view's role the fibre-end markers are drawn through, and the
 // cursor mode they are planned by.
 struct FiberEndOverlay {
-    view::WaveView* View = nullptr;
-    view::Picture* PosMarkerPic = nullptr;
-    QWidget* Wave = nullptr;
-    QWidget* PosMarker = nullptr;
-    std::array<QWidget*, 6> MarkerLine{};
+    view::FiberEndCanvas* Canvas = nullptr;
     std::int16_t CursorMode = 0;
 };
 

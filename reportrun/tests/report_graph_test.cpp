@@ -420,7 +420,7 @@ struct ThrowingScaleErrors : view::ScaleErrorReport {
 
 class ReportGraphPlaceTest : public ReportGraphTest {
 protected:
-    ReportGraphPlaceTest() : graphs(*state, *page, settings) {
+    ReportGraphPlaceTest() : graphs(*state, *page, settings, [this] { return windowScales; }) {
         for (int s = 0; s < 8; ++s) {
             model::TraceRecord& r = ws->WaveRec(s);
             r.ViewStart = 0;
@@ -436,6 +436,8 @@ protected:
                 out << rec->Calls[i].Text;
         return out;
     }
+    // The window's view scales, which each graph starts from as a copy.
+    view::ViewScales windowScales;
     reportrun::ReportGraphs graphs;
 };
 
@@ -491,8 +493,7 @@ TEST_F(ReportGraphPlaceTest, CaptionNamesTheScaleTheGraphIsDrawnWith) {
     r.HScale = 7000;                                      // nearer to 5000 than to 10000
     r.VScale = 4000;                                      // drawn at 5 dB/div
     CountedScaleErrors scaleErrors;
-    graphs.Scales->ScaleErrors = &scaleErrors;
-    graphs.Scales->ScaleState.DotDist = 12.5;
+    windowScales.ScaleErrors = &scaleErrors;
     ws->CurWaveRec().HScale = 123;
     r.DispOn = 0;
 
@@ -501,7 +502,6 @@ TEST_F(ReportGraphPlaceTest, CaptionNamesTheScaleTheGraphIsDrawnWith) {
     r.VScale = 20000;  // no step holds it: the fit keeps the stored scale, silently here
     EXPECT_EQ(graphs.FormatWaveVScaleText(0), QStringLiteral("20.00dB/div"));
     EXPECT_EQ(scaleErrors.Count, 0);
-    EXPECT_EQ(graphs.Scales->ScaleState.DotDist, 12.5);
     EXPECT_EQ(ws->CurWaveRec().HScale, 123);
     EXPECT_EQ(r.DispOn, 0);
     EXPECT_EQ(r.HScale, 7000);
@@ -598,11 +598,8 @@ TEST_F(ReportGraphPlaceTest, APairReadFromFilesShowsItsFarEnd) {
 TEST_F(ReportGraphPlaceTest, ViewStateIsPutBackAfterEachGraphAlsoWhenItFails) {
     ws->SelState.CurWave = {1000, 0};
     ws->CurWaveRec().ViewStart = 4321;
-    graphs.Scales->ScaleState.DispLeft = 77;
-    const view::ScaleStateBlock scaleBefore = graphs.Scales->ScaleState;
     const model::TraceRecord recBefore = ws->CurWaveRec();
     auto same = [&] {
-        EXPECT_EQ(graphs.Scales->ScaleState, scaleBefore);
         EXPECT_EQ(std::memcmp(&ws->CurWaveRec(), &recBefore, sizeof recBefore), 0);
         EXPECT_EQ(ws->SelState.CurWave[0], 1000);
     };
@@ -613,7 +610,7 @@ TEST_F(ReportGraphPlaceTest, ViewStateIsPutBackAfterEachGraphAlsoWhenItFails) {
     // A stored V scale coarser than every step: the scale error throws.
     ws->WaveRec(1).VScale = 2000000000;
     ThrowingScaleErrors throwing;
-    graphs.Scales->ScaleErrors = &throwing;
+    windowScales.ScaleErrors = &throwing;
     EXPECT_THROW(graphs.PrintReportWave(2, true, 0, 1), std::runtime_error);
     same();
 }

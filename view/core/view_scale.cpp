@@ -46,11 +46,8 @@ SavedScaleKey SaveGroupOf(std::int16_t mode) {
     return ScaleGroupGeneral;
 }
 
-ViewStateKeeper::ViewStateKeeper(Workspace& ws, ViewScales& scales, bool keepPairSlots)
+ViewStateKeeper::ViewStateKeeper(Workspace& ws, bool keepPairSlots)
     : ws_(ws),
-      scales_(scales),
-      scale_(scales.ScaleState),
-      scaleCount_(scales.DistScaleCount),
       rec_(ws.CurWaveRec()),
       cur_(ws.SelState.CurWave),
       keepPair_(keepPairSlots),
@@ -64,8 +61,6 @@ ViewStateKeeper::~ViewStateKeeper() {
         ws_.SelState.WaveNoB = b_;
     }
     ws_.CurWaveRec() = rec_;
-    scales_.ScaleState = scale_;
-    scales_.DistScaleCount = scaleCount_;
 }
 
 void InitScale(Workspace& ws, ViewScales& vs) {

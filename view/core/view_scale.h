@@ -96,21 +96,19 @@ struct ViewScales {
     ScaleErrorReport* ScaleErrors = nullptr;
 };
 
-// Keeps the window's view while a picture is drawn from another trace: the
-// scale state with its table's length, the current record and the current
-// slot (and, when asked, the pair's slots) are put back on every way out.
+// Keeps the window's view while a picture is drawn from another trace at a
+// copy of the window's scales: the current record (with the view stored in
+// it) and the current slot (and, when asked, the pair's slots) are put back
+// on every way out.
 class ViewStateKeeper {
 public:
-    ViewStateKeeper(model::Workspace& ws, ViewScales& scales, bool keepPairSlots = false);
+    explicit ViewStateKeeper(model::Workspace& ws, bool keepPairSlots = false);
     ~ViewStateKeeper();
     ViewStateKeeper(const ViewStateKeeper&) = delete;
     ViewStateKeeper& operator=(const ViewStateKeeper&) = delete;
 
 private:
     model::Workspace& ws_;
-    ViewScales& scales_;
-    ScaleStateBlock scale_;
-    std::int16_t scaleCount_;
     model::TraceRecord rec_;
     std::array<std::int16_t, 2> cur_;
     bool keepPair_;

@@ -184,6 +184,47 @@ TEST_F(TraceViewTest, MarksGatherIntoOneRedraw) {
     EXPECT_EQ(overlays(), 3);
 }
 
+// The fibre-end view's marks are drawn by the view on its own lines and
+// strip, in the room it gives; the window's pictures read the bars' pictures
+// and the lines as shown, what was marked stale drawn first.
+TEST_F(TraceViewTest, FiberEndMarksAreDrawnByTheViewAndReadAsShown) {
+    Cur().EndPos = 100000;
+    ws->SelState.WaveCount = 1;
+    ws->Colors.ZeroLineColor = 0x00FF00;
+    tv.InitScale();
+    const view::TraceViewProbe probe = view::Probe(tv);
+    const view::ShownView& shown = tv.Shown();
+    EXPECT_EQ(shown.BarPicture(view::ShownView::Bar::Distance), &probe.Overlay().HBarPic);
+    EXPECT_EQ(shown.BarPicture(view::ShownView::Bar::Level), &probe.Overlay().VBarPic);
+    EXPECT_EQ(shown.BarPicture(view::ShownView::Bar::Strip), &probe.Overlay().PosMarkerPic);
+    EXPECT_EQ(shown.ZeroLine().Colour, 0x00FF00u);
+
+    view::FiberEndRoom room;
+    tv.FiberEnd().DrawFiberEndMarks([&](const view::FiberEndRoom& r) {
+        room = r;
+        view::FiberEndDrawing d;
+        d.Lines.push_back({2, true, true, 40, 30, 0x0000FF});
+        d.Lines.push_back({3, false, false});
+        d.Numbers.push_back({36, QStringLiteral("3"), 0x000000});
+        return d;
+    });
+    EXPECT_EQ(room.Wave.WaveWidth, probe.Wave()->width());
+    EXPECT_EQ(room.Wave.WaveHeight, probe.Wave()->height());
+    EXPECT_EQ(room.StripWidth, probe.PosMarker()->width());
+    const view::WaveLineState line = shown.MarkerLine(2);
+    EXPECT_TRUE(line.Visible);
+    EXPECT_EQ(line.Geometry, QRect(40, 30, 1, room.Wave.WaveHeight - 30 + 1));
+    EXPECT_EQ(line.Colour, 0x0000FFu);
+    EXPECT_FALSE(shown.MarkerLine(3).Visible);
+
+    // The trace layer drawn anew empties the waveform of its lines.
+    tv.MarkStale(view::Stale::Traces);
+    EXPECT_FALSE(shown.MarkerLine(2).Visible);
+    const int drawn = probe.View().TraceLayerDraws;
+    tv.FiberEnd().RedrawTraceLayer();
+    EXPECT_EQ(probe.View().TraceLayerDraws, drawn + 1);
+}
+
 // The event table of a new analysis: the list made anew, the markers on the
 // current event and the whole trace in view.
 TEST_F(TraceViewTest, ShowEventTableRemakesTheListPlacesTheMarkersAndShowsTheWholeTrace) {

@@ -24,7 +24,6 @@
 #include "print/core/print_engine.h"
 #include "report/core/report_state.h"
 #include "reportrun/core/report_job.h"
-#include "view/core/view_scale.h"
 
 namespace {
 
@@ -104,10 +103,9 @@ protected:
     reportrun::ReportJob job{ws, st, engine, printed, jobWindow};
     QStringList calls;
     QuestionWindow window{calls};
-    view::ViewScales scales;
     std::shared_ptr<mainwindow::RecordingAutomationEvents> events =
         std::make_shared<mainwindow::RecordingAutomationEvents>();
-    automation::AutomationClass cls{ws, window, st, job, scales, *this};
+    automation::AutomationClass cls{ws, window, st, job, *this};
     QStringList written;
     bool writeOk = true;
     int seenCurWave = -1;
@@ -328,7 +326,6 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     ws.Units.DistUnit = 2;
     model::SetUnitFormat(ws);
     ws.SelState.CurWave[0] = 0;
-    scales.ScaleState.DispLeft = 1234;
     const model::TraceRecord curBefore = ws.CurWaveRec();
     const auto* reg0 = tracestore::Registered(0);
     ASSERT_NE(reg0, nullptr);
@@ -405,7 +402,6 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     // The graph sees the pair's view; the window's view comes back, also
     // when nothing could be written.
     const model::TraceRecord curDuring = ws.CurWaveRec();
-    const auto scaleDuring = scales.ScaleState;
     EXPECT_EQ(cls.GetWaveFile(dir.filePath(QStringLiteral("graph.svg"))), 0);
     EXPECT_EQ(written, QStringList{QStringLiteral("graph.svg:0,4:caption 0")});
     EXPECT_EQ(seenCurWave, 0);
@@ -415,7 +411,6 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(cls.GetWaveFile(dir.filePath(QStringLiteral("missing/graph.svg"))), 1);
     EXPECT_EQ(written.size(), 2);
     EXPECT_EQ(std::memcmp(&curDuring, &ws.CurWaveRec(), sizeof curDuring), 0);
-    EXPECT_TRUE(scaleDuring == scales.ScaleState);
 
     ASSERT_EQ(cls.BothEndMeasureEnd(), 0);
     EXPECT_TRUE(window.FormEnabled);
@@ -424,7 +419,6 @@ TEST_F(AutomationClassTest, SequenceOnThePairGivesTheReportFiguresAndPutsEveryth
     EXPECT_EQ(model::ByteToStr(ws.WaveRec(0).FileName), QStringLiteral("user.sor"));
     EXPECT_EQ(ws.SelState.CurWave[0], 0);
     EXPECT_EQ(std::memcmp(&curBefore, &ws.CurWaveRec(), sizeof curBefore), 0);
-    EXPECT_EQ(scales.ScaleState.DispLeft, 1234);
     ASSERT_NE(tracestore::Registered(0), nullptr);
     EXPECT_EQ(tracestore::Registered(0)->Rec, rec0);
     EXPECT_EQ(cls.BothEndMeasureEnd(), 1);

@@ -274,20 +274,24 @@ TEST_F(ViewScaleTest, FullViewByMode) {
     ExpectConsistent();
 }
 
-// A picture drawn from another trace (a report graph) leaves the window's
-// view as it was: after one from a shorter trace, the window's Full View
-// still searches the whole of its own table.
-TEST_F(ViewScaleTest, KeeperLeavesTheWindowsTableAsItWas) {
+// A picture drawn from another trace (a report graph) works on a copy of the
+// window's scales and leaves the window's view as it was: after one from a
+// shorter trace, the window's Full View still searches the whole of its own
+// table.
+TEST_F(ViewScaleTest, KeeperLeavesTheWindowsViewAsItWas) {
     SetTrace(40000000, 0, 24000, 10);
     MakeScaleTable(*ws, vs);  // 4000000 .. 100, the window's own
-    const ViewScales window = vs;
+    const model::TraceRecord before = Cur();
     {
-        ViewStateKeeper keep(*ws, vs);
+        ViewStateKeeper keep(*ws);
+        ViewScales graph = vs;
         Cur().AcqRange = 100000;
-        MakeScaleTable(*ws, vs);  // 10000 .. 100
-        FullView(*ws, vs);
+        MakeScaleTable(*ws, graph);  // 10000 .. 100
+        FullView(*ws, graph);
     }
-    EXPECT_EQ(vs.DistScaleCount, window.DistScaleCount);
+    EXPECT_EQ(Cur().AcqRange, before.AcqRange);
+    EXPECT_EQ(Cur().HScale, before.HScale);
+    EXPECT_EQ(Cur().ViewStart, before.ViewStart);
     ws->SelState.DispMode[0] = 2;  // multi-fibre: Full View keeps the table
     FullView(*ws, vs);
     EXPECT_EQ(s.DistScaleMax, 15);
