@@ -73,6 +73,7 @@ constexpr int kTailGapPoints = 2;           // a gap shorter than this behind a 
 constexpr double kTailSigmas = 3.0;         // a tail stands this many point deviations over the backscatter,
 constexpr double kTailMinClear = 20.0;      // and 0.02 dB at least
 constexpr double kSettleShareOfLoss = 0.5;  // a settling gainer is less than half the loss it follows
+constexpr double kCloseStepPulses = 1.0;    // steps with less fibre than a pulse between them are one fall
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
@@ -477,6 +478,33 @@ std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
     return joined;
 }
 
+// Two steps of the same sign with less than a pulse of fibre between them
+// are one fall to the instrument: where either stays below the thresholds
+// alone, it joins the other, which keeps its whole fall (a higher threshold
+// only drops events, it never cuts a kept event's loss), and the two are
+// judged together. Returns how many were joined.
+std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
+    const double gapMax = kCloseStepPulses * s.t.PulsePoints();
+    const int floorStart = s.FloorStart();
+    std::size_t joined = 0;
+    for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
+        Event& e = ev[i];
+        const Event& nx = ev[i + 1];
+        if (e.peakOk || nx.peakOk || !e.lossOk || !nx.lossOk || (e.loss > 0) != (nx.loss > 0) ||
+            nx.end >= floorStart - 1 || nx.start - e.end - 1 >= gapMax)
+            continue;
+        const Verdict ve = Judge(s.t, e, s.thr), vn = Judge(s.t, nx, s.thr);
+        if (ve == Verdict::Drop || vn == Verdict::Drop || (ve == Verdict::Report && vn == Verdict::Report)) continue;
+        e.end = std::max(e.end, nx.end);
+        e.rises += nx.rises;
+        ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        MeasureOne(s.t, ev, i, e.end + 1 < s.fibreClearEnd ? s.fibreClearEnd : floorStart);
+        ++joined;
+        --i;
+    }
+    return joined;
+}
+
 // Judges every candidate: a report flag for those that reach the
 // thresholds; noise is dropped, and a part of a split stretch that does not
 // stand on its own goes back to its neighbour from the same stretch.
@@ -548,6 +576,7 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
         // A joined gainer changes only its loss's right range, measured
         // again at once: no other round for it.
         before -= JoinSettlingGainers(s, ev);
+        before -= JoinCloseSteps(s, ev);
         DropNoise(s, ev);
         if (ev.size() == before) break;
     }

@@ -619,13 +619,30 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
     // two pulses of clean fibre (the end's connector) starts the end; the
     // front panel's reflection at the trace's start is no such connector.
     if (endAt > 0 && !AtFrontPanel(s.t, merged[static_cast<std::size_t>(endAt) - 1])) {
-        const Trace& t = s.t;
+        Trace& t = s.t;
         Event& p = merged[static_cast<std::size_t>(endAt) - 1];
-        const Event& e = merged[static_cast<std::size_t>(endAt)];
+        Event& e = merged[static_cast<std::size_t>(endAt)];
         if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= s.thr.splice) &&
             e.start - p.end - 1 <
                 std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints()))) &&
             !IsEcho(s, merged, static_cast<std::size_t>(endAt) - 1)) {
+            // The two stretches may reach into the fibre between them (the
+            // detector's window past the reflection, noise before the
+            // fall): two pulses of fibre from a pulse and a half past the
+            // reflection's peak keep the end apart, and it starts where
+            // the trace leaves that fibre's line.
+            const int pulse = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+            const int fa = p.peak + kPastPeakHalfPulses * pulse / 2, fb = fa + kConnectorPulses * pulse - 1;
+            if (p.peak >= 0 && fb < e.end && HoldsFibre(s, fa, fb, FibreFallAtWavelength(t))) {
+                const Line fibre = FitLine(t.Sums(), fa, fb);
+                const int hp = std::max(0, pulse / kPulsePerEndSmoothing);
+                const double low =
+                    std::max(kLeaveMinDb, kLeaveSigmas * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+                int k = fb + 1;
+                while (k < e.end && fibre.At(k) - MeanLevel(t.Sums(), s.n, k - hp, k + hp) <= low) ++k;
+                e.start = std::max(e.start, k);
+                return end;
+            }
             p.end = e.end;
             p.rises += e.rises;
             merged.erase(merged.begin() + endAt);

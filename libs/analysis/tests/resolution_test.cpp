@@ -318,6 +318,50 @@ TEST(Undershoot, SettlingAfterAStepIsNoGainer) {
         }
 }
 
+// Two splices a pulse and a half apart, the fibre between them shorter
+// than a pulse, one or both below the splice threshold (0.2 dB) alone: one
+// fall to the instrument, listed once with the loss of both, as a lower
+// threshold that keeps the larger whole lists it.
+TEST(CloseSteps, BelowThresholdPartJoinsItsNeighbour) {
+    struct Case {
+        double loss1, loss2;
+    } const cases[] = {{0.38, 0.14}, {0.10, 0.17}};
+    for (const Case& c : cases)
+        for (const Sampling& p : kSamplings) {
+            SCOPED_TRACE(testing::Message() << c.loss1 << " + " << c.loss2 << " dB, " << p.pulseNs << " ns");
+            SynthSpec s;
+            s.pulseNs = p.pulseNs;
+            s.pointStep = p.pointStep;
+            s.pointCount = 8000;
+            s.pulseShaped = true;
+            s.seed = 11;
+            const double length = KmOf((s.pointCount - 1) * s.pointStep);
+            const double x = 0.4 * length;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 0.8 * length;
+            s.noiseFloorDb = s.startLevelDb - s.attenDbPerKm * x - 20.0;
+            s.events = {{0.0, 0.0, -45.0}, {x, c.loss1, 0.0}, {x + 1.5 * PulseKm(s.pulseNs), c.loss2, 0.0}};
+            RegisteredTrace t(0);
+            tracestore::d_ini_commem();
+            t.Register();
+            t.Build(s);
+            testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
+            t.Rec().SpliceThreshold = 200;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            int found = 0;
+            for (int i = 1; i < r.EventCount; ++i) {
+                const model::EventEntry& e = r.Events[i];
+                if (e.EventType == analysis::kFiberEnd) continue;
+                ASSERT_LT(std::fabs(KmOf(e.Position[0]) - x), 2.0 * PulseKm(s.pulseNs))
+                    << "event at " << KmOf(e.Position[0]) << " km";
+                ++found;
+                EXPECT_NEAR(e.SpliceLoss / 1000.0, c.loss1 + c.loss2, 0.05);
+            }
+            EXPECT_EQ(found, 1);
+        }
+}
+
 }  // namespace
 
 namespace {
