@@ -423,14 +423,26 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     }
     // A fibre ending behind the front panel while the line over it still
     // falls faster than fibre can at the trace's wavelength lies wholly on
-    // the receiver's recovery from the panel: no recovery is fibre, so over
-    // the panel's dead zone before the line the fibre falls no faster than
-    // fibre can.
+    // the receiver's recovery from the panel: no recovery is fibre, so the
+    // whole section falls no faster than fibre can.
     const bool behindPanel = i == 0 || (!Valid(rec.Events[i - 1].SpliceLoss) && t.IndexOf(prevPos) < 1.0);
-    if (!std::isnan(slopeLoss) && behindPanel && cur.EventType == kFiberEnd && headStep == 0.0 &&
-        left.a > t.IndexOf(prevPos) && -left.slope > FibreFallAtWavelength(t))
-        slopeLoss =
-            -left.slope * (t.IndexOf(curPos) - left.a) + FibreFallAtWavelength(t) * (left.a - t.IndexOf(prevPos));
+    // Where every stretch of a few transitions from the line's start to
+    // the event falls faster than fibre, and none by a dB (a step), the
+    // stretch is the recovery all the way: no level drop is measured on it
+    // either.
+    const bool recovery = !std::isnan(slopeLoss) && behindPanel && cur.EventType == kFiberEnd && headStep == 0.0 &&
+                          left.a > t.IndexOf(prevPos) && -left.slope > FibreFallAtWavelength(t);
+    if (recovery) {
+        slopeLoss = FibreFallAtWavelength(t) * (t.IndexOf(curPos) - t.IndexOf(prevPos));
+        const int last = std::min(t.NearestIndex(curPos) - kEventClearPoints, n - 1);
+        bool falling = last - left.a + 1 >= 2 * minPoints;
+        for (int a = left.a; falling && a + 2 * minPoints - 1 <= last; a += minPoints) {
+            const double d = MeanLevel(t.Sums(), n, a, a + minPoints - 1) -
+                             MeanLevel(t.Sums(), n, a + minPoints, a + 2 * minPoints - 1);
+            falling = d > FibreFallAtWavelength(t) * minPoints && d < kDb;
+        }
+        if (falling) return model::RoundToInt32(slopeLoss);
+    }
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or
