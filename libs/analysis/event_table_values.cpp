@@ -651,7 +651,17 @@ void ComputeTotals(Trace& t) {
         const double from = k >= 0 ? rec.Events[k].Position[0] : startPos;
         if (k + 1 < count) {
             const model::EventEntry& nx = rec.Events[k + 1];
-            if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
+            // The section's share before the zero offset: the fibre's fall
+            // there where the trace gives a line over it (an event the
+            // table does not list past the zero stays in the total), else
+            // its loss spread evenly.
+            const int a = k >= 0 ? t.NearestIndex(rec.Events[k].Position[kMarkX3]) : FrontPanelEnd(t) + 1;
+            const int b = t.NearestIndex(eventsFrom);
+            const int minPoints = std::max(kSectionTransitions * t.TransitionPoints(), kMinSectionPoints);
+            const Line l = t.HasPoints() && a >= 0 && b - a + 1 >= minPoints ? FitLine(t.Sums(), a, b) : Line{};
+            if (l.ok && Valid(nx.SectionLoss) && l.slope <= 0)
+                before += std::min(static_cast<double>(nx.SectionLoss), -l.slope / t.Spacing() * (zero - from));
+            else if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
                 before += static_cast<double>(nx.SectionLoss) * std::min(1.0, (zero - from) / nx.SectionLength);
         } else {
             before += tailSlope * (zero - from);
