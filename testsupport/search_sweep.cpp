@@ -985,8 +985,9 @@ public:
     // step closes the launch's tail, level or still recovering, which only
     // ever flattens: the stretch ends before it). Where the receiver still
     // recovers from the panel up to `next`, the window whose trace falls
-    // slowest: the panel's top and recovery are no fibre.
-    std::pair<int, int> FirstFibre(int start, int next, double perKm) const {
+    // slowest: the panel's top and recovery are no fibre (`recovering` is
+    // then set).
+    std::pair<int, int> FirstFibre(int start, int next, double perKm, bool* recovering = nullptr) const {
         const int w = std::max(4 * p_, 32);
         const double most = std::max(30.0, 1000.0 * w / perKm);
         int peak = start;
@@ -1008,6 +1009,7 @@ public:
                 flattest = i;
             }
         }
+        if (recovering) *recovering = true;
         if (flattest >= 0) return {flattest, std::min(next - p_, flattest + 2 * w - 1)};
         return {peak + 2 * p_, std::min(next - p_, peak + 2 * p_ + w)};
     }
@@ -1076,13 +1078,25 @@ double ReflectanceOfPeak(const model::TraceRecord& rec, double heightDb) {
 // fibre falls (1 dB/km: a receiver still recovering there falls faster,
 // and no recovery is fibre), less its level just before e (from a line
 // over up to 16 pulses, 64 points at least, on fibre past the launch),
-// each clear of the events at firstAfter and lastBefore.
-double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int e, int lastBefore) {
+// each clear of the events at firstAfter and lastBefore. With
+// recoveryToEnd, where the receiver recovers from the panel all the way
+// to the end (no event between), none of that stretch is fibre (the trace falls faster than fibre from the
+// flattest window on): the level just before firstAfter is carried back
+// at 1 dB/km.
+double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int e, int lastBefore,
+              bool recoveryToEnd = false) {
     const int p = tr.Pulse(), w = std::max(16 * p, 64);
     const double perKm = tr.PointsPerKm(ior);
-    const auto [a0, a1] = tr.FirstFibre(start, firstAfter, perKm);
-    const double slope = std::max(tr.Slope(a0, a1), -1000.0 / perKm);
-    const double a = tr.Fit(a0, a1, a0) - slope * (a0 - start);
+    bool recovering = false;
+    auto [a0, a1] = tr.FirstFibre(start, firstAfter, perKm, &recovering);
+    recovering = recovering && recoveryToEnd && firstAfter < tr.Count() && firstAfter >= e - p &&
+                 tr.Slope(a0, firstAfter - p) < -1000.0 / perKm;
+    if (recovering) {
+        a1 = firstAfter - p;
+        a0 = std::max(a0, a1 - std::max(4 * p, 32) + 1);
+    }
+    const double slope = recovering ? -1000.0 / perKm : std::max(tr.Slope(a0, a1), -1000.0 / perKm);
+    const double a = recovering ? tr.Fit(a0, a1, a1) - slope * (a1 - start) : tr.Fit(a0, a1, a0) - slope * (a0 - start);
     const int b1 = e - p;
     const double b = tr.Fit(std::max({lastBefore + 2 * p, b1 - w, a0}), b1, e);
     return (a - b) / 1000.0;
@@ -1279,7 +1293,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
                 if (q > start + p && q < firstAfter) firstAfter = q;
                 if (q < e - p && q > lastBefore) lastBefore = q;
             }
-        want = FallTo(tr, ior, start, firstAfter, e, lastBefore);
+        want = FallTo(tr, ior, start, firstAfter, e, lastBefore, true);
     }
     if (!std::isnan(want) && want > 0.05) {
         const double tol = std::max(kRealTotalTolDb, kRealTotalTolPart * want);

@@ -423,14 +423,26 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     }
     // A fibre ending behind the front panel while the line over it still
     // falls faster than fibre can at the trace's wavelength lies wholly on
-    // the receiver's recovery from the panel: no recovery is fibre, so over
-    // the panel's dead zone before the line the fibre falls no faster than
-    // fibre can.
+    // the receiver's recovery from the panel: no recovery is fibre, so the
+    // whole section falls no faster than fibre can.
     const bool behindPanel = i == 0 || (!Valid(rec.Events[i - 1].SpliceLoss) && t.IndexOf(prevPos) < 1.0);
-    if (!std::isnan(slopeLoss) && behindPanel && cur.EventType == kFiberEnd && headStep == 0.0 &&
-        left.a > t.IndexOf(prevPos) && -left.slope > FibreFallAtWavelength(t))
-        slopeLoss =
-            -left.slope * (t.IndexOf(curPos) - left.a) + FibreFallAtWavelength(t) * (left.a - t.IndexOf(prevPos));
+    // Where every stretch of a few transitions from the line's start to
+    // the event falls faster than fibre, and none by a dB (a step), the
+    // stretch is the recovery all the way: no level drop is measured on it
+    // either.
+    const bool recovery = !std::isnan(slopeLoss) && behindPanel && cur.EventType == kFiberEnd && headStep == 0.0 &&
+                          left.a > t.IndexOf(prevPos) && -left.slope > FibreFallAtWavelength(t);
+    if (recovery) {
+        slopeLoss = FibreFallAtWavelength(t) * (t.IndexOf(curPos) - t.IndexOf(prevPos));
+        const int last = std::min(t.NearestIndex(curPos) - kEventClearPoints, n - 1);
+        bool falling = last - left.a + 1 >= 2 * minPoints;
+        for (int a = left.a; falling && a + 2 * minPoints - 1 <= last; a += minPoints) {
+            const double d = MeanLevel(t.Sums(), n, a, a + minPoints - 1) -
+                             MeanLevel(t.Sums(), n, a + minPoints, a + 2 * minPoints - 1);
+            falling = d > FibreFallAtWavelength(t) * minPoints && d < kDb;
+        }
+        if (falling) return model::RoundToInt32(slopeLoss);
+    }
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or
@@ -646,7 +658,17 @@ void ComputeTotals(Trace& t) {
         const double from = k >= 0 ? rec.Events[k].Position[0] : startPos;
         if (k + 1 < count) {
             const model::EventEntry& nx = rec.Events[k + 1];
-            if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
+            // The section's share before the zero offset: the fibre's fall
+            // there where the trace gives a line over it (an event the
+            // table does not list past the zero stays in the total), else
+            // its loss spread evenly.
+            const int a = k >= 0 ? t.NearestIndex(rec.Events[k].Position[kMarkX3]) : FrontPanelEnd(t) + 1;
+            const int b = t.NearestIndex(eventsFrom);
+            const int minPoints = std::max(kSectionTransitions * t.TransitionPoints(), kMinSectionPoints);
+            const Line l = t.HasPoints() && a >= 0 && b - a + 1 >= minPoints ? FitLine(t.Sums(), a, b) : Line{};
+            if (l.ok && Valid(nx.SectionLoss) && l.slope <= 0)
+                before += std::min(static_cast<double>(nx.SectionLoss), -l.slope / t.Spacing() * (zero - from));
+            else if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
                 before += static_cast<double>(nx.SectionLoss) * std::min(1.0, (zero - from) / nx.SectionLength);
         } else {
             before += tailSlope * (zero - from);
