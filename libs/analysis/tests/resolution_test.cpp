@@ -34,6 +34,16 @@ struct Sampling {
 
 const Sampling kSamplings[] = {{10, 12}, {100, 98}, {300, 245}, {2500, 490}};
 
+// A pulse-shaped trace of 8000 points at a sampling of the table.
+SynthSpec Shaped(const Sampling& p) {
+    SynthSpec s;
+    s.pulseNs = p.pulseNs;
+    s.pointStep = p.pointStep;
+    s.pointCount = 8000;
+    s.pulseShaped = true;
+    return s;
+}
+
 void Search(RegisteredTrace& t, const SynthSpec& s) {
     t.Build(s);
     testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
@@ -58,11 +68,7 @@ class ClosePair : public testing::TestWithParam<PairCase> {};
 
 TEST_P(ClosePair, FoundAsTwoEventsWithTheirLosses) {
     const PairCase& c = GetParam();
-    SynthSpec s;
-    s.pulseNs = c.sampling.pulseNs;
-    s.pointStep = c.sampling.pointStep;
-    s.pointCount = 8000;
-    s.pulseShaped = true;
+    SynthSpec s = Shaped(c.sampling);
     // Each case its own noise.
     s.seed = static_cast<unsigned>(c.sampling.pulseNs + 10 * c.apart + (c.connectors ? 7 : 0));
     const double length = KmOf((s.pointCount - 1) * s.pointStep);
@@ -187,11 +193,7 @@ TEST_P(NonReflectiveEnd, FoundWithinAPulseAtFiveNoiseFloors) {
     const Sampling& p = GetParam();
     for (const double below : {10.0, 15.0, 20.0, 25.0, 30.0}) {
         SCOPED_TRACE(testing::Message() << below << " dB above the noise");
-        SynthSpec s;
-        s.pulseNs = p.pulseNs;
-        s.pointStep = p.pointStep;
-        s.pointCount = 8000;
-        s.pulseShaped = true;
+        SynthSpec s = Shaped(p);
         s.seed = static_cast<unsigned>(below);
         const double length = KmOf((s.pointCount - 1) * s.pointStep);
         s.startLevelDb = 45.0;
@@ -223,11 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Pulses, NonReflectiveEnd, testing::ValuesIn(kSamplings)
 TEST(SaturatedEnd, RecoveryTailIsNoFibre) {
     for (const Sampling& p : {kSamplings[1], kSamplings[2]}) {
         SCOPED_TRACE(p.pulseNs);
-        SynthSpec s;
-        s.pulseNs = p.pulseNs;
-        s.pointStep = p.pointStep;
-        s.pointCount = 8000;
-        s.pulseShaped = true;
+        SynthSpec s = Shaped(p);
         const double length = KmOf((s.pointCount - 1) * s.pointStep);
         s.startLevelDb = 50.0;
         s.fiberEndKm = 0.6 * length;
@@ -278,11 +276,7 @@ TEST(Undershoot, SettlingAfterAStepIsNoGainer) {
     for (const Case& c : cases)
         for (const Sampling& p : kSamplings) {
             SCOPED_TRACE(testing::Message() << c.name << " " << p.pulseNs << " ns");
-            SynthSpec s;
-            s.pulseNs = p.pulseNs;
-            s.pointStep = p.pointStep;
-            s.pointCount = 8000;
-            s.pulseShaped = true;
+            SynthSpec s = Shaped(p);
             s.seed = 5;
             const double length = KmOf((s.pointCount - 1) * s.pointStep);
             const double x = 0.4 * length, loss = 0.3;
@@ -329,11 +323,7 @@ TEST(CloseSteps, BelowThresholdPartJoinsItsNeighbour) {
     for (const Case& c : cases)
         for (const Sampling& p : kSamplings) {
             SCOPED_TRACE(testing::Message() << c.loss1 << " + " << c.loss2 << " dB, " << p.pulseNs << " ns");
-            SynthSpec s;
-            s.pulseNs = p.pulseNs;
-            s.pointStep = p.pointStep;
-            s.pointCount = 8000;
-            s.pulseShaped = true;
+            SynthSpec s = Shaped(p);
             s.seed = 11;
             const double length = KmOf((s.pointCount - 1) * s.pointStep);
             const double x = 0.4 * length;
