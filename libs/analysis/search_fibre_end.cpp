@@ -78,8 +78,9 @@ constexpr int kAfterMinPoints = 16;          // sixteen points at least
 constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half the size of the largest
 
 // --- The end's connector, its split from the noise, a fade (JoinEndConnector .. CloseAtFibreEnd)
-constexpr int kConnectorPulses = 2;  // the end follows its connector within two pulses of fibre,
-constexpr int kConnectorMinGap = 2;  // two points at least
+constexpr int kConnectorPulses = 2;            // the end follows its connector within two pulses of fibre,
+constexpr int kConnectorMinGap = 2;            // two points at least
+constexpr double kLeastSpliceDb = 0.01 * kDb;  // the least splice threshold a user may set
 // An echo (a ghost) of a reflection lies at twice its distance, within half
 // a pulse, and its reflectance lies 6 dB below that one's at least: the
 // light has met two more reflections on its way. (Heights say less: a
@@ -615,16 +616,23 @@ static bool IsEcho(const SearchState& s, const Candidates& ev, std::size_t k) {
 
 static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) {
     int& endAt = end.at;
-    // A reflection without a loss of its own that the end follows within
-    // two pulses of clean fibre (the end's connector) starts the end; the
-    // front panel's reflection at the trace's start is no such connector.
+    // A listed reflection without a loss of its own that the end follows
+    // within two pulses of clean fibre (the end's connector) starts the
+    // end; the front panel's reflection at the trace's start is no such
+    // connector.
     if (endAt > 0 && !AtFrontPanel(s.t, merged[static_cast<std::size_t>(endAt) - 1])) {
         Trace& t = s.t;
         Event& p = merged[static_cast<std::size_t>(endAt) - 1];
         Event& e = merged[static_cast<std::size_t>(endAt)];
-        if (p.peakOk && p.report && !(p.lossOk && std::fabs(p.loss) >= s.thr.splice) &&
-            e.start - p.end - 1 <
-                std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints()))) &&
+        // One under the thresholds, without a loss that the least splice
+        // threshold would list, closer to the end than a transition's width
+        // (the two lie within the end's transition) starts the end as well,
+        // whatever the thresholds: a raised threshold drops it from the
+        // table but does not move the end onto the last reflection.
+        const int gap = e.start - p.end - 1;
+        const bool inTransition = gap < s.tr && !(p.lossOk && std::fabs(p.loss) >= kLeastSpliceDb);
+        if (p.peakOk && (p.report || inTransition) && !(p.lossOk && std::fabs(p.loss) >= s.thr.splice) &&
+            gap < std::max(kConnectorMinGap, static_cast<int>(std::lround(kConnectorPulses * t.PulsePoints()))) &&
             !IsEcho(s, merged, static_cast<std::size_t>(endAt) - 1)) {
             // The two stretches may reach into the fibre between them (the
             // detector's window past the reflection, noise before the

@@ -721,3 +721,48 @@ TEST(FibreEndClasses, PonSplitterEndsTheFibreWithItsStep) {
         EXPECT_NEAR(f.total / 1000.0, c.events[1].km * c.attenDbPerKm + c.events[0].lossDb, 0.1);
     }
 }
+
+// A fibre ending on a -14 dB reflection a few metres behind a lossless
+// -56 dB connector, the two within the end's transition (as a 10 ns pulse
+// at 16 cm a point shows them): the connector starts the end, at a
+// reflectance threshold that lists it or not. A raised threshold drops the
+// connector but never moves the end onto the last reflection.
+TEST(FibreEndClasses, ConnectorWithinTheEndsTransitionStartsIt) {
+    struct Set {
+        std::int32_t splice, refl, end;
+    };
+    const Set sets[] = {{200, 60000, 3000}, {200, 55000, 3000}, {500, 40000, 3000}};
+    struct Shape {
+        std::int32_t pulseNs, pointStep;
+        double gapM;
+    };
+    for (const Shape c : {Shape{10, 16, 3.0}, Shape{100, 98, 5.0}}) {
+        SynthSpec s;
+        s.pulseShaped = true;
+        s.pulseNs = c.pulseNs;
+        s.pointStep = c.pointStep;
+        s.pointCount = 16000;
+        s.startLevelDb = 40.0;
+        s.fiberEndKm = 1.627;
+        s.endReflectanceDb = -19.0;
+        s.noiseFloorDb = 5.0;
+        const double connectorKm = s.fiberEndKm - c.gapM / 1000.0;
+        s.events = {{connectorKm, 0.0, -56.0}};
+        for (const Set& set : sets) {
+            SCOPED_TRACE(testing::Message() << c.pulseNs << " ns, " << c.gapM << " m, " << set.splice << " / "
+                                            << set.refl << " / " << set.end);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            t.Build(s);
+            testsupport::AddReceiverNoise(*t.slot, 0.0, 1);
+            model::TraceRecord& r = t.Rec();
+            r.SpliceThreshold = set.splice;
+            r.ReflThreshold = set.refl;
+            r.EndThreshold = set.end;
+            const Found f = SearchTrace(t);
+            ASSERT_GT(f.count, 0);
+            EXPECT_TRUE(f.lastIsEnd);
+            EXPECT_NEAR(f.end, KmToPosition(connectorKm, kIor), KmToPosition(0.001, kIor));
+        }
+    }
+}
