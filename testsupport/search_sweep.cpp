@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "libs/analysis/analysis.h"
+#include "libs/analysis/search_internal.h"
 #include "libs/analysis/trace_access.h"
 #include "libs/tracefile/tracefile.h"
 #include "libs/tracestore/tracestore.h"
@@ -1014,24 +1015,9 @@ public:
         return {peak + 2 * p_, std::min(next - p_, peak + 2 * p_ + w)};
     }
     // The first point of stretch [x, y] past the receiver's slow recovery,
-    // which may read as fibre over a few pulses: its first quarter is left
-    // out while it lies above the line of the rest and falls faster than
-    // it, each by three standard errors, and holds `least` points.
-    int PastRecovery(int x, int y, int least) const {
-        for (;;) {
-            const int q = (y - x + 1) / 4;
-            if (q < least) return x;
-            const Line head = FitLine(*S_, x, x + q - 1), rest = FitLine(*S_, x + q, y);
-            const double c = 0.5 * (head.a + head.b);
-            const double s2 = rest.Count() > 2 ? std::max(0.0, rest.rss) / (rest.Count() - 2) : 0.0;
-            const double above = MeanLevel(*S_, n_, head.a, head.b) - rest.At(c);
-            const double aboveSd = std::sqrt(s2 / head.Count() + rest.VarAt(c)) * ef_;
-            const double faster = rest.slope - head.slope;
-            const double fasterSd = std::hypot(head.SlopeSe(), rest.SlopeSe()) * ef_;
-            if (above <= 3.0 * aboveSd || faster <= 3.0 * fasterSd) return x;
-            x += q;
-        }
-    }
+    // which may read as fibre over a few pulses (the search's own reading:
+    // a quarter is left out while it recovers against the rest's line).
+    int PastRecovery(int x, int y, int least) const { return analysis::detail::PastSlowRecovery(t_, x, y, least); }
     // The line over points [a, b] at point `at`; NaN where too few.
     double Fit(int a, int b, int at) const {
         if (b - a + 1 < std::max(4, p_ / 2)) return NAN;
@@ -1039,7 +1025,7 @@ public:
     }
     // The slope of that line (0.001 dB per point); NaN where too few.
     double Slope(int a, int b) const { return b - a + 1 < std::max(4, p_ / 2) ? NAN : FitLine(*S_, a, b).slope; }
-    analysis::detail::Trace t_;
+    mutable analysis::detail::Trace t_;  // its sums and noise figure are filled on first use
     const std::uint16_t* y_ = nullptr;
     const analysis::detail::RunningSums* S_ = nullptr;
     int n_ = 0, p_ = 1, top_ = 0;

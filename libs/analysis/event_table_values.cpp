@@ -101,6 +101,8 @@ bool Recovers(Trace& t, const Line& head, const Line& fibre) {
     return above > kFibreSlopeSigmas * aboveSd && faster > kFibreSlopeSigmas * fasterSd;
 }
 
+}  // namespace
+
 // The first point of stretch [x, y] behind the front panel past the
 // receiver's slow recovery, which may last long after the panel's own
 // short windows read fibre: its first quarter is left out while it
@@ -113,6 +115,8 @@ int PastSlowRecovery(Trace& t, int x, int y, int minPoints) {
         x += q;
     }
 }
+
+namespace {
 
 // The level drop over [a, b] from the backscatter's line at its start to
 // its line at its end. A feature the detector sees inside (an event the
