@@ -1069,8 +1069,9 @@ double ReflectanceOfPeak(const model::TraceRecord& rec, double heightDb) {
 // to the end (no event between), none of that stretch is fibre (the trace falls faster than fibre from the
 // flattest window on): the level just before firstAfter is carried back
 // at 1 dB/km.
+// A startLevel given replaces the level at the start.
 double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int e, int lastBefore,
-              bool recoveryToEnd = false) {
+              bool recoveryToEnd = false, double startLevel = NAN) {
     const int p = tr.Pulse(), w = std::max(16 * p, 64);
     const double perKm = tr.PointsPerKm(ior);
     bool recovering = false;
@@ -1082,18 +1083,48 @@ double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int
         a0 = std::max(a0, a1 - std::max(4 * p, 32) + 1);
     }
     const double slope = recovering ? -1000.0 / perKm : std::max(tr.Slope(a0, a1), -1000.0 / perKm);
-    const double a = recovering ? tr.Fit(a0, a1, a1) - slope * (a1 - start) : tr.Fit(a0, a1, a0) - slope * (a0 - start);
+    const double a = !std::isnan(startLevel) ? startLevel
+                     : recovering            ? tr.Fit(a0, a1, a1) - slope * (a1 - start)
+                                             : tr.Fit(a0, a1, a0) - slope * (a0 - start);
     const int b1 = e - p;
     const double b = tr.Fit(std::max({lastBefore + 2 * p, b1 - w, a0}), b1, e);
     return (a - b) / 1000.0;
 }
 
+// The trace's fall (dB) from the zero offset at point `from` to the end
+// at point e, the events at `points`: from the fibre clear of the zero
+// offset's reflection (four pulses), carried back to it. Where the zero
+// offset lies inside the fibre, a connection at it (an event from half a
+// pulse before it to four pulses past it) starts the counted fibre and
+// its loss counts, as the total counts it: the level there is then the
+// fibre's before that event (a line over up to 16 pulses ending a pulse
+// before it), carried on to the zero offset. `connection` tells which.
+double FallFromZero(const TraceReading& tr, double ior, int from, const std::vector<int>& points, int e,
+                    bool recoveryToEnd, bool* connection = nullptr) {
+    const int p = tr.Pulse(), start = tr.Index(0);
+    int firstAfter = tr.Count(), lastBefore = from, at = -1, before = start;
+    for (int q : points) {
+        if (q > from + 4 * p && q < firstAfter) firstAfter = q;
+        if (q < e - p && q > lastBefore) lastBefore = q;
+        if (q >= from - p / 2 && q <= from + 4 * p)
+            at = at < 0 ? q : std::min(at, q);
+        else if (q < from && q > before)
+            before = q;
+    }
+    double level = NAN;
+    if (from > start && at >= 0) {
+        const int b1 = std::min(from, at) - p, a1 = std::max(before + 2 * p, b1 - std::max(16 * p, 64));
+        if (b1 - a1 + 1 >= std::max(4 * p, 32)) level = tr.Fit(a1, b1, from);
+    }
+    if (connection) *connection = !std::isnan(level);
+    return FallTo(tr, ior, from, firstAfter, e, lastBefore, recoveryToEnd, level);
+}
+
 // The span a total counts, from the zero offset to the end at point e:
-// the trace's fall over it (from the fibre clear of the zero offset's
-// reflection, four pulses, carried back to it) and the file's own table
-// over it (its sections, a share of one the zero offset cuts, and the
-// losses of the events inside, with the trace's `steps` where it shows
-// the stored one wrong).
+// the trace's fall over it and the file's own table over it (its
+// sections, a share of one the zero offset cuts, and the losses of the
+// events inside, with the trace's `steps` where it shows the stored one
+// wrong), each with the connection at the zero offset where it counts.
 struct TableSpan {
     double fall = NAN, table = 0;  // dB
 };
@@ -1102,17 +1133,14 @@ TableSpan FromZeroOffset(const model::TraceRecord& rec, const TraceReading& tr, 
     TableSpan out;
     const double zero = std::max(0, rec.ZeroOffset);
     const int from = tr.Index(zero), p = tr.Pulse();
-    int firstAfter = tr.Count(), lastBefore = from;
-    for (int q : points) {
-        if (q > from + 4 * p && q < firstAfter) firstAfter = q;
-        if (q < e - p && q > lastBefore) lastBefore = q;
-    }
-    out.fall = FallTo(tr, ior, from, firstAfter, e, lastBefore);
+    bool connection = false;
+    out.fall = FallFromZero(tr, ior, from, points, e, false, &connection);
+    const int first = connection ? from - p / 2 : from + 4 * p + 1;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const model::EventEntry& ev = rec.Events[i];
-        if (points[i] <= from + 4 * p || points[i] > e + p) continue;
+        if (points[i] < first || points[i] > e + p) continue;
         if (ev.SectionLoss != kNoValue && ev.SectionLength > 0)
-            out.table += ev.SectionLoss / 1000.0 * std::min(1.0, (ev.Position[0] - zero) / ev.SectionLength);
+            out.table += ev.SectionLoss / 1000.0 * std::clamp((ev.Position[0] - zero) / ev.SectionLength, 0.0, 1.0);
         if (points[i] < e - p && ev.SpliceLoss != kNoValue)
             out.table += std::isnan(steps[i]) ? ev.SpliceLoss / 1000.0 : steps[i];
     }
@@ -1267,19 +1295,23 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
         v.off = true;
     }
     // The total: the stored one where the trace bears it out; else the
-    // trace's own fall to the end found.
+    // trace's own fall to the end found, from the zero offset where it
+    // lies inside the fibre.
     const double got = r.TotalLoss == kNoValue ? NAN : r.TotalLoss / 1000.0;
     double want = std::isnan(st.total) ? st.fall : st.total;
     if (std::isnan(want) && hasEnd && r.EventCount > 0) {
-        const int e = tr.Index(r.FiberEndPos);
+        const int e = tr.Index(r.FiberEndPos), zero = tr.Index(std::max(0, rec.ZeroOffset));
         int firstAfter = tr.Count(), lastBefore = start;
+        std::vector<int> points;
         for (const model::TraceRecord* t : {&r, &rec})
             for (int i = 0; i < t->EventCount; ++i) {
                 const int q = tr.Index(t->Events[i].Position[0]);
+                points.push_back(q);
                 if (q > start + p && q < firstAfter) firstAfter = q;
                 if (q < e - p && q > lastBefore) lastBefore = q;
             }
-        want = FallTo(tr, ior, start, firstAfter, e, lastBefore, true);
+        want = zero > start && zero < e - p ? FallFromZero(tr, ior, zero, points, e, true)
+                                            : FallTo(tr, ior, start, firstAfter, e, lastBefore, true);
     }
     if (!std::isnan(want) && want > 0.05) {
         const double tol = std::max(kRealTotalTolDb, kRealTotalTolPart * want);

@@ -664,15 +664,21 @@ void ComputeTotals(Trace& t) {
             const model::EventEntry& nx = rec.Events[k + 1];
             // The section's share before the zero offset: the fibre's fall
             // there where the trace gives a line over it (an event the
-            // table does not list past the zero stays in the total), else
-            // its loss spread evenly.
+            // table does not list past the zero stays in the total), or
+            // the level drop to the zero offset where features the detector
+            // sees before it (events the table does not list) make it
+            // differ clearly; else its loss spread evenly.
             const int a = k >= 0 ? t.NearestIndex(rec.Events[k].Position[kMarkX3]) : FrontPanelEnd(t) + 1;
             const int b = t.NearestIndex(eventsFrom);
             const int minPoints = std::max(kSectionTransitions * t.TransitionPoints(), kMinSectionPoints);
             const Line l = t.HasPoints() && a >= 0 && b - a + 1 >= minPoints ? FitLine(t.Sums(), a, b) : Line{};
-            if (l.ok && Valid(nx.SectionLoss) && l.slope <= 0)
-                before += std::min(static_cast<double>(nx.SectionLoss), -l.slope / t.Spacing() * (zero - from));
-            else if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
+            if (l.ok && Valid(nx.SectionLoss) && l.slope <= 0) {
+                double share = -l.slope / t.Spacing() * (zero - from);
+                const LevelDrop d =
+                    DropOverFeatures(t, DetectRegions(t), a, b, t.IndexOf(from), t.IndexOf(zero), minPoints);
+                if (!std::isnan(d.value) && d.Differs(share)) share = d.value;
+                before += std::min(static_cast<double>(nx.SectionLoss), share);
+            } else if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
                 before += static_cast<double>(nx.SectionLoss) * std::min(1.0, (zero - from) / nx.SectionLength);
         } else {
             before += tailSlope * (zero - from);

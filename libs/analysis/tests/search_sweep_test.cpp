@@ -206,6 +206,17 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
         {"JamesHarrison__example1-noyes-ofl280.sor",
          {"noyes's stored total of 0.576 dB", 1, [](model::TraceRecord& r) { r.TotalLoss = 576; },
           "total 0.576 dB, the trace falls"}},
+        // The connection at its zero offset (a reflection, a short cord and
+        // a 0.35 dB step within four pulses) counts in the total, as the
+        // search counts it.
+        {"JamesHarrison__example1-noyes-ofl280.sor",
+         {"noyes's total without the connection at its zero offset", 1,
+          [](model::TraceRecord& r) { r.TotalLoss = 683; }, "total 0.683 dB, the trace falls"}},
+        // Without a stored total to judge by, the trace's fall is counted
+        // from the zero offset, 460 m in: not the launch fibre before it.
+        {"JamesHarrison__example1-resaved.sor",
+         {"resaved's total with the launch fibre", 3, [](model::TraceRecord& r) { r.TotalLoss = 960; },
+          "total 0.960 dB, the trace falls"}},
         {"mjuenema__example.sor",
          {"a total 0.15 dB off the stored one", 3, [](model::TraceRecord& r) { r.TotalLoss = 1054 - 150; },
           "stored 1.054 dB"}},

@@ -268,6 +268,29 @@ TEST_F(Search, TotalLossFromTheZeroOffsetTakesInItsConnector) {
     }
 }
 
+// Events before the zero offset that the thresholds leave unlisted (a
+// gainer where the launch fibre meets a fibre of higher backscatter, a
+// splice) stay out of the total loss from the zero offset as listed ones
+// do: the share before it is the trace's level drop, not the fibre's
+// slope alone.
+TEST_F(Search, TotalLossFromTheZeroOffsetLeavesOutUnlistedEventsBeforeIt) {
+    SynthSpec spec = BaseSpec();
+    spec.events = {{1.0, -0.40, 0.0}, {2.0, 0.15, 0.0}, {3.0, 0.35, -45.0}, {6.0, 0.25, 0.0}};
+    spec.noiseSigmaDb = 0.005;
+    trace.Build(spec);
+    model::TraceRecord& r = trace.Rec();
+    r.ZeroOffset = KmToPosition(3.0, spec.ior);
+    const double expected = spec.attenDbPerKm * (spec.fiberEndKm - 3.0) + 0.35 + 0.25;
+    const struct { std::int32_t splice, refl; } sets[] = {{50, 60000}, {200, 55000}, {500, 40000}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.splice);
+        r.SpliceThreshold = set.splice;
+        r.ReflThreshold = set.refl;
+        ASSERT_EQ(trace.Search(), analysis::kOk);
+        EXPECT_NEAR(r.TotalLoss / 1000.0, expected, 0.05);
+    }
+}
+
 TEST_F(Search, FixedEventsAreMeasuredWhereTheyStand) {
     const SynthSpec spec = LinkSpec(0.0, 1);
     trace.Build(spec);
