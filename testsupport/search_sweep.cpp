@@ -1280,14 +1280,31 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
     const int p = tr.Pulse();
     const bool hasEnd = r.FiberEndPos != kNoValue;
     const int start = tr.Index(0);
+    const double endTol = std::max(
+        {0.5 * 10.0 * rec.PulseWidth, 3.0 * rec.PointStep, static_cast<double>(KmToPosition(kRealEndTolKm, ior))});
+    // A stored event past the launch whose loss the trace bears out and
+    // which reaches the set's end threshold ends the fibre there; one within
+    // the loss tolerance of the threshold may end it or not.
+    const double endDb = (t.end ? t.end : (rec.EndThreshold > 0 ? rec.EndThreshold : 3000)) / 1000.0;
+    const StoredEvent* endsAt = nullptr;
+    if (!std::isnan(st.endPos))
+        for (const StoredEvent& s : st.events) {
+            if (std::isnan(s.loss) || s.point <= start + 4 * p) continue;
+            const double lossTol = std::max(kLossTolDb, kLossTolPart * s.loss);
+            const bool may = s.loss >= endDb - lossTol && s.loss < endDb + lossTol;
+            if (s.loss >= endDb + lossTol ||
+                (may && hasEnd && std::fabs(r.FiberEndPos - rec.Events[s.index].Position[0]) <= endTol)) {
+                endsAt = &s;
+                break;
+            }
+        }
+    const double storedEnd = endsAt ? rec.Events[endsAt->index].Position[0] : st.endPos;
     // The end: the stored one where the trace bears it out; else the trace
     // must not go on past the end found.
-    if (!std::isnan(st.endPos)) {
-        const double tol = std::max(
-            {0.5 * 10.0 * rec.PulseWidth, 3.0 * rec.PointStep, static_cast<double>(KmToPosition(kRealEndTolKm, ior))});
-        if (!hasEnd || std::fabs(r.FiberEndPos - st.endPos) > tol) {
+    if (!std::isnan(storedEnd)) {
+        if (!hasEnd || std::fabs(r.FiberEndPos - storedEnd) > endTol) {
             Add(v, "end " + (hasEnd ? Km(PosToKm(r.FiberEndPos, ior)) : std::string("none")) + ", stored " +
-                       Km(PosToKm(st.endPos, ior)));
+                       Km(PosToKm(storedEnd, ior)) + (endsAt ? " (a stored event reaching the end threshold)" : ""));
             v.off = true;
         }
     } else if (hasEnd && tr.GoesOnPast(tr.Index(r.FiberEndPos), ior)) {
@@ -1298,7 +1315,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
     // trace's own fall to the end found, from the zero offset where it
     // lies inside the fibre.
     const double got = r.TotalLoss == kNoValue ? NAN : r.TotalLoss / 1000.0;
-    double want = std::isnan(st.total) ? st.fall : st.total;
+    double want = endsAt ? NAN : std::isnan(st.total) ? st.fall : st.total;
     if (std::isnan(want) && hasEnd && r.EventCount > 0) {
         const int e = tr.Index(r.FiberEndPos), zero = tr.Index(std::max(0, rec.ZeroOffset));
         int firstAfter = tr.Count(), lastBefore = start;
@@ -1317,7 +1334,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
         const double tol = std::max(kRealTotalTolDb, kRealTotalTolPart * want);
         if (std::isnan(got) || std::fabs(got - want) > tol) {
             Add(v, "total " + (std::isnan(got) ? std::string("not measured") : Db(got)) +
-                       (std::isnan(st.total) ? ", the trace falls " : ", stored ") + Db(want));
+                       (std::isnan(st.total) || endsAt ? ", the trace falls " : ", stored ") + Db(want));
             v.off = true;
         }
     }
@@ -1326,6 +1343,8 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
     const double tol = std::max(2.0 * rec.PointStep, 2.0 * 10.0 * rec.PulseWidth);
     std::vector<bool> used(static_cast<std::size_t>(std::max<int>(r.EventCount, 0)), false);
     for (const StoredEvent& s : st.events) {
+        if (endsAt && s.index > endsAt->index) break;
+        const bool isEnd = endsAt && s.index == endsAt->index;
         const model::EventEntry& e = rec.Events[s.index];
         const bool byLoss = e.SpliceLoss != kNoValue && std::abs(e.SpliceLoss) >= 1.2 * splice + 20;
         const bool byRefl = e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && e.ReturnLoss <= refl - 2000;
@@ -1334,7 +1353,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
         for (int k = 0; k < r.EventCount; ++k) {
             const double d = static_cast<double>(r.Events[k].Position[0]) - e.Position[0];
             if (used[static_cast<std::size_t>(k)] || d < -tol || d > 3.0 * tol) continue;
-            if (r.Events[k].EventType == analysis::kFiberEnd && e.EventType != analysis::kFiberEnd) continue;
+            if (r.Events[k].EventType == analysis::kFiberEnd && e.EventType != analysis::kFiberEnd && !isEnd) continue;
             // A found event belongs to the stored event nearest it: two
             // stored events a few pulses apart each claim their own.
             bool nearerStored = false;
@@ -1371,7 +1390,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
     }
     // Events found where the file stores none: each borne out by the trace,
     // no gainer beyond what backscatter differences give.
-    const double endPos = !std::isnan(st.endPos) ? st.endPos : hasEnd ? r.FiberEndPos : 1e18;
+    const double endPos = !std::isnan(storedEnd) ? storedEnd : hasEnd ? r.FiberEndPos : 1e18;
     for (int k = 0; k < r.EventCount; ++k) {
         const model::EventEntry& f = r.Events[k];
         if (f.EventType == analysis::kFiberEnd) continue;

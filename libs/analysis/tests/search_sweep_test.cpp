@@ -223,6 +223,13 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
         {"mjuenema__example.sor",
          {"an end 20 m late", 3,
           [](model::TraceRecord& r) { r.FiberEndPos += testsupport::KmToPosition(0.02, r.IOR / 1e6); }, "end 1.6"}},
+        // At a 1 dB end threshold its stored event of about 1.1 dB at
+        // 10.64 km may end the fibre: an end there is right (below), one
+        // 500 m past it is not.
+        {"mooslerTxx__EXFO_FTB7400_1550_U.SOR",
+         {"an end 500 m past an event at the end threshold", 5,
+          [](model::TraceRecord& r) { r.FiberEndPos += testsupport::KmToPosition(0.5, r.IOR / 1e6); },
+          "end 11.145 km"}},
         {"mooslerTxx__JDSU_MTS6000_1550_G.sor",
          {"a stored event's loss 0.3 dB off", 1,
           [](model::TraceRecord& r) {
@@ -238,9 +245,12 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
         ASSERT_TRUE(sweep::RunRealFile(file(c.file), c.file, r, c.k.alter)) << c.file;
         ExpectJudgedWrong(r, c.k);
     }
+    // The search ending that file at the event is right.
+    sweep::CaseResult r;
+    ASSERT_TRUE(sweep::RunRealFile(file("mooslerTxx__EXFO_FTB7400_1550_U.SOR"), "exfo", r));
+    EXPECT_TRUE(r.bySet[5].right) << r.bySet[5].why;
     // The stored figures of a file are left unjudged only on what its own
     // trace shows, never on its table's own fields.
-    sweep::CaseResult r;
     ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example5-1650nm.sor"), "example5", r));
     for (const std::string& note : r.notes) EXPECT_EQ(note.find("stored total"), std::string::npos) << note;
     ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example1-noyes-ofl280.sor"), "noyes", r));
