@@ -63,9 +63,11 @@ constexpr double kPeakSigmas = 5.0;
 constexpr double kMinPeakHeight = 20.0;
 // Nearing the noise floor the trace's noise grows tenfold for every 5 dB it
 // falls: a right range whose far half scatters twice as much as its near
-// half, and lies the 1.5 dB lower that doubling takes (each half two pulses
-// and 16 points at least), ends at its middle, where those points would
-// only outweigh the clean ones with their noise.
+// half, where the fibre of the near half falls the 1.5 dB that doubling
+// takes (each half two pulses and 16 points at least), ends at its middle,
+// where those points would only outweigh the clean ones with their noise.
+// (Past the fibre's end the floor's noise wanders without a fall, and a
+// receiver's tail falls into it faster than any fibre.)
 constexpr double kNoiseGrowthRatio = 2.0;
 constexpr double kNoiseDoublingDb = 1.5 * kDb;
 constexpr double kMinHalfPulses = 2.0;
@@ -229,7 +231,9 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     while (e.rb - e.ra + 1 >= 2 * minHalf) {
         const int mid = e.ra + (e.rb - e.ra) / 2;
         const Line near = FitLine(s, e.ra, mid), far = FitLine(s, mid + 1, e.rb);
-        if (far.Sigma() <= kNoiseGrowthRatio * near.Sigma() || near.y0 - far.y0 < kNoiseDoublingDb) break;
+        if (far.Sigma() <= kNoiseGrowthRatio * near.Sigma() || near.y0 - far.y0 < kNoiseDoublingDb ||
+            near.y0 - near.At(far.x0) < kNoiseDoublingDb || near.slope < -SteepestFibreSlope(t))
+            break;
         e.rb = mid;
     }
     // Right behind another event a short range still gives the level
