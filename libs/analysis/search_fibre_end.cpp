@@ -31,6 +31,8 @@ constexpr int kHeldPulseShare = 4;            // a receiver held at its top hold
 constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within a tenth of a dB of its first
 constexpr double kLeaveSigmas = 3.0;          // the trace leaves a line by three deviations of its smoothed level,
 constexpr double kLeaveMinDb = 20.0;          // 0.02 dB at least
+constexpr double kDecade = 10.0;              // levels are one-way dB: a tenfold power
+constexpr double kLevelDbPerDecade = 5.0 * kDb;  // stands 5 dB higher
 
 // --- A reflection inside a recovery (RiseOutOfFallingLine, ReflectionRise) --
 constexpr double kRiseOverLineDb = kDb;   // a reflection stands a dB over the line it rises from
@@ -865,6 +867,14 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                     while (k - 1 > lo && k > j - reach &&
                            fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
                         --k;
+                    // The fall is linear in power over the pulse: where the
+                    // noise lets the trace be seen `low` under the line, the
+                    // power has fallen by that share, and the fall began that
+                    // share of a pulse earlier.
+                    if (k - 1 > lo && k > j - reach) {
+                        const double share = 1.0 - std::pow(kDecade, -low / kLevelDbPerDecade);
+                        k = std::max({k - static_cast<int>(share * t.PulsePoints()), lo + 1, j - reach});
+                    }
                     e.start = k;
                     e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
                     break;

@@ -61,6 +61,17 @@ constexpr double kRightJudgePulses = 2.0;
 // 0.02 dB at least.
 constexpr double kPeakSigmas = 5.0;
 constexpr double kMinPeakHeight = 20.0;
+// Nearing the noise floor the trace's noise grows tenfold for every 5 dB it
+// falls: a right range whose far half scatters twice as much as its near
+// half, where the fibre of the near half falls the 1.5 dB that doubling
+// takes (each half two pulses and 16 points at least), ends at its middle,
+// where those points would only outweigh the clean ones with their noise.
+// (Past the fibre's end the floor's noise wanders without a fall, and a
+// receiver's tail falls into it faster than any fibre.)
+constexpr double kNoiseGrowthRatio = 2.0;
+constexpr double kNoiseDoublingDb = 1.5 * kDb;
+constexpr double kMinHalfPulses = 2.0;
+constexpr int kMinHalfPoints = 16;
 // A top held at the trace's highest level over three points at least, and
 // over more than the pulse, is clipped by the receiver.
 constexpr int kMinFlatTop = 3;
@@ -216,6 +227,15 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     e.ra = room.rightFirst;
     e.rb = room.rightLast;
     const RunningSums& s = t.Sums();
+    const int minHalf = std::max(kMinHalfPoints, static_cast<int>(std::lround(kMinHalfPulses * t.PulsePoints())));
+    while (e.rb - e.ra + 1 >= 2 * minHalf) {
+        const int mid = e.ra + (e.rb - e.ra) / 2;
+        const Line near = FitLine(s, e.ra, mid), far = FitLine(s, mid + 1, e.rb);
+        if (far.Sigma() <= kNoiseGrowthRatio * near.Sigma() || near.y0 - far.y0 < kNoiseDoublingDb ||
+            near.y0 - near.At(far.x0) < kNoiseDoublingDb || near.slope < -SteepestFibreSlope(t))
+            break;
+        e.rb = mid;
+    }
     // Right behind another event a short range still gives the level
     // between the two, with the fibre's slope from the other side; behind
     // the front panel only where it falls as slowly as fibre can (judged

@@ -10,7 +10,11 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "sweep_case.h"
 
+using analysis_test::BuiltCase;
+using analysis_test::ChosenCases;
+using analysis_test::kIor;
 using analysis_test::RegisteredTrace;
 using model::kNoValue;
 using testsupport::KmToPosition;
@@ -151,6 +155,36 @@ TEST(FarEnd, SplicesUpToAnEndFallingIntoTheNoise) {
                 {std::to_string(above) + " dB above the noise, seed " + std::to_string(seed), s, s.noiseFloorDb, 0.15});
         }
     for (const FarEndCase& c : cases) ExpectSpanFound(c);
+}
+
+// Splices of 0.1 dB every 20 km on spans at 10 us that end in the noise,
+// searched at the files' own 0.05 dB: the trace's noise grows tenfold for
+// every 5 dB it nears the floor, and those noisy points do not bend a
+// splice's right range. Every splice standing 12 dB clear of the floor is
+// found with its loss.
+TEST(FarEnd, SplicesClearOfTheNoiseOnASpanEndingInIt) {
+    for (const sweep::SynthCase& c : ChosenCases(
+             "noisyspans",
+             {"noisyspans/100km/10000ns/m-2/s1", "noisyspans/100km/10000ns/m2/s2", "noisyspans/150km/10000ns/m2/s1"})) {
+        SCOPED_TRACE(c.id);
+        RegisteredTrace t = BuiltCase(c);
+        ASSERT_EQ(t.Search(), analysis::kOk);
+        const model::TraceRecord& r = t.Rec();
+        const double tol = KmToPosition(sweep::CasePulseKm(c.pulseNs), kIor);
+        for (const SynthEvent& e : c.events) {
+            double clear = c.marginDb + c.attenDbPerKm * (c.fibreKm - e.km);
+            for (const SynthEvent& later : c.events)
+                if (later.km > e.km) clear += later.lossDb;
+            if (clear < 12.0) continue;
+            SCOPED_TRACE(testing::Message() << "splice at " << e.km << " km");
+            int hit = -1;
+            for (int i = 0; i < r.EventCount; ++i)
+                if (std::fabs(static_cast<double>(r.Events[i].Position[0]) - KmToPosition(e.km, kIor)) <= tol) hit = i;
+            ASSERT_GE(hit, 0) << "not found";
+            ASSERT_NE(r.Events[hit].SpliceLoss, kNoValue);
+            EXPECT_NEAR(r.Events[hit].SpliceLoss / 1000.0, e.lossDb, 0.05);
+        }
+    }
 }
 
 // A fibre from the front panel (a -35 dB reflection) to an end reflecting
