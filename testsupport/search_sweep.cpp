@@ -981,10 +981,14 @@ public:
     // [a, b], before `next`): from the first point two pulses past the
     // launch's peak from which the trace falls no faster than fibre (1
     // dB/km, 0.03 dB at least) over the next window (4 pulses, 32 points
-    // at least), or where the trace lies over 1 dB lower over the next
-    // window than over the last, a dB more than it fell into this one (a
-    // step closes the launch's tail, level or still recovering, which only
-    // ever flattens: the stretch ends before it). Where the receiver still
+    // at least) and past the receiver's slow recovery, to a pulse before
+    // `next` (all of it: its line is carried back to the start, which a
+    // few windows' slope, their noise and the recovery's fading excess,
+    // would carry too steeply), or where the trace lies over 1 dB lower
+    // over the next window than over the last, a dB more than it fell into
+    // this one (a step closes the launch's tail, level or still
+    // recovering, which only ever flattens: the stretch ends before it).
+    // Where the receiver still
     // recovers from the panel up to `next`, the window whose trace falls
     // slowest: the panel's top and recovery are no fibre (`recovering` is
     // then set).
@@ -1003,7 +1007,7 @@ public:
                 return {i - w, i + w / 2};
             if (d <= most) {
                 const int a = PastRecovery(i, next - p_, w);
-                return {a, std::min(next - p_, a + 4 * w)};
+                return {a, next - p_};
             }
             if (i - w >= peak + 2 * p_ && d < flat) {
                 flat = d;
@@ -1075,6 +1079,7 @@ double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int
     const double perKm = tr.PointsPerKm(ior);
     bool recovering = false;
     auto [a0, a1] = tr.FirstFibre(start, firstAfter, perKm, &recovering);
+    if (a1 > e - p && e - p > a0) a1 = e - p;
     recovering = recovering && recoveryToEnd && firstAfter < tr.Count() && firstAfter >= e - p &&
                  tr.Slope(a0, firstAfter - p) < -1000.0 / perKm;
     if (recovering) {
