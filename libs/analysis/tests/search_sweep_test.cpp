@@ -243,19 +243,22 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
 // splice at 1 km): the fibre's level at the start is that line carried
 // back, about 1.07 dB over the level before the end. A few windows of it
 // just past the recovery fall half as fast again as the fibre: carried
-// back from there, the start read 1.13 dB, so a total of 1.2 dB passed and
-// one of 1.03 dB did not.
+// back from there, the start read 1.13 dB. The same trace with tiny events
+// listed on the recovery (Modified) read its start on the recovery, 1.22
+// dB. Totals of 1.2 dB passed, and the search's 1.03 dB did not.
 TEST(SearchSweepJudge, FibreLevelAtTheStartIsItsLineCarriedBack) {
-    const auto file = testsupport::ExtraSample("Ravskij__Based_OTDR.sor");
-    if (file.empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
+    if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
     const std::size_t set = 2;  // 0.5/40/3
-    sweep::CaseResult r;
-    ASSERT_TRUE(sweep::RunRealFile(file, "Based", r, [](model::TraceRecord& t) { t.TotalLoss = 1200; }));
-    ExpectJudgedWrong(r, {"a total 0.13 dB over the fibre's fall", set, {}, "total 1.200 dB, the trace falls"});
-    sweep::CaseResult near;
-    ASSERT_TRUE(sweep::RunRealFile(file, "Based", near, [](model::TraceRecord& t) { t.TotalLoss = 1026; }));
-    ASSERT_LT(set, near.bySet.size());
-    EXPECT_EQ(near.bySet[set].why.find("total"), std::string::npos) << near.bySet[set].why;
+    for (const char* name : {"Ravskij__Based_OTDR.sor", "Ravskij__Modified_OTDR.sor"}) {
+        const auto file = testsupport::ExtraSample(name);
+        sweep::CaseResult over;
+        ASSERT_TRUE(sweep::RunRealFile(file, name, over, [](model::TraceRecord& t) { t.TotalLoss = 1200; }));
+        ExpectJudgedWrong(over, {name, set, {}, "total 1.200 dB, the trace falls"});
+        sweep::CaseResult near;
+        ASSERT_TRUE(sweep::RunRealFile(file, name, near, [](model::TraceRecord& t) { t.TotalLoss = 1026; }));
+        ASSERT_LT(set, near.bySet.size());
+        EXPECT_EQ(near.bySet[set].why.find("total"), std::string::npos) << name << ": " << near.bySet[set].why;
+    }
 }
 
 // The generator's shapes as instruments show them.
