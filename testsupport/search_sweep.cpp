@@ -981,10 +981,14 @@ public:
     // [a, b], before `next`): from the first point two pulses past the
     // launch's peak from which the trace falls no faster than fibre (1
     // dB/km, 0.03 dB at least) over the next window (4 pulses, 32 points
-    // at least), or where the trace lies over 1 dB lower over the next
-    // window than over the last, a dB more than it fell into this one (a
-    // step closes the launch's tail, level or still recovering, which only
-    // ever flattens: the stretch ends before it). Where the receiver still
+    // at least) and past the receiver's slow recovery, to a pulse before
+    // `next` (all of it: its line is carried back to the start, which a
+    // few windows' slope, their noise and the recovery's fading excess,
+    // would carry too steeply), or where the trace lies over 1 dB lower
+    // over the next window than over the last, a dB more than it fell into
+    // this one (a step closes the launch's tail, level or still
+    // recovering, which only ever flattens: the stretch ends before it).
+    // Where the receiver still
     // recovers from the panel up to `next`, the window whose trace falls
     // slowest: the panel's top and recovery are no fibre (`recovering` is
     // then set).
@@ -1003,7 +1007,7 @@ public:
                 return {i - w, i + w / 2};
             if (d <= most) {
                 const int a = PastRecovery(i, next - p_, w);
-                return {a, std::min(next - p_, a + 4 * w)};
+                return {a, next - p_};
             }
             if (i - w >= peak + 2 * p_ && d < flat) {
                 flat = d;
@@ -1018,6 +1022,8 @@ public:
     // which may read as fibre over a few pulses (the search's own reading:
     // a quarter is left out while it recovers against the rest's line).
     int PastRecovery(int x, int y, int least) const { return analysis::detail::PastSlowRecovery(t_, x, y, least); }
+    // The mean level over points [a, b].
+    double Mean(int a, int b) const { return MeanLevel(*S_, n_, a, b); }
     // The line over points [a, b] at point `at`; NaN where too few.
     double Fit(int a, int b, int at) const {
         if (b - a + 1 < std::max(4, p_ / 2)) return NAN;
@@ -1066,26 +1072,48 @@ double ReflectanceOfPeak(const model::TraceRecord& rec, double heightDb) {
 // over up to 16 pulses, 64 points at least, on fibre past the launch),
 // each clear of the events at firstAfter and lastBefore. With
 // recoveryToEnd, where the receiver recovers from the panel all the way
-// to the end (no event between), none of that stretch is fibre (the trace falls faster than fibre from the
-// flattest window on): the level just before firstAfter is carried back
-// at 1 dB/km.
-// A startLevel given replaces the level at the start.
+// to the end (no event between), none of that stretch is fibre (the trace
+// falls faster than fibre from the flattest window on): the level just
+// before firstAfter is carried back at 1 dB/km. Where it recovers up to
+// the first of several events (`points`, the events listed), its last
+// window, which a recovery only raises, bounds the fibre's level there:
+// carried back at the fibre's own attenuation, read on the longest
+// stretch between the events (its last two thirds). A startLevel given
+// replaces the level at the start.
 double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int e, int lastBefore,
-              bool recoveryToEnd = false, double startLevel = NAN) {
+              const std::vector<int>& points, bool recoveryToEnd = false, double startLevel = NAN) {
     const int p = tr.Pulse(), w = std::max(16 * p, 64);
     const double perKm = tr.PointsPerKm(ior);
     bool recovering = false;
     auto [a0, a1] = tr.FirstFibre(start, firstAfter, perKm, &recovering);
+    if (a1 > e - p && e - p > a0) a1 = e - p;
+    const bool toEvent = firstAfter < e - p && a1 >= firstAfter - p && tr.Slope(a0, a1) < -1000.0 / perKm;
     recovering = recovering && recoveryToEnd && firstAfter < tr.Count() && firstAfter >= e - p &&
                  tr.Slope(a0, firstAfter - p) < -1000.0 / perKm;
     if (recovering) {
         a1 = firstAfter - p;
         a0 = std::max(a0, a1 - std::max(4 * p, 32) + 1);
     }
-    const double slope = recovering ? -1000.0 / perKm : std::max(tr.Slope(a0, a1), -1000.0 / perKm);
-    const double a = !std::isnan(startLevel) ? startLevel
-                     : recovering            ? tr.Fit(a0, a1, a1) - slope * (a1 - start)
-                                             : tr.Fit(a0, a1, a0) - slope * (a0 - start);
+    double slope = recovering ? -1000.0 / perKm : std::max(tr.Slope(a0, a1), -1000.0 / perKm);
+    double a = recovering ? tr.Fit(a0, a1, a1) - slope * (a1 - start) : tr.Fit(a0, a1, a0) - slope * (a0 - start);
+    if (!std::isnan(startLevel))
+        a = startLevel;
+    else if (toEvent) {
+        std::vector<int> at{firstAfter, e};
+        for (int q : points)
+            if (q > firstAfter && q < e) at.push_back(q);
+        std::sort(at.begin(), at.end());
+        int longest = 0;
+        for (std::size_t k = 1; k < at.size(); ++k)
+            if (at[k] - at[k - 1] > at[longest + 1] - at[longest]) longest = static_cast<int>(k) - 1;
+        const int q0 = at[static_cast<std::size_t>(longest)], q1 = at[static_cast<std::size_t>(longest) + 1];
+        const double fibre = tr.Slope(q0 + (q1 - q0) / 3, q1 - p);
+        if (fibre <= 0 && fibre >= -1000.0 / perKm) {
+            const int lo = std::max(a0, a1 - std::max(4 * p, 32) + 1);
+            slope = fibre;
+            a = tr.Mean(lo, a1) - slope * (0.5 * (lo + a1) - start);
+        }
+    }
     const int b1 = e - p;
     const double b = tr.Fit(std::max({lastBefore + 2 * p, b1 - w, a0}), b1, e);
     return (a - b) / 1000.0;
@@ -1117,7 +1145,7 @@ double FallFromZero(const TraceReading& tr, double ior, int from, const std::vec
         if (b1 - a1 + 1 >= std::max(4 * p, 32)) level = tr.Fit(a1, b1, from);
     }
     if (connection) *connection = !std::isnan(level);
-    return FallTo(tr, ior, from, firstAfter, e, lastBefore, recoveryToEnd, level);
+    return FallTo(tr, ior, from, firstAfter, e, lastBefore, points, recoveryToEnd, level);
 }
 
 // The span a total counts, from the zero offset to the end at point e:
@@ -1242,7 +1270,7 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
         // Left out only where the trace's fall plainly differs (1 dB and a
         // quarter): a launch's slow tail leaves the reading of the start
         // uncertain by some tenths.
-        const double fall = FallTo(tr, ior, start, firstAfter, e, lastBefore);
+        const double fall = FallTo(tr, ior, start, firstAfter, e, lastBefore, points);
         const double stored = rec.TotalLoss / 1000.0;
         const double tol = std::max(kRealTotalTolDb, kRealTotalTolPart * stored);
         const TableSpan span = FromZeroOffset(rec, tr, ior, points, e, steps);
@@ -1328,7 +1356,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
                 if (q < e - p && q > lastBefore) lastBefore = q;
             }
         want = zero > start && zero < e - p ? FallFromZero(tr, ior, zero, points, e, true)
-                                            : FallTo(tr, ior, start, firstAfter, e, lastBefore, true);
+                                            : FallTo(tr, ior, start, firstAfter, e, lastBefore, points, true);
     }
     if (!std::isnan(want) && want > 0.05) {
         const double tol = std::max(kRealTotalTolDb, kRealTotalTolPart * want);

@@ -447,6 +447,19 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         }
         if (falling) return model::RoundToInt32(slopeLoss);
     }
+    // Behind the front panel the line may start on the receiver's slow
+    // recovery, which falls faster than the fibre past it: no recovery is
+    // fibre, so the slope is the line's past it. (A recovery only steepens
+    // a falling line: one that rises, or falls slower past the start,
+    // holds a step the detector does not see.)
+    const bool panelSection =
+        i == 0 || (i == 1 && !Valid(rec.Events[0].SpliceLoss) && t.NearestIndex(rec.Events[0].Position[0]) <= 1);
+    if (!std::isnan(slopeLoss) && panelSection && headStep == 0.0 && left.slope < 0) {
+        const int past = PastSlowRecovery(t, left.a, left.b, minPoints);
+        const Line fibreLine = FitLine(t.Sums(), past, left.b);
+        if (past != left.a && fibreLine.slope <= 0 && fibreLine.slope > left.slope)
+            slopeLoss = -fibreLine.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos));
+    }
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
     // end: an event that the table does not list (below the thresholds, or

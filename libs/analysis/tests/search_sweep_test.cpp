@@ -259,6 +259,29 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     EXPECT_TRUE(total) << "noyes's stored total is judged";
 }
 
+// Behind the front panel the receiver recovers slowly over some 300 m
+// before the fibre's line shows (10 ns on 2.2 km at 1310 nm, a 0.3 dB
+// splice at 1 km): the fibre's level at the start is that line carried
+// back, about 1.07 dB over the level before the end. A few windows of it
+// just past the recovery fall half as fast again as the fibre: carried
+// back from there, the start read 1.13 dB. The same trace with tiny events
+// listed on the recovery (Modified) read its start on the recovery, 1.22
+// dB. Totals of 1.2 dB passed, and the search's 1.03 dB did not.
+TEST(SearchSweepJudge, FibreLevelAtTheStartIsItsLineCarriedBack) {
+    if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
+    const std::size_t set = 2;  // 0.5/40/3
+    for (const char* name : {"Ravskij__Based_OTDR.sor", "Ravskij__Modified_OTDR.sor"}) {
+        const auto file = testsupport::ExtraSample(name);
+        sweep::CaseResult over;
+        ASSERT_TRUE(sweep::RunRealFile(file, name, over, [](model::TraceRecord& t) { t.TotalLoss = 1200; }));
+        ExpectJudgedWrong(over, {name, set, {}, "total 1.200 dB, the trace falls"});
+        sweep::CaseResult near;
+        ASSERT_TRUE(sweep::RunRealFile(file, name, near, [](model::TraceRecord& t) { t.TotalLoss = 1026; }));
+        ASSERT_LT(set, near.bySet.size());
+        EXPECT_EQ(near.bySet[set].why.find("total"), std::string::npos) << name << ": " << near.bySet[set].why;
+    }
+}
+
 // The generator's shapes as instruments show them.
 sweep::SynthCase CaseOf(const std::string& family, const std::string& id) {
     for (const sweep::SynthCase& c : sweep::Cases(family))

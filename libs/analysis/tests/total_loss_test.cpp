@@ -280,6 +280,7 @@ TEST(TotalLoss, ASlowRecoveryBehindThePanelStaysOutOfTheTotal) {
     struct Row {
         double attenDbPerKm, connectorDb;
     };
+    int checked = 0;
     for (const Row row : {Row{0.35, 0.3}, Row{0.2, 0.1}}) {
         for (const unsigned seed : {1u, 2u}) {
             tracestore::d_ini_commem();
@@ -310,8 +311,25 @@ TEST(TotalLoss, ASlowRecoveryBehindThePanelStaysOutOfTheTotal) {
                 ASSERT_NE(total, model::kNoValue);
                 EXPECT_NEAR(total / 1000.0, truth, 0.05 + 0.03 * truth);
             }
+            // Where the connector is listed right behind the panel, the
+            // section before it is the fibre's own fall over its
+            // kilometre: the recovery steepens no line it is measured with.
+            t.Build(s);
+            const int after = testsupport::PointOf(s, testsupport::PulseKm(s));
+            testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 1.0, 90.0);
+            testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 3.5, 40.0);
+            ASSERT_NE(SearchAt(t, kUserSets[0]), model::kNoValue);
+            const model::TraceRecord& r = t.Rec();
+            const double at = testsupport::KmToPosition(1.0, r.IOR / 1e6);
+            if (r.EventCount > 2 && std::abs(r.Events[1].Position[0] - at) < 0.01 * at) {
+                SCOPED_TRACE(testing::Message() << row.attenDbPerKm << " dB/km, seed " << seed);
+                ASSERT_NE(r.Events[1].SectionLoss, model::kNoValue);
+                EXPECT_NEAR(r.Events[1].SectionLoss / 1000.0, row.attenDbPerKm * 1.0, 0.02);
+                ++checked;
+            }
         }
     }
+    EXPECT_GT(checked, 0) << "no connector listed right behind the panel";
 }
 
 // Real traces at a threshold set a user types, under which the front panel
