@@ -1374,6 +1374,11 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
         if (endsAt && s.index > endsAt->index) break;
         const bool isEnd = endsAt && s.index == endsAt->index;
         const model::EventEntry& e = rec.Events[s.index];
+        // Where the file's own end is not borne out, a stored event past
+        // which the trace shows no fibre is the fibre's end, whatever kind
+        // the file gives it.
+        const bool endsFibre =
+            e.EventType == analysis::kFiberEnd || (std::isnan(st.endPos) && !tr.GoesOnPast(s.point, ior));
         const bool byLoss = e.SpliceLoss != kNoValue && std::abs(e.SpliceLoss) >= 1.2 * splice + 20;
         const bool byRefl = e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && e.ReturnLoss <= refl - 2000;
         int best = -1;
@@ -1381,7 +1386,7 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
         for (int k = 0; k < r.EventCount; ++k) {
             const double d = static_cast<double>(r.Events[k].Position[0]) - e.Position[0];
             if (used[static_cast<std::size_t>(k)] || d < -tol || d > 3.0 * tol) continue;
-            if (r.Events[k].EventType == analysis::kFiberEnd && e.EventType != analysis::kFiberEnd && !isEnd) continue;
+            if (r.Events[k].EventType == analysis::kFiberEnd && !endsFibre && !isEnd) continue;
             // A found event belongs to the stored event nearest it: two
             // stored events a few pulses apart each claim their own.
             bool nearerStored = false;

@@ -552,9 +552,10 @@ void DropNoise(SearchState& s, Candidates& ev) {
 
 // Measures every candidate between its neighbours; the right range of one
 // that ends before the trace comes near the noise floor stops there.
-void MeasureClearOfNoise(SearchState& s, Candidates& ev) {
+void MeasureClearOfNoise(SearchState& s, Candidates& ev, bool nearBends = false) {
     for (std::size_t i = 0; i < ev.size(); ++i)
-        MeasureOne(s.t, ev, i, ev[i].end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart());
+        MeasureOne(s.t, ev, i, ev[i].end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart(),
+                   nearBends && i > 0 && i + 1 < ev.size());
 }
 
 // Measures every candidate between its neighbours, joins recoveries, tails
@@ -613,7 +614,9 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
     if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.fibreEnd.at != 0 &&
         HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
         ev[0].start = 0;
-    MeasureClearOfNoise(s, ev);
+    // The events between the first and the last are read on the fibre
+    // next to them where the trace's slope drifts along it.
+    MeasureClearOfNoise(s, ev, true);
     // A break's loss is measured against the fibre behind it up to the
     // feature that bounded it when the end was found.
     if (s.fibreEnd.Found() && s.fibreEnd.next > ev.back().end + 1)

@@ -58,8 +58,10 @@ int TransitionEnd(Trace& t, const std::vector<Span>& regions, int idx);
 // the ranges CleanRoom gives. With fewer than kMinRangePoints clean points
 // before it (a launch connector right behind the front panel) there is no
 // level to measure against: no left range, and no loss. floorNext: the
-// right range ends where the noise floor begins.
-void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext = false);
+// right range ends where the noise floor begins. nearBends: between two
+// events of the table, a range over a trace whose slope drifts is cut to
+// its part next to the event (see NearPart).
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext = false, bool nearBends = false);
 
 // Measures events that begin at the given points (in ascending order), each
 // between its neighbours' transitions, as the search measures its own; the

@@ -127,7 +127,7 @@ enum class Verdict { Report, Barrier, Drop };
 Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr);
 // Measures event i (all events) between its neighbours; no range reaches
 // into the noise floor from before it.
-void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart);
+void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart, bool nearBends = false);
 void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart);
 std::int16_t KindOf(const Event& e);
 // The backscatter coefficient of a 1 ns pulse in dB, the record's or the

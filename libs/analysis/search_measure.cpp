@@ -75,6 +75,14 @@ constexpr int kMinHalfPoints = 16;
 // A top held at the trace's highest level over three points at least, and
 // over more than the pulse, is clipped by the receiver.
 constexpr int kMinFlatTop = 3;
+// A range bends where the line over its near half meets the event more
+// than three of its errors (and a clear loss) away from the whole range's
+// line, its slope within a tenth of the whole's: a drift along the fibre
+// is gentle, a tail's fall or a step's is not. It is halved down to two
+// pulses at the least.
+constexpr double kBendSigmas = 3.0;
+constexpr double kBendSlopeShare = 0.1;
+constexpr double kBendMinPulses = 2.0;
 
 double DefaultBackscatter(std::int32_t wavelength) {
     double best = kOtherBandBackscatterDb;
@@ -85,6 +93,29 @@ double DefaultBackscatter(std::int32_t wavelength) {
             best = e.db;
         }
     return best;
+}
+
+// Over a trace whose slope drifts along the fibre (a long span read
+// kilometres from the event), the far points of a range tilt its line
+// and move its level at the event: the part of the range next to the
+// event is the fibre there. Halves the range toward the event while its
+// near half's line meets the event clearly away from the whole's, its
+// slope near the whole's and further along the drift from the one side's
+// slope to the other's (drift: the right line's slope less the left's):
+// a tail or a feature inside the range tilts it some other way.
+Line NearPart(Trace& t, Line l, double x, bool left, double drift) {
+    const RunningSums& s = t.Sums();
+    const int least = std::max(kMinRangePoints, static_cast<int>(std::lround(kBendMinPulses * t.PulsePoints())));
+    while (l.ok && l.Count() >= 2 * least) {
+        const int mid = l.a + l.Count() / 2;
+        const Line h = left ? FitLine(s, mid, l.b) : FitLine(s, l.a, mid - 1);
+        const double err = std::sqrt(h.VarAt(x)) * t.ErrorFactor();
+        const bool along = (left ? h.slope - l.slope : l.slope - h.slope) * drift > 0;
+        const bool gentle = std::fabs(h.slope - l.slope) <= kBendSlopeShare * std::fabs(l.slope);
+        if (!along || !gentle || std::fabs(h.At(x) - l.At(x)) <= std::max(kBendSigmas * err, kMinClearLoss)) break;
+        l = h;
+    }
+    return l;
 }
 
 }  // namespace
@@ -159,11 +190,11 @@ Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
 
 // Measures every event between its neighbours; no range reaches into the
 // noise floor from before it.
-void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart) {
+void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart, bool nearBends) {
     const int n = t.Count();
     int next = i + 1 < ev.size() ? ev[i + 1].start : n;
     if (ev[i].start < noiseStart) next = std::min(next, noiseStart);
-    MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n);
+    MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n, nearBends);
 }
 
 void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
@@ -217,7 +248,7 @@ RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int f
     return r;
 }
 
-void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext, bool nearBends) {
     const int n = t.Count();
     e.start = std::clamp(e.start, 0, n - 1);
     e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
@@ -245,6 +276,13 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     const int minLeft = prevEnd >= 0 ? kMinLinePoints : kMinRangePoints;
     e.left = (e.lb - e.la + 1 >= minLeft) ? FitLine(s, e.la, e.lb) : Line{};
     e.right = (e.rb - e.ra + 1 >= kMinLinePoints) ? FitLine(s, e.ra, e.rb) : Line{};
+    if (nearBends && e.left.ok && e.right.ok) {
+        const double drift = e.right.slope - e.left.slope;
+        e.left = NearPart(t, e.left, e.start, true, drift);
+        e.right = NearPart(t, e.right, e.start, false, drift);
+        e.la = e.left.a;
+        e.rb = e.right.b;
+    }
     if (prevEnd >= 0 && prevEnd <= frontEnd && e.left.ok && e.left.Count() < kMinRangePoints) {
         const double noise = e.right.ok && e.right.Count() > e.left.Count() ? e.right.Sigma() : e.left.Sigma();
         const double se = noise / std::sqrt(e.left.sxx) * t.ErrorFactor();

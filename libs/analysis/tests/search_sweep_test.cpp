@@ -282,6 +282,22 @@ TEST(SearchSweepJudge, FibreLevelAtTheStartIsItsLineCarriedBack) {
     }
 }
 
+// A file that stores no end, its last event a reflection at 2.317 km
+// where the trace falls 19 dB into the noise: the end found there is that
+// event, which a table without it misses.
+TEST(SearchSweepJudge, AnEndFoundWhereTheFileStoresAReflectionIsThatEvent) {
+    const auto file = testsupport::SamplesDir() / "mooslerTxx__JDSU_MTS6000_1310_G.sor";
+    sweep::CaseResult r;
+    ASSERT_TRUE(sweep::RunRealFile(file, "jdsu1310", r));
+    for (const sweep::Verdict& v : r.bySet) EXPECT_EQ(v.why.find("missed stored event 6"), std::string::npos) << v.why;
+    sweep::CaseResult without;
+    ASSERT_TRUE(sweep::RunRealFile(file, "jdsu1310", without, [](model::TraceRecord& t) {
+        if (t.EventCount > 0 && t.Events[t.EventCount - 1].EventType == analysis::kFiberEnd) --t.EventCount;
+        t.FiberEndPos = model::kNoValue;
+    }));
+    ExpectJudgedWrong(without, {"the end left out", 0, {}, "missed stored event 6 at 2.317 km"});
+}
+
 // The generator's shapes as instruments show them.
 sweep::SynthCase CaseOf(const std::string& family, const std::string& id) {
     for (const sweep::SynthCase& c : sweep::Cases(family))

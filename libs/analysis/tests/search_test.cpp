@@ -173,6 +173,34 @@ TEST_F(Search, SpliceBetweenFibresOfDifferentAttenuation) {
     EXPECT_NEAR(r.Events[i].SpliceLoss / 1000.0, 0.10, 0.02);
 }
 
+// A long span whose trace steepens along the fibre (the slope drifts by a
+// third over 40 km): lines over whole sections between the connectors
+// bend with it, and each connector is read on the fibre next to it.
+TEST_F(Search, ConnectorsOnATraceWhoseSlopeDrifts) {
+    SynthSpec spec = BaseSpec();
+    spec.pointStep = 400;
+    spec.pointCount = 12000;
+    spec.pulseNs = 10000;
+    spec.attenDbPerKm = 0.15;
+    spec.fiberEndKm = 42.0;
+    spec.noiseFloorDb = 5.0;
+    spec.events = {{2.0, 0.30, -40.0}, {8.0, 0.30, -40.0}, {25.0, 0.30, -40.0}};
+    trace.Build(spec);
+    const double kmPerPoint = testsupport::KmPerPoint(spec);
+    testsupport::MapLevels(*trace.slot, [&](int i, double y) {
+        const double km = i * kmPerPoint;
+        return km < spec.fiberEndKm ? y - 0.0006 * km * km : y;
+    });
+    ASSERT_EQ(trace.Search(), analysis::kOk);
+    const model::TraceRecord& r = trace.Rec();
+    for (const double km : {8.0, 25.0}) {
+        SCOPED_TRACE(testing::Message() << "connector at " << km << " km");
+        const int i = FindNear(r, KmToPosition(km, spec.ior));
+        ASSERT_GE(i, 0);
+        EXPECT_NEAR(r.Events[i].SpliceLoss / 1000.0, 0.30, 0.02);
+    }
+}
+
 TEST_F(Search, ReportsNothingBelowTheThresholds) {
     SynthSpec spec = BaseSpec();
     spec.events = {
