@@ -74,6 +74,8 @@ constexpr double kTailSigmas = 3.0;         // a tail stands this many point dev
 constexpr double kTailMinClear = 20.0;      // and 0.02 dB at least
 constexpr double kSettleShareOfLoss = 0.5;  // a settling gainer is less than half the loss it follows
 constexpr double kCloseStepPulses = 1.0;    // steps with less fibre than a pulse between them are one fall
+constexpr double kPieceClearSigmas = 5.0;   // a piece of a split step stands five point deviations,
+constexpr double kPieceLinePulses = 2.0;    // with a fibre line of two pulses on one side
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
@@ -509,9 +511,36 @@ std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
 // thresholds; noise is dropped, and a part of a split stretch that does not
 // stand on its own goes back to its neighbour from the same stretch.
 void DropNoise(SearchState& s, Candidates& ev) {
+    std::vector<Verdict> judged(ev.size());
+    for (std::size_t i = 0; i < ev.size(); ++i) judged[i] = Judge(s.t, ev[i], s.thr);
+    // Noise may split one step into pieces a few points apart: each,
+    // measured between the others, looks like noise, and all would go at
+    // once. The largest of such a run waits for the next round, measured
+    // without the rest, where it is a loss on fibre that stands clear of
+    // the point noise.
+    const double closeMax = kCloseStepPulses * s.t.PulsePoints();
+    const double fibreFall = FibreFallAtWavelength(s.t);
+    const auto closeNoise = [&](std::size_t i, std::size_t k) {
+        const int gap = k > i ? ev[k].start - ev[i].end - 1 : ev[i].start - ev[k].end - 1;
+        return judged[k] == Verdict::Drop && gap < closeMax;
+    };
+    const auto outweighs = [&](std::size_t i, std::size_t k) {
+        return !closeNoise(i, k) || !ev[k].lossOk || std::fabs(ev[i].loss) > std::fabs(ev[k].loss);
+    };
+    const auto waits = [&](std::size_t i) {
+        const Event& e = ev[i];
+        const bool before = i > 0, after = i + 1 < ev.size();
+        if (!(before && closeNoise(i, i - 1)) && !(after && closeNoise(i, i + 1))) return false;
+        if ((before && !outweighs(i, i - 1)) || (after && !outweighs(i, i + 1))) return false;
+        const Line& longer = e.left.Count() >= e.right.Count() ? e.left : e.right;
+        return e.lossOk && e.loss >= s.thr.splice && e.loss > e.lossErr && e.sigma > 0 &&
+               e.loss >= kPieceClearSigmas * e.sigma && e.end + 1 < s.fibreClearEnd &&
+               longer.Count() >= kPieceLinePulses * s.t.PulsePoints() && -longer.slope <= fibreFall;
+    };
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
-        Verdict v = Judge(s.t, e, s.thr);
+        Verdict v = judged[i];
+        if (v == Verdict::Drop && waits(i)) v = Verdict::Barrier;
         // The fall into the noise floor has no fibre after it to measure a
         // loss on, but it bounds the range of the event before it, which
         // would otherwise take in the fall.
