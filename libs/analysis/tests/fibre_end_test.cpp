@@ -140,4 +140,45 @@ TEST(FibreEnd, ClimbBeforeAConnectorIsNoFibreSlope) {
     EXPECT_NEAR(r.TotalLoss, storedTotal, 200);
 }
 
+// A fibre that ends on a weak reflection (-72 dB) and falls into the floor
+// over three pulses, at the coarser user thresholds: the reflection stands
+// far under the end threshold over the fibre, yet the end starts where it
+// rises, not partway down the slow fall.
+TEST(FibreEnd, WeakEndReflectionIntoTheFloor) {
+    struct Thresholds {
+        std::int32_t splice, refl, end;
+    };
+    constexpr double kFallDbPerPoint = 0.5;
+    for (const Thresholds thr : {Thresholds{1000, 45000, 3000}, Thresholds{2000, 30000, 3000}})
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << thr.splice << " / " << thr.refl << ", seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            s.pulseShaped = true;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 10.0;
+            s.endReflectanceDb = -72.0;
+            s.noiseFloorDb = 23.0;
+            s.seed = seed;
+            s.events = {{0.0, 0.0, -45.0}};
+            t.Build(s);
+            // The receiver falls into the floor over three pulses.
+            const int endPoint = testsupport::PointOf(s, s.fiberEndKm);
+            const double endLevel = s.startLevelDb - s.attenDbPerKm * s.fiberEndKm;
+            testsupport::MapLevels(*t.slot, [&](int i, double y) {
+                return i > endPoint ? std::max(y, endLevel - kFallDbPerPoint * (i - endPoint)) : y;
+            });
+            testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
+            model::TraceRecord& r = t.Rec();
+            r.SpliceThreshold = thr.splice;
+            r.ReflThreshold = thr.refl;
+            r.EndThreshold = thr.end;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            ASSERT_NE(r.FiberEndPos, model::kNoValue);
+            EXPECT_NEAR(r.FiberEndPos, KmToPosition(s.fiberEndKm, s.ior), 5.0 * r.PulseWidth)
+                << "off by " << (r.FiberEndPos - KmToPosition(s.fiberEndKm, s.ior)) * 1.5 / kIor * 1e-2 << " m";
+        }
+}
+
 }  // namespace
