@@ -612,6 +612,53 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// Within the coarsest scale's half window before the fibre end, that scale
+// sees only the end's fall, and the finer ones may miss a small step in the
+// fibre's wander (a pigtail's splice a few tens of metres before the end):
+// the stretch between the last event and the end is split at its best
+// change point into two lines of fibre, and the step there, placed as a
+// coarse step is, becomes a candidate where it is a loss standing clear of
+// its error as the detector's findings do. Judged as any other, it is
+// listed or only bounds its neighbours' ranges.
+Candidates FindStepBeforeEnd(SearchState& s, Candidates ev) {
+    if (!s.fibreEnd.Found() || ev.size() < 2) return ev;
+    Trace& t = s.t;
+    const int tr = s.tr;
+    const std::size_t at = ev.size() - 1;
+    const int h = std::max(kCoarserHalfWidths * s.h1, kCoarserMinHalf);
+    const int m = std::max(tr, kStepRoomMin);
+    const int a = ev[at - 1].end + 1, b = ev[at].start - 1;
+    int cp = -1;
+    double best = 0;
+    for (int k = std::max(a + m, b - h); k <= b - m; ++k) {
+        const double rss = FitLine(t.Sums(), std::max(a, k - 2 * h - 1), k - 1).rss + FitLine(t.Sums(), k, b).rss;
+        if (cp < 0 || rss < best) {
+            best = rss;
+            cp = k;
+        }
+    }
+    if (cp < 0) return ev;
+    Event e;
+    e.start = RefineStart(t, std::max(a, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
+    e.end = std::max(cp, e.start + tr - 1);
+    if (e.start < a || e.end >= b) return ev;
+    const auto noiseStart = [&](const Event& x) {
+        return x.end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart();
+    };
+    ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(at), e);
+    Event& x = ev[at];
+    MeasureOne(t, ev, at, noiseStart(x));
+    const Verdict v = Judge(t, x, s.thr);
+    if (v == Verdict::Drop || x.peakOk || !x.lossOk || x.loss <= 0 || x.loss < kDetectSigmas * x.lossErr) {
+        ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(at));
+        return ev;
+    }
+    x.report = v == Verdict::Report;
+    for (const std::size_t i : {at - 1, at + 1}) MeasureOne(t, ev, i, noiseStart(ev[i]));
+    s.fibreEnd.at = static_cast<int>(at) + 1;
+    return ev;
+}
+
 // Non-reflective events to the start of their steps, between their
 // neighbours (reflections and the end keep the start of their rise).
 Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
@@ -702,6 +749,7 @@ constexpr Stage kStages[] = {
     JoinEndConnector,       // the end's connector starts the end
     SplitEndFromNoise,      // an end running into the noise split off
     CloseAtFibreEnd,        // nothing after the end, or an end where the trace fades
+    FindStepBeforeEnd,      // a small step the end hides from the coarser scales
     PlaceStepStarts,        // non-reflective events at the start of their steps
     PlaceNonReflectiveEnd,  // a non-reflective end where the trace falls off the fibre
     MeasureAgain,           // measured at their places, judged, kinds set
