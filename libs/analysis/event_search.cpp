@@ -74,6 +74,8 @@ constexpr double kTailSigmas = 3.0;         // a tail stands this many point dev
 constexpr double kTailMinClear = 20.0;      // and 0.02 dB at least
 constexpr double kSettleShareOfLoss = 0.5;  // a settling gainer is less than half the loss it follows
 constexpr double kCloseStepPulses = 1.0;    // steps with less fibre than a pulse between them are one fall
+constexpr double kPieceClearSigmas = 5.0;   // a piece of a split step stands five point deviations,
+constexpr double kPieceLinePulses = 2.0;    // with a fibre line of two pulses on one side
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
@@ -509,9 +511,36 @@ std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
 // thresholds; noise is dropped, and a part of a split stretch that does not
 // stand on its own goes back to its neighbour from the same stretch.
 void DropNoise(SearchState& s, Candidates& ev) {
+    std::vector<Verdict> judged(ev.size());
+    for (std::size_t i = 0; i < ev.size(); ++i) judged[i] = Judge(s.t, ev[i], s.thr);
+    // Noise may split one step into pieces a few points apart: each,
+    // measured between the others, looks like noise, and all would go at
+    // once. The largest of such a run waits for the next round, measured
+    // without the rest, where it is a loss on fibre that stands clear of
+    // the point noise.
+    const double closeMax = kCloseStepPulses * s.t.PulsePoints();
+    const double fibreFall = FibreFallAtWavelength(s.t);
+    const auto closeNoise = [&](std::size_t i, std::size_t k) {
+        const int gap = k > i ? ev[k].start - ev[i].end - 1 : ev[i].start - ev[k].end - 1;
+        return judged[k] == Verdict::Drop && gap < closeMax;
+    };
+    const auto outweighs = [&](std::size_t i, std::size_t k) {
+        return !closeNoise(i, k) || !ev[k].lossOk || std::fabs(ev[i].loss) > std::fabs(ev[k].loss);
+    };
+    const auto waits = [&](std::size_t i) {
+        const Event& e = ev[i];
+        const bool before = i > 0, after = i + 1 < ev.size();
+        if (!(before && closeNoise(i, i - 1)) && !(after && closeNoise(i, i + 1))) return false;
+        if ((before && !outweighs(i, i - 1)) || (after && !outweighs(i, i + 1))) return false;
+        const Line& longer = e.left.Count() >= e.right.Count() ? e.left : e.right;
+        return e.lossOk && e.loss >= s.thr.splice && e.loss > e.lossErr && e.sigma > 0 &&
+               e.loss >= kPieceClearSigmas * e.sigma && e.end + 1 < s.fibreClearEnd &&
+               longer.Count() >= kPieceLinePulses * s.t.PulsePoints() && -longer.slope <= fibreFall;
+    };
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
-        Verdict v = Judge(s.t, e, s.thr);
+        Verdict v = judged[i];
+        if (v == Verdict::Drop && waits(i)) v = Verdict::Barrier;
         // The fall into the noise floor has no fibre after it to measure a
         // loss on, but it bounds the range of the event before it, which
         // would otherwise take in the fall.
@@ -581,6 +610,53 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
         DropNoise(s, ev);
         if (ev.size() == before) break;
     }
+    return ev;
+}
+
+// Within the coarsest scale's half window before the fibre end, that scale
+// sees only the end's fall, and the finer ones may miss a small step in the
+// fibre's wander (a pigtail's splice a few tens of metres before the end):
+// the stretch between the last event and the end is split at its best
+// change point into two lines of fibre, and the step there, placed as a
+// coarse step is, becomes a candidate where it is a loss standing clear of
+// its error as the detector's findings do. Judged as any other, it is
+// listed or only bounds its neighbours' ranges.
+Candidates FindStepBeforeEnd(SearchState& s, Candidates ev) {
+    if (!s.fibreEnd.Found() || ev.size() < 2) return ev;
+    Trace& t = s.t;
+    const int tr = s.tr;
+    const std::size_t at = ev.size() - 1;
+    const int h = std::max(kCoarserHalfWidths * s.h1, kCoarserMinHalf);
+    const int m = std::max(tr, kStepRoomMin);
+    const int a = ev[at - 1].end + 1, b = ev[at].start - 1;
+    int cp = -1;
+    double best = 0;
+    for (int k = std::max(a + m, b - h); k <= b - m; ++k) {
+        const double rss = FitLine(t.Sums(), std::max(a, k - 2 * h - 1), k - 1).rss + FitLine(t.Sums(), k, b).rss;
+        if (cp < 0 || rss < best) {
+            best = rss;
+            cp = k;
+        }
+    }
+    if (cp < 0) return ev;
+    Event e;
+    e.start = RefineStart(t, std::max(a, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
+    e.end = std::max(cp, e.start + tr - 1);
+    if (e.start < a || e.end >= b) return ev;
+    const auto noiseStart = [&](const Event& x) {
+        return x.end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart();
+    };
+    ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(at), e);
+    Event& x = ev[at];
+    MeasureOne(t, ev, at, noiseStart(x));
+    const Verdict v = Judge(t, x, s.thr);
+    if (v == Verdict::Drop || x.peakOk || !x.lossOk || x.loss <= 0 || x.loss < kDetectSigmas * x.lossErr) {
+        ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(at));
+        return ev;
+    }
+    x.report = v == Verdict::Report;
+    for (const std::size_t i : {at - 1, at + 1}) MeasureOne(t, ev, i, noiseStart(ev[i]));
+    s.fibreEnd.at = static_cast<int>(at) + 1;
     return ev;
 }
 
@@ -676,6 +752,7 @@ constexpr Stage kStages[] = {
     JoinEndConnector,       // the end's connector starts the end
     SplitEndFromNoise,      // an end running into the noise split off
     CloseAtFibreEnd,        // nothing after the end, or an end where the trace fades
+    FindStepBeforeEnd,      // a small step the end hides from the coarser scales
     PlaceStepStarts,        // non-reflective events at the start of their steps
     PlaceNonReflectiveEnd,  // a non-reflective end where the trace falls off the fibre
     MeasureAgain,           // measured at their places, judged, kinds set

@@ -109,6 +109,7 @@ constexpr int kFibreLineTransitions = 64;       // the fibre's line spans 64 tra
 constexpr int kEndSearchTransitions = 4;        // the fall is searched four transitions around the end
 constexpr int kPulsePerEndSmoothing = 6;        // levels there are averaged over a sixth of a pulse each side
 constexpr double kEndReachPulses = 1.2;         // the end starts within 1.2 pulses before the fall
+constexpr double kWeakEndReachPulses = 4.0;     // or within four behind a weak reflection of its own
 
 }  // namespace
 
@@ -867,11 +868,27 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                     while (k - 1 > lo && k > j - reach &&
                            fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
                         --k;
-                    // The fall is linear in power over the pulse: where the
-                    // noise lets the trace be seen `low` under the line, the
-                    // power has fallen by that share, and the fall began that
-                    // share of a pulse earlier.
-                    if (k - 1 > lo && k > j - reach) {
+                    // A weak reflection at the end, under the thresholds,
+                    // may lead a fall slower than that: the end starts
+                    // where it rises out of the fibre's line (back from
+                    // where the trace stands below the line, over the
+                    // reflection's peak to the foot of its rise).
+                    const auto level = [&](int i) { return MeanLevel(t.Sums(), n, i - hp, i + hp); };
+                    const int far =
+                        std::max(lo, j - static_cast<int>(std::ceil(kWeakEndReachPulses * t.PulsePoints())));
+                    if (k == j - reach && k - 1 > far && fibre.At(k - 1) - level(k - 1) > low) {
+                        int below = k;
+                        while (below - 1 > far && fibre.At(below - 1) - level(below - 1) > low) --below;
+                        int peak = below;
+                        while (peak - 1 > std::max(far, below - pulse) && level(peak - 1) > level(peak)) --peak;
+                        int foot = peak;
+                        while (foot - 1 > std::max(far, peak - pulse) && level(foot - 1) < level(foot)) --foot;
+                        if (below - 1 > far && foot < peak && level(peak) - fibre.At(peak) > kLeaveMinDb) k = foot;
+                    } else if (k - 1 > lo && k > j - reach) {
+                        // The fall is linear in power over the pulse: where
+                        // the noise lets the trace be seen `low` under the
+                        // line, the power has fallen by that share, and the
+                        // fall began that share of a pulse earlier.
                         const double share = 1.0 - std::pow(kDecade, -low / kLevelDbPerDecade);
                         k = std::max({k - static_cast<int>(share * t.PulsePoints()), lo + 1, j - reach});
                     }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
@@ -138,6 +141,125 @@ TEST(FibreEnd, ClimbBeforeAConnectorIsNoFibreSlope) {
     ASSERT_GT(r.EventCount, 0);
     EXPECT_NEAR(r.FiberEndPos, storedEnd, 10.0 * r.PulseWidth);
     EXPECT_NEAR(r.TotalLoss, storedTotal, 200);
+}
+
+// A fibre that ends on a weak reflection (-72 dB) and falls into the floor
+// over three pulses, at the coarser user thresholds: the reflection stands
+// far under the end threshold over the fibre, yet the end starts where it
+// rises, not partway down the slow fall.
+TEST(FibreEnd, WeakEndReflectionIntoTheFloor) {
+    struct Thresholds {
+        std::int32_t splice, refl, end;
+    };
+    constexpr double kFallDbPerPoint = 0.5;
+    for (const Thresholds thr : {Thresholds{1000, 45000, 3000}, Thresholds{2000, 30000, 3000}})
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << thr.splice << " / " << thr.refl << ", seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            s.pulseShaped = true;
+            s.startLevelDb = 40.0;
+            s.fiberEndKm = 10.0;
+            s.endReflectanceDb = -72.0;
+            s.noiseFloorDb = 23.0;
+            s.seed = seed;
+            s.events = {{0.0, 0.0, -45.0}};
+            t.Build(s);
+            // The receiver falls into the floor over three pulses.
+            const int endPoint = testsupport::PointOf(s, s.fiberEndKm);
+            const double endLevel = s.startLevelDb - s.attenDbPerKm * s.fiberEndKm;
+            testsupport::MapLevels(*t.slot, [&](int i, double y) {
+                return i > endPoint ? std::max(y, endLevel - kFallDbPerPoint * (i - endPoint)) : y;
+            });
+            testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
+            model::TraceRecord& r = t.Rec();
+            r.SpliceThreshold = thr.splice;
+            r.ReflThreshold = thr.refl;
+            r.EndThreshold = thr.end;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            ASSERT_NE(r.FiberEndPos, model::kNoValue);
+            EXPECT_NEAR(r.FiberEndPos, KmToPosition(s.fiberEndKm, s.ior), 5.0 * r.PulseWidth)
+                << "off by " << (r.FiberEndPos - KmToPosition(s.fiberEndKm, s.ior)) * 1.5 / kIor * 1e-2 << " m";
+        }
+}
+
+// A backscatter that wanders by about `sdDb` over stretches of `w` points,
+// as a real trace's does far out: uniform noise from a fixed generator,
+// summed over w points (the same on every standard library).
+std::vector<double> Wander(int n, int w, double sdDb, std::uint64_t seed) {
+    std::vector<double> white(static_cast<std::size_t>(n + w));
+    for (double& x : white) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        x = static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+    }
+    // A sum of w uniforms on [-0.5, 0.5] deviates by sqrt(w / 12).
+    const double scale = sdDb / std::sqrt(w / 12.0);
+    std::vector<double> out(static_cast<std::size_t>(n));
+    double sum = 0;
+    for (int i = 0; i < w; ++i) sum += white[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) {
+        out[static_cast<std::size_t>(i)] = scale * sum;
+        sum += white[static_cast<std::size_t>(i + w)] - white[static_cast<std::size_t>(i)];
+    }
+    return out;
+}
+
+// A 6 km fibre at 100 ns whose backscatter wanders by about 0.013 dB over
+// ten points (13 m), a splice at 5.8 km and a 0.09 dB splice 36 m before a
+// weakly reflective end: the small step lies too close to the end for the
+// coarser scales and hides in the wander at the fine one, yet it stands
+// clear of the fibre on both sides. The splice's right range (X4) stops
+// before it, and at a splice threshold under its loss it is listed.
+TEST(FibreEnd, SmallStepJustBeforeTheEnd) {
+    struct Thresholds {
+        std::int32_t splice, refl, end;
+    };
+    constexpr double kStepKm = 5.964;
+    for (const Thresholds thr : {Thresholds{20, 65000, 5000}, Thresholds{200, 55000, 3000}})
+        for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            SCOPED_TRACE(testing::Message() << thr.splice << " / " << thr.refl << ", seed " << seed);
+            tracestore::d_ini_commem();
+            RegisteredTrace t(0);
+            SynthSpec s;
+            s.pulseShaped = true;
+            s.pointStep = 125;
+            s.pointCount = 6000;
+            s.wavelength = 1625;
+            s.startLevelDb = 22.0;
+            s.fiberEndKm = 6.0;
+            s.endReflectanceDb = -65.0;
+            s.noiseFloorDb = 2.0;
+            s.events = {{0.0, 0.0, -45.0}, {5.8, 0.25, 0.0}, {kStepKm, 0.09, 0.0}};
+            t.Build(s);
+            const int endPoint = testsupport::PointOf(s, s.fiberEndKm);
+            const std::vector<double> wander = Wander(endPoint, 10, 0.013, seed);
+            testsupport::MapLevels(
+                *t.slot, [&](int i, double y) { return i < endPoint ? y + wander[static_cast<std::size_t>(i)] : y; });
+            testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, static_cast<unsigned>(seed));
+            model::TraceRecord& r = t.Rec();
+            r.SpliceThreshold = thr.splice;
+            r.ReflThreshold = thr.refl;
+            r.EndThreshold = thr.end;
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const std::int32_t splice = KmToPosition(5.8, s.ior), step = KmToPosition(kStepKm, s.ior);
+            const model::EventEntry* before = nullptr;
+            const model::EventEntry* listed = nullptr;
+            for (int i = 0; i < r.EventCount; ++i) {
+                const model::EventEntry& e = r.Events[i];
+                if (std::abs(e.Position[0] - splice) < 10 * r.PulseWidth) before = &e;
+                if (std::abs(e.Position[0] - step) < 10 * r.PulseWidth) listed = &e;
+            }
+            ASSERT_NE(before, nullptr);
+            EXPECT_LT(before->Position[4], step + 2 * r.PulseWidth);
+            EXPECT_NEAR(before->SpliceLoss, 250, 40);
+            if (thr.splice < 90) {
+                EXPECT_NE(listed, nullptr);
+                if (listed) EXPECT_NEAR(listed->SpliceLoss, 90, 40);
+            } else {
+                EXPECT_EQ(listed, nullptr);
+            }
+        }
 }
 
 }  // namespace
