@@ -143,14 +143,24 @@ TEST(FibreEnd, ClimbBeforeAConnectorIsNoFibreSlope) {
     EXPECT_NEAR(r.TotalLoss, storedTotal, 200);
 }
 
+struct Thresholds {
+    std::int32_t splice, refl, end;
+};
+
+// Searches the trace at the given thresholds.
+int SearchAt(RegisteredTrace& t, Thresholds thr) {
+    model::TraceRecord& r = t.Rec();
+    r.SpliceThreshold = thr.splice;
+    r.ReflThreshold = thr.refl;
+    r.EndThreshold = thr.end;
+    return t.Search();
+}
+
 // A fibre that ends on a weak reflection (-72 dB) and falls into the floor
 // over three pulses, at the coarser user thresholds: the reflection stands
 // far under the end threshold over the fibre, yet the end starts where it
 // rises, not partway down the slow fall.
 TEST(FibreEnd, WeakEndReflectionIntoTheFloor) {
-    struct Thresholds {
-        std::int32_t splice, refl, end;
-    };
     constexpr double kFallDbPerPoint = 0.5;
     for (const Thresholds thr : {Thresholds{1000, 45000, 3000}, Thresholds{2000, 30000, 3000}})
         for (const unsigned seed : {1u, 2u}) {
@@ -174,10 +184,7 @@ TEST(FibreEnd, WeakEndReflectionIntoTheFloor) {
             });
             testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, s.seed);
             model::TraceRecord& r = t.Rec();
-            r.SpliceThreshold = thr.splice;
-            r.ReflThreshold = thr.refl;
-            r.EndThreshold = thr.end;
-            ASSERT_EQ(t.Search(), analysis::kOk);
+            ASSERT_EQ(SearchAt(t, thr), analysis::kOk);
             ASSERT_NE(r.FiberEndPos, model::kNoValue);
             EXPECT_NEAR(r.FiberEndPos, KmToPosition(s.fiberEndKm, s.ior), 5.0 * r.PulseWidth)
                 << "off by " << (r.FiberEndPos - KmToPosition(s.fiberEndKm, s.ior)) * 1.5 / kIor * 1e-2 << " m";
@@ -212,9 +219,6 @@ std::vector<double> Wander(int n, int w, double sdDb, std::uint64_t seed) {
 // clear of the fibre on both sides. The splice's right range (X4) stops
 // before it, and at a splice threshold under its loss it is listed.
 TEST(FibreEnd, SmallStepJustBeforeTheEnd) {
-    struct Thresholds {
-        std::int32_t splice, refl, end;
-    };
     constexpr double kStepKm = 5.964;
     for (const Thresholds thr : {Thresholds{20, 65000, 5000}, Thresholds{200, 55000, 3000}})
         for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
@@ -238,10 +242,7 @@ TEST(FibreEnd, SmallStepJustBeforeTheEnd) {
                 *t.slot, [&](int i, double y) { return i < endPoint ? y + wander[static_cast<std::size_t>(i)] : y; });
             testsupport::AddReceiverNoise(*t.slot, s.noiseFloorDb, static_cast<unsigned>(seed));
             model::TraceRecord& r = t.Rec();
-            r.SpliceThreshold = thr.splice;
-            r.ReflThreshold = thr.refl;
-            r.EndThreshold = thr.end;
-            ASSERT_EQ(t.Search(), analysis::kOk);
+            ASSERT_EQ(SearchAt(t, thr), analysis::kOk);
             const std::int32_t splice = KmToPosition(5.8, s.ior), step = KmToPosition(kStepKm, s.ior);
             const model::EventEntry* before = nullptr;
             const model::EventEntry* listed = nullptr;
