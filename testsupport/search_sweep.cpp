@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -1029,6 +1030,14 @@ public:
         if (b - a + 1 < std::max(4, p_ / 2)) return NAN;
         return FitLine(*S_, a, b).At(at);
     }
+    // The fibre's level at point `at` from points [a, b]: their line with
+    // its slope held between `steepest` and flat (no fibre gains), as the
+    // noise's slow wander tilts a line over a few pulses; NaN where too few.
+    double FibreAt(int a, int b, int at, double steepest = -std::numeric_limits<double>::infinity()) const {
+        if (b - a + 1 < std::max(4, p_ / 2)) return NAN;
+        const double slope = std::clamp(FitLine(*S_, a, b).slope, steepest, 0.0);
+        return MeanLevel(*S_, n_, a, b) + slope * (at - 0.5 * (a + b));
+    }
     // The slope of that line (0.001 dB per point); NaN where too few.
     double Slope(int a, int b) const { return b - a + 1 < std::max(4, p_ / 2) ? NAN : FitLine(*S_, a, b).slope; }
     mutable analysis::detail::Trace t_;  // its sums and noise figure are filled on first use
@@ -1069,7 +1078,8 @@ double ReflectanceOfPeak(const model::TraceRecord& rec, double heightDb) {
 // just past the launch's tail, carried back to the start no faster than
 // fibre falls (1 dB/km: a receiver still recovering there falls faster,
 // and no recovery is fibre), less its level just before e (from a line
-// over up to 16 pulses, 64 points at least, on fibre past the launch),
+// over up to 16 pulses, 64 points at least, on fibre past the launch, that
+// does not rise),
 // each clear of the events at firstAfter and lastBefore. With
 // recoveryToEnd, where the receiver recovers from the panel all the way
 // to the end (no event between), none of that stretch is fibre (the trace
@@ -1115,7 +1125,7 @@ double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int
         }
     }
     const int b1 = e - p;
-    const double b = tr.Fit(std::max({lastBefore + 2 * p, b1 - w, a0}), b1, e);
+    const double b = tr.FibreAt(std::max({lastBefore + 2 * p, b1 - w, a0}), b1, e);
     return (a - b) / 1000.0;
 }
 
@@ -1126,7 +1136,7 @@ double FallTo(const TraceReading& tr, double ior, int start, int firstAfter, int
 // pulse before it to four pulses past it) starts the counted fibre and
 // its loss counts, as the total counts it: the level there is then the
 // fibre's before that event (a line over up to 16 pulses ending a pulse
-// before it), carried on to the zero offset. `connection` tells which.
+// before it, its slope held to fibre's), carried on to the zero offset. `connection` tells which.
 double FallFromZero(const TraceReading& tr, double ior, int from, const std::vector<int>& points, int e,
                     bool recoveryToEnd, bool* connection = nullptr) {
     const int p = tr.Pulse(), start = tr.Index(0);
@@ -1142,7 +1152,7 @@ double FallFromZero(const TraceReading& tr, double ior, int from, const std::vec
     double level = NAN;
     if (from > start && at >= 0) {
         const int b1 = std::min(from, at) - p, a1 = std::max(before + 2 * p, b1 - std::max(16 * p, 64));
-        if (b1 - a1 + 1 >= std::max(4 * p, 32)) level = tr.Fit(a1, b1, from);
+        if (b1 - a1 + 1 >= std::max(4 * p, 32)) level = tr.FibreAt(a1, b1, from, -1000.0 / tr.PointsPerKm(ior));
     }
     if (connection) *connection = !std::isnan(level);
     return FallTo(tr, ior, from, firstAfter, e, lastBefore, points, recoveryToEnd, level);

@@ -282,6 +282,25 @@ TEST(SearchSweepJudge, FibreLevelAtTheStartIsItsLineCarriedBack) {
     }
 }
 
+// A zero offset 1.024 km in, at a connection gaining 0.04 dB; the end at
+// 2.1 km. The noise there wanders by 0.05 dB over some 30 points, and the
+// line over the 16 pulses before the end rose with it, as the one before
+// the connection fell four times as fast as fibre: their levels gave a
+// fall of 0.563 dB where the fibre's own levels fall 0.62 dB.
+TEST(SearchSweepJudge, FallFromTheZeroOffsetIsReadOnFibreLevels) {
+    if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
+    const char* name = "lakeosoyoos__FTHNTXAD01_FTHNTXAD06_001.sor";
+    const std::size_t set = 1;  // 0.2/55/3
+    const auto file = testsupport::ExtraSample(name);
+    sweep::CaseResult under;
+    ASSERT_TRUE(sweep::RunRealFile(file, name, under, [](model::TraceRecord& t) { t.TotalLoss = 500; }));
+    ExpectJudgedWrong(under, {name, set, {}, "total 0.500 dB, the trace falls"});
+    sweep::CaseResult near;
+    ASSERT_TRUE(sweep::RunRealFile(file, name, near, [](model::TraceRecord& t) { t.TotalLoss = 700; }));
+    ASSERT_LT(set, near.bySet.size());
+    EXPECT_EQ(near.bySet[set].why.find("total"), std::string::npos) << near.bySet[set].why;
+}
+
 // A file that stores no end, its last event a reflection at 2.317 km
 // where the trace falls 19 dB into the noise: the end found there is that
 // event, which a table without it misses.
