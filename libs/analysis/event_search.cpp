@@ -84,6 +84,9 @@ constexpr int kMaxRounds = 8;            // measuring and dropping settles withi
 constexpr int kStepRoomMin = 8;          // points a step's lines need each side at least (or a transition)
 constexpr double kReflectionRank = 1e6;  // any reflection outranks any loss when the table is cut
 
+// --- Steps the floor's noise split (RejoinSplitSteps) ----------------------
+constexpr double kSplitStepOverFloorDb = 12.0 * kDb;  // the trace stands within 12 dB of the floor
+
 // Whether the trace holds its top, level from its first point, up to just
 // before `first` (within two transitions), and stands no higher in
 // [first, last].
@@ -507,6 +510,32 @@ std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
     return joined;
 }
 
+// Two neighbours dropped as noise that lie within one transition, near the
+// floor (kSplitStepOverFloorDb) and neither a piece of a stretch split with
+// its other neighbour, are where the floor's noise split one step's fall
+// between two pieces: they stand as one for the next round, measured once
+// their noisy neighbours are gone, and are judged as one then.
+void RejoinSplitSteps(SearchState& s, Candidates& ev) {
+    if (!s.nf.valid) return;
+    const int transition = s.t.TransitionPoints();
+    const auto piece = [&](std::size_t j) {
+        return ev[j].region >= 0 &&
+               ((j > 0 && ev[j - 1].region == ev[j].region) || (j + 1 < ev.size() && ev[j + 1].region == ev[j].region));
+    };
+    for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
+        Event& e = ev[i];
+        Event& nx = ev[i + 1];
+        if (e.rises >= 0 || nx.rises >= 0 || e.peakOk || nx.peakOk || !e.lossOk || !nx.lossOk ||
+            nx.end - e.start + 1 > transition || nx.end >= s.nf.start - 1 || piece(i) || piece(i + 1) ||
+            MeanLevel(s.t.Sums(), s.n, e.start, nx.end) - s.nf.level > kSplitStepOverFloorDb)
+            continue;
+        e.end = nx.end;
+        e.rises = 1;
+        e.region = nx.region = -1;
+        ++i;
+    }
+}
+
 // Judges every candidate: a report flag for those that reach the
 // thresholds; noise is dropped, and a part of a split stretch that does not
 // stand on its own goes back to its neighbour from the same stretch.
@@ -562,6 +591,7 @@ void DropNoise(SearchState& s, Candidates& ev) {
         // Dropped: -2 where it held a rise, else -1.
         if (v == Verdict::Drop) e.rises = e.rises > 0 ? kDroppedWithRise : kDroppedFlat;
     }
+    RejoinSplitSteps(s, ev);
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         if (e.rises >= 0 || e.region < 0) continue;

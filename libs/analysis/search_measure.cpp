@@ -267,6 +267,21 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
             break;
         e.rb = mid;
     }
+    // A range that runs into the floor ends where its level at the event
+    // is surest: past there the floor's noise outweighs what its points add.
+    if (floorNext) {
+        const int step = std::max(1, minHalf / 2);
+        int bestEnd = e.rb;
+        double best = FitLine(s, e.ra, e.rb).VarAt(e.start);
+        for (int rb = e.ra + 2 * minHalf - 1; rb < e.rb; rb += step) {
+            const double v = FitLine(s, e.ra, rb).VarAt(e.start);
+            if (v < best) {
+                best = v;
+                bestEnd = rb;
+            }
+        }
+        e.rb = bestEnd;
+    }
     // Right behind another event a short range still gives the level
     // between the two, with the fibre's slope from the other side; behind
     // the front panel only where it falls as slowly as fibre can (judged

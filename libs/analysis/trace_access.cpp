@@ -43,6 +43,9 @@ constexpr int kMaxLags = 32;   // nor more than this
 // leaves: the step's own residuals would pass for correlated noise.
 constexpr int kMinStepSide = 8;
 constexpr double kStepScatterShare = 0.5;
+// A block's step is all of its apparent correlation where, apart from the
+// step, the factor falls under this share of the whole block's.
+constexpr double kClearStepShare = 0.1;
 
 // The first segment whose end (its member `end`) reaches x; the last one
 // when none does.
@@ -53,13 +56,21 @@ const Segment& SegmentReaching(const std::vector<Segment>& segments, End Segment
     return segments.back();
 }
 
-// Whether [a, b] holds a step (kStepScatterShare).
-bool HoldsStep(const RunningSums& s, int a, int b) {
+// Where [a, b] holds a step (kStepScatterShare): the first point of the
+// best split's second line; -1 where it holds none.
+int StepAt(const RunningSums& s, int a, int b) {
     const double one = FitLine(s, a, b).rss;
-    if (!(one > 0)) return false;
-    for (int k = a + kMinStepSide; k + kMinStepSide <= b + 1; ++k)
-        if (FitLine(s, a, k - 1).rss + FitLine(s, k, b).rss < kStepScatterShare * one) return true;
-    return false;
+    if (!(one > 0)) return -1;
+    int at = -1;
+    double best = kStepScatterShare * one;
+    for (int k = a + kMinStepSide; k + kMinStepSide <= b + 1; ++k) {
+        const double two = FitLine(s, a, k - 1).rss + FitLine(s, k, b).rss;
+        if (two < best) {
+            best = two;
+            at = k;
+        }
+    }
+    return at;
 }
 
 }  // namespace
@@ -238,31 +249,74 @@ double Trace::ErrorFactor() {
     if (!HasPoints() || n_ < kMinErrorBlocks * block) return errorFactor_;
     const int lags = std::clamp(static_cast<int>(std::lround(kLagPulses * pulsePoints_)), kMinLags, kMaxLags);
     // Eight blocks spread over the first three quarters of the trace; the
-    // median of their factors leaves out blocks that hold an event. Where
-    // most hold a step (events closer than a block, as on a long span at a
-    // long pulse), the median would fall on one: the others decide.
-    std::vector<double> factors, stepped;
+    // median of their factors leaves out blocks that hold an event.
     std::vector<double> r(static_cast<std::size_t>(block));
     const RunningSums& s = Sums();
-    for (int k = 0; k < kErrorBlocks; ++k) {
-        const int a = static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
-                                       (kErrorBlocks - 1));
-        const Line l = FitLine(s, a, a + block - 1);
-        double c0 = 0;
-        for (int i = 0; i < block; ++i) {
-            r[static_cast<std::size_t>(i)] = y_[a + i] - l.At(a + i);
-            c0 += r[static_cast<std::size_t>(i)] * r[static_cast<std::size_t>(i)];
+    // The factor of the residuals of pieces of a block (from a) about one
+    // slope, each piece at its own level.
+    const auto factorOf = [&](int a, std::vector<std::pair<int, int>> pieces) {
+        std::erase_if(pieces, [](std::pair<int, int> pq) { return pq.second - pq.first + 1 < kMinStepSide; });
+        double sxy = 0, sxx = 0;
+        for (auto [p, q] : pieces) {
+            const Line l = FitLine(s, p, q);
+            sxy += l.slope * l.sxx;
+            sxx += l.sxx;
         }
-        if (c0 <= 0) continue;
+        const double slope = sxx > 0 ? sxy / sxx : 0.0;
+        double c0 = 0;
+        for (auto [p, q] : pieces) {
+            const Line l = FitLine(s, p, q);
+            for (int i = p; i <= q; ++i) {
+                r[static_cast<std::size_t>(i - a)] = y_[i] - (l.y0 + slope * (i - l.x0));
+                c0 += r[static_cast<std::size_t>(i - a)] * r[static_cast<std::size_t>(i - a)];
+            }
+        }
+        if (c0 <= 0) return 0.0;
         double f = 1;
         for (int lag = 1; lag <= lags; ++lag) {
             double c = 0;
-            for (int i = 0; i + lag < block; ++i)
-                c += r[static_cast<std::size_t>(i)] * r[static_cast<std::size_t>(i + lag)];
+            for (auto [p, q] : pieces)
+                for (int i = p; i + lag <= q; ++i)
+                    c += r[static_cast<std::size_t>(i - a)] * r[static_cast<std::size_t>(i - a + lag)];
             if (c <= 0) break;
             f += 2 * c / c0;
         }
-        (HoldsStep(s, a, a + block - 1) ? stepped : factors).push_back(f);
+        return f;
+    };
+    // Each block's factor; where it holds a step, also the factor apart
+    // from the step (each side at its own level, the transition left out):
+    // a step's ramp would pass for correlated noise. A step is clear where
+    // that leaves little of the factor: the step was all of it.
+    std::vector<double> factors, stepped, clearApart;
+    for (int k = 0; k < kErrorBlocks; ++k) {
+        const int a = static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
+                                       (kErrorBlocks - 1));
+        const int b = a + block - 1;
+        const double f = factorOf(a, {{a, b}});
+        if (f <= 0) continue;
+        const int step = StepAt(s, a, b);
+        if (step < 0) {
+            factors.push_back(f);
+            continue;
+        }
+        const double apart = factorOf(a, {{a, step - transition_ - 1}, {step + transition_, b}});
+        stepped.push_back(f);
+        clearApart.push_back(apart > 0 && apart < kClearStepShare * f ? apart : -1);
+    }
+    // The median leaves out a few blocks that hold a step. Where most do
+    // (events closer than a block, as on a long span at a long pulse), it
+    // would fall on one: clear steps count by their factor apart from the
+    // step, and the other stepped blocks join in only where they do not
+    // outnumber the rest.
+    if (stepped.size() > factors.size()) {
+        std::vector<double> rest;
+        for (std::size_t i = 0; i < stepped.size(); ++i) {
+            if (clearApart[i] > 0)
+                factors.push_back(clearApart[i]);
+            else
+                rest.push_back(stepped[i]);
+        }
+        stepped = std::move(rest);
     }
     if (stepped.size() <= factors.size() || factors.empty())
         factors.insert(factors.end(), stepped.begin(), stepped.end());
