@@ -141,7 +141,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         const double se = out.SlopeSe() * t.ErrorFactor();
         return out.slope >= -steepest - kFibreSlopeSigmas * se;
     };
-    Line first, second, last;
+    Line first, second, last, longest;
     int stretches = 0;
     // A stretch before the first fibre that falls faster than fibre is a
     // receiver still recovering: it only adds to the backscatter, so its
@@ -157,6 +157,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         }
         if (stretches == 0) first = l;
         if (stretches == 1) second = l;
+        if (stretches > 0 && l.Count() > longest.Count()) longest = l;
         ++stretches;
         last = l;
     };
@@ -171,7 +172,12 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     // Behind the front panel the first stretch may still hold the
     // receiver's slow recovery: its recovering quarters are left out; or the
     // whole of it where it falls faster than any fibre and recovers against
-    // the next stretch.
+    // the next stretch. A faint tail of the recovery may outlast the whole
+    // first stretch: it then falls clearly faster than the longest fibre
+    // stretch past it, and its last quarter, which a recovery only raises,
+    // bounds the fibre's level there, carried back with that stretch's
+    // slope (a step between the two stays in the drop).
+    bool carryLongest = false;
     if (behindPanel && stretches > 0 && !useHead && recovering.first < 0) {
         const int from = PastSlowRecovery(t, first.a, first.b, minPoints);
         if (from != first.a) {
@@ -179,6 +185,19 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
             if (stretches == 1) last = first;
         } else if (stretches > 1 && first.slope < -steepest && Recovers(t, first, second)) {
             first = second;
+        }
+        const double faster = longest.slope - first.slope;
+        const double fasterSd = std::hypot(first.SlopeSe(), longest.SlopeSe()) * t.ErrorFactor();
+        const int tailPoints = first.Count() / kRecoveringTailShare;
+        if (stretches > 1 && longest.slope <= 0 && faster > kFibreSlopeSigmas * fasterSd && tailPoints >= minPoints) {
+            const Span tailSpan{first.b - tailPoints + 1, first.b};
+            const double c = 0.5 * (tailSpan.first + tailSpan.last);
+            const double carried =
+                MeanLevel(t.Sums(), t.Count(), tailSpan.first, tailSpan.last) + longest.slope * (fromIdx - c);
+            if (carried < first.At(fromIdx)) {
+                recovering = tailSpan;
+                carryLongest = true;
+            }
         }
     }
     // Between a neighbour's range long enough for a line and the other's,
@@ -207,7 +226,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     double fromVar = 0, toVar = 0;
     const bool useRecovering = !useHead && recovering.first >= 0;
     const double from = useHead         ? level(head, first, fromIdx, fromVar)
-                        : useRecovering ? level(recovering, first, fromIdx, fromVar, false)
+                        : useRecovering ? level(recovering, carryLongest ? longest : first, fromIdx, fromVar, false)
                                         : first.At(fromIdx);
     const double to = useTail ? level(tail, last, toIdx, toVar) : last.At(toIdx);
     if (!useHead && !useRecovering) fromVar = first.VarAt(fromIdx);
