@@ -141,7 +141,8 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         const double se = out.SlopeSe() * t.ErrorFactor();
         return out.slope >= -steepest - kFibreSlopeSigmas * se;
     };
-    Line first, second, last;
+    Line first, second, last, past;
+    std::vector<Line> lines;
     int stretches = 0;
     // A stretch before the first fibre that falls faster than fibre is a
     // receiver still recovering: it only adds to the backscatter, so its
@@ -157,6 +158,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         }
         if (stretches == 0) first = l;
         if (stretches == 1) second = l;
+        lines.push_back(l);
         ++stretches;
         last = l;
     };
@@ -171,7 +173,12 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     // Behind the front panel the first stretch may still hold the
     // receiver's slow recovery: its recovering quarters are left out; or the
     // whole of it where it falls faster than any fibre and recovers against
-    // the next stretch.
+    // the next stretch. A faint tail of the recovery may outlast the whole
+    // first stretch: it then falls clearly faster than the nearest fibre
+    // stretch past it, and its last quarter, which a recovery only raises,
+    // bounds the fibre's level there, carried back with that stretch's
+    // slope (a step between the two stays in the drop).
+    bool carryPast = false;
     if (behindPanel && stretches > 0 && !useHead && recovering.first < 0) {
         const int from = PastSlowRecovery(t, first.a, first.b, minPoints);
         if (from != first.a) {
@@ -179,6 +186,21 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
             if (stretches == 1) last = first;
         } else if (stretches > 1 && first.slope < -steepest && Recovers(t, first, second)) {
             first = second;
+        }
+        const int tailPoints = first.Count() / kRecoveringTailShare;
+        for (std::size_t k = 1; k < lines.size() && past.Count() == 0; ++k)
+            if (lines[k].Count() >= tailPoints) past = lines[k];
+        const double faster = past.slope - first.slope;
+        const double fasterSd = std::hypot(first.SlopeSe(), past.SlopeSe()) * t.ErrorFactor();
+        if (past.Count() > 0 && past.slope <= 0 && faster > kFibreSlopeSigmas * fasterSd && tailPoints >= minPoints) {
+            const Span tailSpan{first.b - tailPoints + 1, first.b};
+            const double c = 0.5 * (tailSpan.first + tailSpan.last);
+            const double carried =
+                MeanLevel(t.Sums(), t.Count(), tailSpan.first, tailSpan.last) + past.slope * (fromIdx - c);
+            if (carried < first.At(fromIdx)) {
+                recovering = tailSpan;
+                carryPast = true;
+            }
         }
     }
     // Between a neighbour's range long enough for a line and the other's,
@@ -207,7 +229,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     double fromVar = 0, toVar = 0;
     const bool useRecovering = !useHead && recovering.first >= 0;
     const double from = useHead         ? level(head, first, fromIdx, fromVar)
-                        : useRecovering ? level(recovering, first, fromIdx, fromVar, false)
+                        : useRecovering ? level(recovering, carryPast ? past : first, fromIdx, fromVar, false)
                                         : first.At(fromIdx);
     const double to = useTail ? level(tail, last, toIdx, toVar) : last.At(toIdx);
     if (!useHead && !useRecovering) fromVar = first.VarAt(fromIdx);

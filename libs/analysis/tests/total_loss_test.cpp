@@ -332,6 +332,45 @@ TEST(TotalLoss, ASlowRecoveryBehindThePanelStaysOutOfTheTotal) {
     EXPECT_GT(checked, 0) << "no connector listed right behind the panel";
 }
 
+// A recovery whose faint tail outlasts the first stretch of fibre the
+// detector gives, as real traces at short pulses show: a few hundredths of
+// a dB still fading half a kilometre on, cut off by a small reflection the
+// table does not list. That stretch falls faster than the fibre past it all
+// the way; the total counts from the fibre's level carried back with the
+// slope read past the reflection, not from the stretch's own line.
+TEST(TotalLoss, AFaintRecoveryTailPastTheFirstStretchStaysOutOfTheTotal) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        tracestore::d_ini_commem();
+        RegisteredTrace t(0);
+        SynthSpec s;
+        s.pulseShaped = true;
+        s.pulseNs = 10;
+        s.pointStep = 62;
+        s.pointCount = 6000;
+        s.startLevelDb = 50.0;
+        s.attenDbPerKm = 0.33;
+        s.fiberEndKm = 2.2;
+        s.endReflectanceDb = -35.0;
+        s.noiseFloorDb = 20.0;
+        s.noiseSigmaDb = 0.02;
+        s.seed = seed;
+        s.events = {{0.0, 0.0, -40.0}, {0.55, 0.0, -62.0}, {1.0, 0.3, -60.0}};
+        const double truth = s.attenDbPerKm * s.fiberEndKm + 0.3;
+        for (const ThresholdSet& set : {kUserSets[1], kUserSets[2], kUserSets[3]}) {
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << ", thresholds " << set.splice << " / " << set.refl << " / " << set.end);
+            t.Build(s);
+            const int after = testsupport::PointOf(s, testsupport::PulseKm(s));
+            testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 1.0, 90.0);
+            testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 3.5, 40.0);
+            testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 6.0, 14.5);
+            const std::int32_t total = SearchAt(t, set);
+            ASSERT_NE(total, model::kNoValue);
+            EXPECT_NEAR(total / 1000.0, truth, 0.02);
+        }
+    }
+}
+
 // Real traces at a threshold set a user types, under which the front panel
 // and the first events (on the first four, every event before the end) are
 // not reported: the total stays within 0.5 dB or 5 % of the one the
