@@ -4,10 +4,13 @@
 // is measured and the next event keeps the rest of the section's loss, so
 // that deleting the event again joins the two parts into the loss it had.
 // Cumulative losses after the edit move by the change at the next event.
+// Moving an event leaves its old step in the fibre: the sections beside
+// both places are measured on the trace again.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "model/rounding.h"
 #include "libs/analysis/analysis.h"
@@ -83,6 +86,22 @@ void RemoveAt(Trace& t, int i) {
     if (!Valid(joined) && t.HasPoints()) joined = detail::MeasureSectionLoss(t, i);
     next.SectionLoss = joined;
     ShiftCum(rec, i, -Or0(gone.SpliceLoss) + Or0(joined) - Or0(gone.SectionLoss) - Or0(oldLoss));
+}
+
+// Measures the sections of the events at `at` on the trace again, and the
+// cumulative losses from the first of them on.
+void RemeasureSections(Trace& t, std::initializer_list<int> at) {
+    model::TraceRecord& rec = t.Rec();
+    if (!t.HasPoints()) return;
+    int from = rec.EventCount;
+    for (const int i : at) {
+        if (i < 0 || i >= rec.EventCount) continue;
+        model::EventEntry& e = rec.Events[i];
+        e.SectionLength = LengthTo(t, i);
+        e.SectionLoss = e.SectionLength > 0 ? detail::MeasureSectionLoss(t, i) : 0;
+        from = std::min(from, i);
+    }
+    for (int i = from; i < rec.EventCount; ++i) rec.Events[i].CumLoss = CumFromPrevious(rec, i);
 }
 
 // Inserts a measured event at its place; returns its index.
@@ -261,6 +280,12 @@ int a_Edit(const EditTargetRec& target, const EditEventRec& ev, int op) {
         e.EditMark = 1;
         const int j = InsertMeasured(t, e);
         RenumberLandmarks(rec, 0, j + 1);
+        // The moved event's old step now lies in a section of fibre: the
+        // section that closed over it and the one behind the new place are
+        // measured on the trace, not shared out from figures that left
+        // the step out.
+        const int joined = j <= i ? i + 1 : i;
+        RemeasureSections(t, {joined, j + 1});
         for (int k = 0; k < rec.LandmarkCount; ++k)
             if (rec.Landmarks[k].EventNo == -1) {
                 rec.Landmarks[k].EventNo = static_cast<std::int16_t>(j + 1);

@@ -139,6 +139,29 @@ TEST_F(Edit, MoveTakesTheEventWithItsAnnotationsToTheMarker) {
     EXPECT_NE(moved.EditMark, 0);
 }
 
+// Moving the 0.25 dB splice at 6 km onto plain fibre leaves its step in a
+// section: the sections either side of the old and new places are what
+// the fibre falls there, none gains, and the total keeps the trace's fall.
+TEST_F(Edit, MoveKeepsTheStepItLeavesInTheSections) {
+    const std::int32_t total = Rec().TotalLoss;
+    for (const double km : {7.0, 8.3}) {
+        SCOPED_TRACE(km);
+        trace.Build(spec);
+        ASSERT_EQ(trace.Search(), analysis::kOk);
+        ASSERT_EQ(Apply(Event(3, 0, KmToPosition(km, spec.ior)), analysis::kEditMove), analysis::kOk);
+        const model::TraceRecord& r = Rec();
+        EXPECT_NEAR(r.TotalLoss, total, 20);
+        for (int i = 0; i < r.EventCount; ++i) {
+            const model::EventEntry& e = r.Events[i];
+            const double length = (e.Position[0] - (i > 0 ? r.Events[i - 1].Position[0] : 0)) * 1.5e-5 / spec.ior;
+            // 0.2 dB/km of fibre, and the 0.25 dB step where it lies inside.
+            const bool holdsStep = e.Position[0] > KmToPosition(6.0, spec.ior) &&
+                                   (i == 0 || r.Events[i - 1].Position[0] < KmToPosition(6.0, spec.ior));
+            EXPECT_NEAR(e.SectionLoss, 200.0 * length + (holdsStep ? 250 : 0), 30) << "section of event " << i + 1;
+        }
+    }
+}
+
 // A table as a file brings it, its events without marker sets, and an event
 // moved between the reflective event at 4 km and the splice at 8 km with no
 // markers to measure on: its ranges lie between the two, X1 behind the
