@@ -44,6 +44,8 @@ constexpr int kCoarserHalfWidths = 16;  // second: sixteen fine half widths (eig
 constexpr int kCoarserMinHalf = 32;     // 32 points at least
 constexpr int kWindowsInTrace = 4;      // a coarse window spans no more than a quarter of the trace
 constexpr int kChangePointWindows = 4;  // a coarse step's change point is searched over four windows
+constexpr int kLongRegionWindows = kChangePointWindows;  // a region longer than that reach joins noise to its step:
+                                                         // cut only within a half window of where it deviates most
 
 // --- Inside the noise floor (DropInsideNoiseFloor) ------------------------
 constexpr double kOutOfFloorDb = 3.0 * kDb;  // a reflection standing 3 dB out of the floor is still an event
@@ -195,7 +197,13 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
             for (std::size_t j = k; j < covered.size() && covered[j].rs - h <= g.re; ++j)
                 if (covered[j].re + h >= g.rs) near = true;
             if (near) continue;
-            const int cp = ChangePoint(t, g.rs, g.re, kChangePointWindows * (2 * h + 1));
+            // At a low threshold, runs of noise join a step into one region
+            // longer than the change point's reach, whose best cut may then
+            // lie on the noise: the step is where the region deviates most.
+            const int w = 2 * h + 1;
+            const bool longRegion = g.re - g.rs + 1 > kLongRegionWindows * w;
+            const int cp = ChangePoint(t, longRegion ? std::max(g.rs, g.arg - h) : g.rs,
+                                       longRegion ? std::min(g.re, g.arg + h) : g.re, kChangePointWindows * w);
             Event e;
             e.start =
                 RefineStart(t, std::max(0, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
