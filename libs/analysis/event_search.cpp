@@ -78,6 +78,7 @@ constexpr double kSettleShareOfLoss = 0.5;  // a settling gainer is less than ha
 constexpr double kCloseStepPulses = 1.0;    // steps with less fibre than a pulse between them are one fall
 constexpr double kPieceClearSigmas = 5.0;   // a piece of a split step stands five point deviations,
 constexpr double kPieceLinePulses = 2.0;    // with a fibre line of two pulses on one side
+constexpr double kNearStandShare = 0.75;    // a loss three quarters of the way to standing clear of its error
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
@@ -574,10 +575,43 @@ void DropNoise(SearchState& s, Candidates& ev) {
                e.loss >= kPieceClearSigmas * e.sigma && e.end + 1 < s.fibreClearEnd &&
                longer.Count() >= kPieceLinePulses * s.t.PulsePoints() && -longer.slope <= fibreFall;
     };
+    // A step listed the round before that falls now together with a
+    // neighbour of noise, its loss still near standing clear of its error,
+    // waits for the next round where, measured between its nearest
+    // neighbours that are not noise, it reaches the thresholds with a loss
+    // no smaller and within its error of the one it had: the noise only
+    // narrowed its ranges. (One that takes over a neighbour's loss is a
+    // piece of that neighbour's fall.)
+    const auto standsWithoutNoise = [&](std::size_t i) {
+        const Event& e = ev[i];
+        const bool before = i > 0 && judged[i - 1] == Verdict::Drop;
+        const bool after = i + 1 < ev.size() && judged[i + 1] == Verdict::Drop;
+        if ((!before && !after) || e.rises != 0 || !e.report || !e.lossOk ||
+            e.loss < kNearStandShare * kLossSigmas * e.lossErr)
+            return false;
+        Candidates kept;
+        for (std::size_t k = i; k-- > 0;)
+            if (judged[k] != Verdict::Drop) {
+                kept.push_back(ev[k]);
+                break;
+            }
+        const std::size_t at = kept.size();
+        kept.push_back(e);
+        for (std::size_t k = i + 1; k < ev.size(); ++k)
+            if (judged[k] != Verdict::Drop) {
+                kept.push_back(ev[k]);
+                break;
+            }
+        MeasureOne(s.t, kept, at, e.end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart());
+        const Event& a = kept[at];
+        return Judge(s.t, a, s.thr) == Verdict::Report && a.lossOk && a.loss >= s.thr.splice && a.loss >= e.loss &&
+               a.loss - e.loss <= kLossSigmas * a.lossErr;
+    };
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         Verdict v = judged[i];
         if (v == Verdict::Drop && waits(i)) v = Verdict::Barrier;
+        if (v == Verdict::Drop && standsWithoutNoise(i)) v = Verdict::Barrier;
         // The fall into the noise floor has no fibre after it to measure a
         // loss on, but it bounds the range of the event before it, which
         // would otherwise take in the fall.
