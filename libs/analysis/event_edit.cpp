@@ -88,7 +88,8 @@ void RemoveAt(Trace& t, int i) {
     ShiftCum(rec, i, -Or0(gone.SpliceLoss) + Or0(joined) - Or0(gone.SectionLoss) - Or0(oldLoss));
 }
 
-// Measures the sections of the events at `at` on the trace again, and the
+// Measures the sections of the events at `at` on the trace again, where
+// they are long enough to measure (a shorter one keeps its share), and the
 // cumulative losses from the first of them on.
 void RemeasureSections(Trace& t, std::initializer_list<int> at) {
     model::TraceRecord& rec = t.Rec();
@@ -98,7 +99,8 @@ void RemeasureSections(Trace& t, std::initializer_list<int> at) {
         if (i < 0 || i >= rec.EventCount) continue;
         model::EventEntry& e = rec.Events[i];
         e.SectionLength = LengthTo(t, i);
-        e.SectionLoss = e.SectionLength > 0 ? detail::MeasureSectionLoss(t, i) : 0;
+        const std::int32_t loss = e.SectionLength > 0 ? detail::MeasureSectionLoss(t, i) : 0;
+        if (Valid(loss)) e.SectionLoss = loss;
         from = std::min(from, i);
     }
     for (int i = from; i < rec.EventCount; ++i) rec.Events[i].CumLoss = CumFromPrevious(rec, i);
