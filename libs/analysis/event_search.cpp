@@ -701,15 +701,7 @@ Candidates FindStepBeforeEnd(SearchState& s, Candidates ev) {
     const int h = std::max(kCoarserHalfWidths * s.h1, kCoarserMinHalf);
     const int m = std::max(tr, kStepRoomMin);
     const int a = ev[at - 1].end + 1, b = ev[at].start - 1;
-    int cp = -1;
-    double best = 0;
-    for (int k = std::max(a + m, b - h); k <= b - m; ++k) {
-        const double rss = FitLine(t.Sums(), std::max(a, k - 2 * h - 1), k - 1).rss + FitLine(t.Sums(), k, b).rss;
-        if (cp < 0 || rss < best) {
-            best = rss;
-            cp = k;
-        }
-    }
+    const int cp = BestSplit(t.Sums(), std::max(a + m, b - h), b - m, a, b, 2 * h + 1, b - a + 1).at;
     if (cp < 0) return ev;
     Event e;
     e.start = RefineStart(t, std::max(a, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);

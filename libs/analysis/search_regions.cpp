@@ -456,18 +456,9 @@ int RefineStart(Trace& t, int la, int lb, int from, int to, int fallback) {
 // change point), each fitted over up to w points on its side.
 int ChangePoint(Trace& t, int a, int b, int w) {
     const int n = t.Count();
-    int best = (a + b) / 2;
-    double bestRss = -1;
-    for (int k = std::max(a, kMinLinePoints); k <= std::min(b, n - kMinLinePoints); ++k) {
-        const Line l = FitLine(t.Sums(), std::max(0, k - w), k - 1);
-        const Line r = FitLine(t.Sums(), k, std::min(n - 1, k + w - 1));
-        const double rss = l.rss + r.rss;
-        if (bestRss < 0 || rss < bestRss) {
-            bestRss = rss;
-            best = k;
-        }
-    }
-    return best;
+    const Split split =
+        BestSplit(t.Sums(), std::max(a, kMinLinePoints), std::min(b, n - kMinLinePoints), 0, n - 1, w, w);
+    return split.at >= 0 ? split.at : (a + b) / 2;
 }
 
 // Places a non-reflective event where the backscatter starts to leave its

@@ -61,16 +61,9 @@ const Segment& SegmentReaching(const std::vector<Segment>& segments, End Segment
 int StepAt(const RunningSums& s, int a, int b) {
     const double one = FitLine(s, a, b).rss;
     if (!(one > 0)) return -1;
-    int at = -1;
-    double best = kStepScatterShare * one;
-    for (int k = a + kMinStepSide; k + kMinStepSide <= b + 1; ++k) {
-        const double two = FitLine(s, a, k - 1).rss + FitLine(s, k, b).rss;
-        if (two < best) {
-            best = two;
-            at = k;
-        }
-    }
-    return at;
+    const int whole = b - a + 1;
+    const Split split = BestSplit(s, a + kMinStepSide, b + 1 - kMinStepSide, a, b, whole, whole);
+    return split.at >= 0 && split.rss < kStepScatterShare * one ? split.at : -1;
 }
 
 }  // namespace
@@ -110,6 +103,16 @@ double Line::VarAt(double x) const {
     if (m <= 2 || sxx <= 0) return 1e30;
     const double s2 = std::max(0.0, rss) / (m - 2);
     return s2 * (1.0 / m + (x - x0) * (x - x0) / sxx);
+}
+
+Split BestSplit(const RunningSums& s, int kFrom, int kTo, int lo, int hi, int left, int right) {
+    Split best;
+    for (int k = kFrom; k <= kTo; ++k) {
+        const double rss =
+            FitLine(s, std::max(lo, k - left), k - 1).rss + FitLine(s, k, std::min(hi, k + right - 1)).rss;
+        if (best.at < 0 || rss < best.rss) best = {k, rss};
+    }
+    return best;
 }
 
 Line FitLine(const RunningSums& s, int a, int b) {

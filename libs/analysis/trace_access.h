@@ -59,6 +59,14 @@ struct Span {
 };
 
 Line FitLine(const RunningSums& s, int a, int b);
+// The split k in [kFrom, kTo] where two lines, over [max(lo, k - left), k - 1]
+// and [k, min(hi, k + right - 1)], leave the least scatter (the first such
+// k); `at` is -1 where the range is empty.
+struct Split {
+    int at = -1;
+    double rss = 0;
+};
+Split BestSplit(const RunningSums& s, int kFrom, int kTo, int lo, int hi, int left, int right);
 // Mean level over [a, b] (clamped to the row).
 double MeanLevel(const RunningSums& s, int n, int a, int b);
 
