@@ -602,7 +602,7 @@ void DropNoise(SearchState& s, Candidates& ev) {
                 kept.push_back(ev[k]);
                 break;
             }
-        MeasureOne(s.t, kept, at, e.end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart());
+        MeasureOne(s.t, kept, at, s.NoiseStartAfter(e));
         const Event& a = kept[at];
         return Judge(s.t, a, s.thr) == Verdict::Report && a.lossOk && a.loss >= s.thr.splice && a.loss >= e.loss &&
                a.loss - e.loss <= kLossSigmas * a.lossErr;
@@ -655,8 +655,7 @@ void DropNoise(SearchState& s, Candidates& ev) {
 // that ends before the trace comes near the noise floor stops there.
 void MeasureClearOfNoise(SearchState& s, Candidates& ev, bool nearBends = false) {
     for (std::size_t i = 0; i < ev.size(); ++i)
-        MeasureOne(s.t, ev, i, ev[i].end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart(),
-                   nearBends && i > 0 && i + 1 < ev.size());
+        MeasureOne(s.t, ev, i, s.NoiseStartAfter(ev[i]), nearBends && i > 0 && i + 1 < ev.size());
 }
 
 // Measures every candidate between its neighbours, joins recoveries, tails
@@ -707,19 +706,16 @@ Candidates FindStepBeforeEnd(SearchState& s, Candidates ev) {
     e.start = RefineStart(t, std::max(a, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
     e.end = std::max(cp, e.start + tr - 1);
     if (e.start < a || e.end >= b) return ev;
-    const auto noiseStart = [&](const Event& x) {
-        return x.end + 1 < s.fibreClearEnd ? s.fibreClearEnd : s.FloorStart();
-    };
     ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(at), e);
     Event& x = ev[at];
-    MeasureOne(t, ev, at, noiseStart(x));
+    MeasureOne(t, ev, at, s.NoiseStartAfter(x));
     const Verdict v = Judge(t, x, s.thr);
     if (v == Verdict::Drop || x.peakOk || !x.lossOk || x.loss <= 0 || x.loss < kDetectSigmas * x.lossErr) {
         ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(at));
         return ev;
     }
     x.report = v == Verdict::Report;
-    for (const std::size_t i : {at - 1, at + 1}) MeasureOne(t, ev, i, noiseStart(ev[i]));
+    for (const std::size_t i : {at - 1, at + 1}) MeasureOne(t, ev, i, s.NoiseStartAfter(ev[i]));
     s.fibreEnd.at = static_cast<int>(at) + 1;
     return ev;
 }

@@ -177,6 +177,9 @@ struct SearchState {
     // dB of it: there the floor's noise bends the backscatter's line, and
     // no range from before reaches past it.
     int fibreClearEnd = 0;
+    // Where an event's right range stops for the noise: where the fibre
+    // comes near the floor, or at the floor past that.
+    int NoiseStartAfter(const Event& e) const { return e.end + 1 < fibreClearEnd ? fibreClearEnd : FloorStart(); }
 };
 
 // The first point past the last where the trace stands well clear of the
