@@ -699,7 +699,9 @@ Candidates FindStepBeforeEnd(SearchState& s, Candidates ev) {
     const std::size_t at = ev.size() - 1;
     const int h = std::max(kCoarserHalfWidths * s.h1, kCoarserMinHalf);
     const int m = std::max(tr, kStepRoomMin);
-    const int a = ev[at - 1].end + 1, b = ev[at].start - 1;
+    // Only where the fibre stands clear of the noise: nearer the floor the
+    // trace bends into it, and that bend is no step.
+    const int a = ev[at - 1].end + 1, b = std::min(ev[at].start, s.fibreClearEnd) - 1;
     const int cp = BestSplit(t.Sums(), std::max(a + m, b - h), b - m, a, b, 2 * h + 1, b - a + 1).at;
     if (cp < 0) return ev;
     Event e;

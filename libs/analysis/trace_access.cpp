@@ -307,11 +307,12 @@ double Trace::ErrorFactor() {
         clearApart.push_back(apart > 0 && apart < kClearStepShare * f ? apart : -1);
     }
     // The median leaves out a few blocks that hold a step. Where most do
-    // (events closer than a block, as on a long span at a long pulse), it
-    // would fall on one: clear steps count by their factor apart from the
-    // step, and the other stepped blocks join in only where they do not
-    // outnumber the rest.
-    if (stepped.size() > factors.size()) {
+    // (events closer than a block, as on a long span at a long pulse), or
+    // half do and each holds a clear step, it would fall on one: clear
+    // steps count by their factor apart from the step, and the other
+    // stepped blocks join in only where they do not outnumber the rest.
+    const bool allClear = std::all_of(clearApart.begin(), clearApart.end(), [](double f) { return f > 0; });
+    if (stepped.size() > factors.size() || (stepped.size() == factors.size() && allClear)) {
         std::vector<double> rest;
         for (std::size_t i = 0; i < stepped.size(); ++i) {
             if (clearApart[i] > 0)

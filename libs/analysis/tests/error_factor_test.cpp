@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "libs/analysis/event_search.h"
 #include "registered_trace.h"
@@ -14,12 +15,24 @@ using analysis::detail::Trace;
 using analysis_test::RegisteredTrace;
 using testsupport::SynthSpec;
 
-// A long span at a long pulse with white noise and a 0.1 dB splice every
-// `everyPoints` points (none where 0): the factor stays near 1 however many
-// of its blocks hold a splice.
+// A long span at a long pulse with white noise and 0.1 dB splices: the
+// factor stays near 1 however many of its blocks hold a splice, half of
+// them included (the median of eight then falls between a block without
+// and one with a splice).
 TEST(ErrorFactor, WhiteNoiseReadsNearOneWithSplicesInMostBlocks) {
-    for (const int everyPoints : {0, 200, 327}) {
-        SCOPED_TRACE("a splice every " + std::to_string(everyPoints) + " points");
+    struct Case {
+        const char* name;
+        std::vector<int> splices;  // points
+    };
+    std::vector<Case> cases = {{"none", {}},
+                               {"every 200 points", {}},
+                               {"every 327 points", {}},
+                               // the middle of every other block the factor is taken on
+                               {"in half the blocks", {128, 698, 1267, 1837}}};
+    for (int p = 200; p < 3000; p += 200) cases[1].splices.push_back(p);
+    for (int p = 327; p < 3000; p += 327) cases[2].splices.push_back(p);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SynthSpec s;
         s.pointCount = 3000;
         s.pointStep = 6000;  // about 61 m
@@ -30,9 +43,7 @@ TEST(ErrorFactor, WhiteNoiseReadsNearOneWithSplicesInMostBlocks) {
         s.fiberEndKm = 0;
         s.noiseSigmaDb = 0.01;
         s.seed = 4;
-        if (everyPoints > 0)
-            for (int p = everyPoints; p < s.pointCount; p += everyPoints)
-                s.events.push_back({p * testsupport::KmPerPoint(s), 0.1, 0.0});
+        for (const int p : c.splices) s.events.push_back({p * testsupport::KmPerPoint(s), 0.1, 0.0});
         RegisteredTrace r;
         r.Build(s);
         Trace t;
