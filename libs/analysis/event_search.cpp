@@ -128,7 +128,7 @@ Candidates FindAtFineScale(SearchState& s) {
     // dB: a step of a few tenths of a dB is found at a coarser threshold
     // too, listed or not, so that no neighbour's range runs across it.
     const double devMin = kFloorOfSplice * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0);
-    FindRuns(t, h1, devMin, sc, sc.runs);
+    FindRuns(t, h1, devMin, sc, sc.runs, -1, s.FloorStart());
     s.fine = Group(t, sc.runs, std::max(kMinGroupGap, h1), kReachTransitions * tr);
     // The section pass asks for the detector's stretches: found from these
     // rows, not detected again.
@@ -188,7 +188,7 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
     for (const int h :
          {std::max(kCoarseHalfWidths * h1, kCoarseMinHalf), std::max(kCoarserHalfWidths * h1, kCoarserMinHalf)}) {
         if (2 * h + 1 > n / kWindowsInTrace) break;
-        FindRuns(t, h, kFloorOfSplice * s.thr.splice / (2.0 * h + 1.0), s.sc, s.sc.runs);
+        FindRuns(t, h, kFloorOfSplice * s.thr.splice / (2.0 * h + 1.0), s.sc, s.sc.runs, -1, s.FloorStart());
         const std::vector<Region> coarse = Group(t, s.sc.runs, h, kReachTransitions * tr);
         std::vector<Region> found;
         std::size_t k = 0;

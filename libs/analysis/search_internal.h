@@ -50,8 +50,10 @@ int FineHalfWidth(const Trace& t);
 double SlopeAt(const RunningSums& S, int n, int i, int h);
 // Runs of points whose slope over [i-h, i+h] deviates from the block's
 // backscatter slope by more than the detector's threshold (devMin at
-// least); only the first n points are looked at (all by default).
-void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n = -1);
+// least); only the first n points are looked at (all by default). A block
+// lying mostly past floorStart (the noise floor's first point, where known)
+// does not stand for its neighbours' backscatter slope.
+void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n = -1, int floorStart = -1);
 // The runs of the last FindRuns (scale h, its points) at another devMin:
 // the slopes and block statistics do not depend on it.
 void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs);
@@ -61,12 +63,8 @@ bool FloorBinds(int h, double devMin, const Scratch& sc);
 
 // The level noise floor from the end of the trace, when the last points
 // are noise rather than backscatter.
-struct NoiseFloor {
-    bool valid = false;
-    double level = 0;  // the level the trace is in the noise at or below
-    int start = -1;    // first point from which the trace stays in the noise
-    double slope = 0;  // backscatter slope of the trace before it, 0.001 dB per point
-};
+// The trace's noise floor (NoiseFloor, beside Trace), found once and kept
+// with the trace.
 NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
 // Whether [a, b] is backscatter: long enough, above the floor and minLevel,
 // falling as the fibre does.

@@ -133,7 +133,8 @@ void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
 // absolute deviation) of each block of points, then made robust against the
 // events inside a block: the slope as the median of three neighbours (less
 // those a receiver's recovery holds), the noise as the smallest of five.
-int BlockStats(const std::vector<double>& v, int n, int block, int stride, double steepest, Scratch& sc) {
+int BlockStats(const std::vector<double>& v, int n, int block, int stride, double steepest, int floorStart,
+               Scratch& sc) {
     const int nb = std::max(1, n / block);
     sc.blockMed.assign(static_cast<std::size_t>(nb), 0.0);
     sc.blockSig.assign(static_cast<std::size_t>(nb), 0.0);
@@ -165,7 +166,11 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, doubl
         int k = 0;
         for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j) {
             const double m = sc.blockMed[static_cast<std::size_t>(j)];
-            if (j == b || m >= -steepest || m >= own - kDetectSigmas * s) m3[k++] = m;
+            // Nor does one lying mostly in the noise floor that falls faster
+            // than the block: that is the fibre's end falling into the floor
+            // (a short fibre's trace, a block or two long).
+            const bool inFloor = j * block + block / 2 >= floorStart;
+            if (j == b || (m >= -steepest && !inFloor) || m >= own - kDetectSigmas * s) m3[k++] = m;
         }
         std::sort(m3, m3 + k);
         sc.alpha[static_cast<std::size_t>(b)] = (k == 2) ? 0.5 * (m3[0] + m3[1]) : m3[k / 2];
@@ -238,12 +243,12 @@ double Median(std::vector<double>& v) {
 // Runs of points whose slope deviates from the backscatter slope by more
 // than the threshold; a change of sign starts a new run.
 // Only the first n points are looked at (the whole trace by default).
-void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n) {
+void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n, int floorStart) {
     if (n < 0) n = t.Count();
     Slopes(t.Sums(), n, h, sc.slope);
     const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h + kBlockPadPoints);
     BlockStats(sc.slope, n, block, std::clamp(h / kStrideHalfWidthDiv, 1, block / kMinBlockSamples),
-               SteepestFibreSlope(t), sc);
+               SteepestFibreSlope(t), floorStart < 0 ? n : floorStart, sc);
     RunsOver(h, devMin, sc, runs);
 }
 
@@ -326,7 +331,17 @@ double SlopeAt(const RunningSums& S, int n, int i, int h) {
     return sxy / (m * (static_cast<double>(m) * m - 1.0) / kEvenSquaresDiv);
 }
 
+static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc);
+
 NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
+    if (!t.floorFound_) {
+        t.floor_ = SeekNoiseFloor(t, sc);
+        t.floorFound_ = true;
+    }
+    return t.floor_;
+}
+
+static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
     NoiseFloor nf;
     const int n = t.Count();
     if (n < kMinFloorTracePoints) return nf;

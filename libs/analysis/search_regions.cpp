@@ -170,7 +170,8 @@ std::vector<Region> FineRegions(Trace& t, const std::vector<Run>& runs) {
 // The stretches over the first n points.
 std::vector<Span> RegionsUpTo(Trace& t, int n) {
     Scratch& sc = Tls();
-    FindRuns(t, FineHalfWidth(t), 0.0, sc, sc.runs, n);
+    const NoiseFloor nf = FindNoiseFloor(t, sc);
+    FindRuns(t, FineHalfWidth(t), 0.0, sc, sc.runs, n, nf.valid ? nf.start : t.Count());
     return SpansOf(FineRegions(t, sc.runs));
 }
 

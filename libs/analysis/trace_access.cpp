@@ -152,6 +152,7 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     frontPanelEnd_ = -2;
     stretchesFound_ = false;
     stretches_.clear();
+    floorFound_ = false;
     if (!rec) return false;
     n_ = rec->PointCount;
     if (n_ < 2 || n_ > model::kPointRowLength) {
@@ -203,6 +204,7 @@ void Trace::LeaveOutTrailingPadding() {
     frontPanelEnd_ = -2;
     stretchesFound_ = false;
     stretches_.clear();
+    floorFound_ = false;
     errorFactor_ = -1;
 }
 

@@ -70,6 +70,16 @@ Split BestSplit(const RunningSums& s, int kFrom, int kTo, int lo, int hi, int le
 // Mean level over [a, b] (clamped to the row).
 double MeanLevel(const RunningSums& s, int n, int a, int b);
 
+struct Scratch;
+
+// Where the trace lies in its receiver's noise.
+struct NoiseFloor {
+    bool valid = false;
+    double level = 0;  // the level the trace is in the noise at or below
+    int start = -1;    // first point from which the trace stays in the noise
+    double slope = 0;  // backscatter slope of the trace before it, 0.001 dB per point
+};
+
 class Trace {
 public:
     Trace() = default;
@@ -141,7 +151,10 @@ private:
     int frontPanelEnd_ = -2;  // -2 until worked out
     bool stretchesFound_ = false;
     std::vector<Span> stretches_;
+    bool floorFound_ = false;
+    NoiseFloor floor_;
     friend int FrontPanelEnd(Trace& t);
+    friend NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
 };
 
 // The registered record and rows of a slot; nullptr record when the slot is

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libs/analysis/event_search.h"
+#include "libs/analysis/search_internal.h"
 #include "registered_trace.h"
 
 namespace {
@@ -74,8 +75,16 @@ TEST(DetectedStretches, TheSearchKeepsWhatTheDetectorFinds) {
         }
 }
 
+// The noise floor of a trace opened afresh.
+int FreshFloorStart(RegisteredTrace& r, bool leaveOutPadding) {
+    Trace t;
+    EXPECT_TRUE(t.Open(&r.Rec(), r.slot->Data16.data(), true));
+    if (leaveOutPadding) t.LeaveOutTrailingPadding();
+    return analysis::detail::FindNoiseFloor(t, analysis::detail::Tls()).start;
+}
+
 // A trace opened again on other points, or leaving out its padding, finds
-// its stretches again.
+// its stretches and its noise floor again.
 TEST(DetectedStretches, GoWithThePoints) {
     RegisteredTrace a, b;
     a.Build(Link(10.0, 1));
@@ -85,16 +94,22 @@ TEST(DetectedStretches, GoWithThePoints) {
     const int n = b.Rec().PointCount;
     for (int i = n - 200; i < n; ++i) b.slot->Data16[static_cast<std::size_t>(i)] = 0;
 
+    const auto floorStart = [](Trace& t) { return analysis::detail::FindNoiseFloor(t, analysis::detail::Tls()).start; };
     Trace t;
     ASSERT_TRUE(t.Open(&a.Rec(), a.slot->Data16.data(), true));
     const std::vector<std::pair<int, int>> first = Pairs(DetectRegions(t));
+    const int firstFloor = floorStart(t);
     ASSERT_TRUE(t.Open(&b.Rec(), b.slot->Data16.data(), true));
     EXPECT_NE(Pairs(DetectRegions(t)), first);
     EXPECT_EQ(Pairs(DetectRegions(t)), Fresh(b, false));
+    EXPECT_NE(floorStart(t), firstFloor);
+    EXPECT_EQ(floorStart(t), FreshFloorStart(b, false));
     t.LeaveOutTrailingPadding();
     ASSERT_LT(t.Count(), n);
     EXPECT_EQ(Pairs(DetectRegions(t)), Fresh(b, true));
     EXPECT_NE(Fresh(b, true), Fresh(b, false));
+    EXPECT_EQ(floorStart(t), FreshFloorStart(b, true));
+    EXPECT_NE(FreshFloorStart(b, true), FreshFloorStart(b, false));
 }
 
 }  // namespace
