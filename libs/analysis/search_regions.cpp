@@ -17,6 +17,12 @@ constexpr int kTopReachTransitions = 4;
 // ... or a top standing 1 dB above the level before the rise (a clipped or
 // wide reflection) however long.
 constexpr double kWideTopDb = kDb;
+// A "top" after a rise from the trace's first point that falls steadily,
+// no faster than fibre, over this many transitions is the fibre itself: the
+// pulse entering it at an angled launch rose from below, and no receiver
+// holds its top that long while falling as fibre does.
+constexpr int kLaunchFibreTransitions = 2;
+constexpr double kTopFallSigmas = 3.0;  // its fall stands this many slope errors clear of level
 
 // --- Where a reflection starts to rise --------------------------------------
 
@@ -183,6 +189,14 @@ std::vector<Span> RegionsUpTo(Trace& t, int n) {
 // reach given. A rise from the trace's first point (the front panel's) is
 // measured from that point: the receiver held at its top, then recovering,
 // is all the panel's, and its recovery no loss of its own.
+// Whether the top [a, b] after a rise from `riseStart` is fibre lit by a
+// launch without a reflection (kLaunchFibreTransitions).
+static bool LaunchFibre(Trace& t, int riseStart, int a, int b) {
+    if (riseStart > 0 || b - a + 1 < kLaunchFibreTransitions * t.TransitionPoints()) return false;
+    const Line l = FitLine(t.Sums(), a, b);
+    return l.slope < -kTopFallSigmas * l.SlopeSe() && l.slope >= -SteepestFibreSlope(t);
+}
+
 std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach) {
     std::vector<Region> out;
     bool lastNegative = true;
@@ -192,7 +206,7 @@ std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int t
         if (!join && !out.empty() && r.dev < 0 && !lastNegative && riseStart >= 0 && r.rs - out.back().re <= topReach) {
             const double before = t.Level(std::max(0, riseStart - 1));
             const double top = MeanLevel(t.Sums(), t.Count(), out.back().re + 1, r.rs - 1);
-            join = top - before >= kWideTopDb;
+            join = top - before >= kWideTopDb && !LaunchFibre(t, riseStart, out.back().re + 1, r.rs - 1);
         }
         if (!join) {
             out.push_back({r.rs, r.re, 0, r.dev, r.arg});
