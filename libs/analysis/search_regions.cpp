@@ -17,12 +17,13 @@ constexpr int kTopReachTransitions = 4;
 // ... or a top standing 1 dB above the level before the rise (a clipped or
 // wide reflection) however long.
 constexpr double kWideTopDb = kDb;
-// A "top" after a rise from the trace's first point that falls steadily,
-// no faster than fibre, over this many transitions is the fibre itself: the
-// pulse entering it at an angled launch rose from below, and no receiver
-// holds its top that long while falling as fibre does.
-constexpr int kLaunchFibreTransitions = 2;
-constexpr double kTopFallSigmas = 3.0;  // its fall stands this many slope errors clear of level
+// A "top" a transition long or more after a rise from the trace's first
+// point, not held level as a clipped receiver holds it and falling no
+// faster than fibre, is the fibre itself: the pulse entering it at an
+// angled launch rose from below.
+constexpr int kLaunchFibreTransitions = 1;
+constexpr double kTopFallSigmas = 3.0;    // its fall stands this many slope errors clear of level,
+constexpr double kHeldTopScatter = 10.0;  // or it scatters more than a held top (the receiver's quantisation)
 
 // --- Where a reflection starts to rise --------------------------------------
 
@@ -194,7 +195,9 @@ std::vector<Span> RegionsUpTo(Trace& t, int n) {
 static bool LaunchFibre(Trace& t, int riseStart, int a, int b) {
     if (riseStart > 0 || b - a + 1 < kLaunchFibreTransitions * t.TransitionPoints()) return false;
     const Line l = FitLine(t.Sums(), a, b);
-    return l.slope < -kTopFallSigmas * l.SlopeSe() && l.slope >= -SteepestFibreSlope(t);
+    const double se = l.SlopeSe();
+    const bool notHeld = l.slope < -kTopFallSigmas * se || l.Sigma() > kHeldTopScatter;
+    return notHeld && l.slope <= kTopFallSigmas * se && l.slope >= -SteepestFibreSlope(t);
 }
 
 std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach) {
