@@ -237,9 +237,10 @@ TEST_F(Search, ReportsNothingBelowTheThresholds) {
 // A short fibre read at a short pulse whose noise wanders: each level is
 // the mean of 40 independent deviates, so that the trace bends over a few
 // pulses at a time (0.05 dB). A candidate the noise fakes reads a loss
-// only on the ranges its neighbours cut short; measured again at its place
-// it is noise, and its neighbours are read without it. Only the connector
-// and the end are listed, at a 0.02 dB splice threshold.
+// only on a range a neighbour cut short, which the wander tilts faster than
+// any fibre falls (or climbing), or, once placed, reads as noise and bounds
+// no range. Only the connector and the end are listed, at a 0.02 dB splice
+// threshold.
 TEST_F(Search, NoEventWhereTheNoiseWanders) {
     constexpr int kPoints = 8000, kFibrePoints = 7000, kSpan = 40;
     constexpr double kWanderDb = 0.05;
@@ -253,7 +254,7 @@ TEST_F(Search, NoEventWhereTheNoiseWanders) {
     const double kmPerPoint = testsupport::KmPerPoint(spec);
     spec.fiberEndKm = kFibrePoints * kmPerPoint;
     spec.events = {{2000 * kmPerPoint, 0.3, -45.0}};
-    for (const unsigned seed : {9u, 39u}) {
+    for (const unsigned seed : {9u, 10u, 39u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         trace.Build(spec);
         // Sums of twelve uniform deviates straight from the generator: the
