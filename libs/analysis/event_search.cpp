@@ -743,9 +743,10 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
 
 // Placed at the start of its step, every event is measured again: one that
 // now stays below the thresholds is not reported, though it still bounds
-// its neighbours' ranges. Kinds are set; the end is reported as the fibre end,
-// without a loss when it lies where the trace falls into the noise. The
-// features (all candidates) are kept for the caller here.
+// its neighbours' ranges; one that now reads as noise goes. Kinds are set;
+// the end is reported as the fibre end, without a loss when it lies where
+// the trace falls into the noise. The features (all candidates) are kept
+// for the caller here.
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // The front panel's reflection starts at the trace's first point where
     // the trace holds its top from there: the detector saw only its fall.
@@ -755,11 +756,32 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // The events between the first and the last are read on the fibre
     // next to them where the trace's slope drifts along it.
     MeasureClearOfNoise(s, ev, true);
+    const bool hasEnd = s.fibreEnd.Found();
     // A break's loss is measured against the fibre behind it up to the
     // feature that bounded it when the end was found.
-    if (s.fibreEnd.Found() && s.fibreEnd.next > ev.back().end + 1)
-        MeasureEvent(s.t, ev.back(), ev.size() > 1 ? ev[ev.size() - 2].end : -1, s.fibreEnd.next);
-    const bool hasEnd = s.fibreEnd.Found();
+    const auto breakAgain = [&] {
+        if (hasEnd && s.fibreEnd.next > ev.back().end + 1)
+            MeasureEvent(s.t, ev.back(), ev.size() > 1 ? ev[ev.size() - 2].end : -1, s.fibreEnd.next);
+    };
+    breakAgain();
+    // An event listed before its placing that now reads as noise, neither a
+    // clear loss nor a peak, was a reading of the noise on ranges its
+    // neighbours cut short: it bounds no range, and its neighbours are read
+    // again without it (and judged by the same rule). A clipped top is no
+    // noise, whatever its ranges read.
+    for (std::size_t i = 0; i < ev.size();) {
+        if (!ev[i].report || ev[i].saturated || (hasEnd && i + 1 == ev.size()) ||
+            Judge(s.t, ev[i], s.thr) != Verdict::Drop) {
+            ++i;
+            continue;
+        }
+        ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i));
+        if (hasEnd) s.fibreEnd.at = static_cast<int>(ev.size()) - 1;
+        for (std::size_t k = i > 0 ? i - 1 : 0; k <= i && k < ev.size(); ++k)
+            MeasureOne(s.t, ev, k, s.NoiseStartAfter(ev[k]), k > 0 && k + 1 < ev.size());
+        breakAgain();
+        i = i > 0 ? i - 1 : 0;
+    }
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         if (e.report && !(hasEnd && i + 1 == ev.size()) && Judge(s.t, e, s.thr) != Verdict::Report) e.report = false;

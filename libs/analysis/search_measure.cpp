@@ -55,6 +55,9 @@ constexpr int kMinSlopePoints = 3;
 // The two sides are the same fibre when their slopes agree within three
 // errors of the difference.
 constexpr double kSameFibreSigmas = 3.0;
+// The noise's wander tilts a range by five point deviations at most (as
+// the error factor widens them).
+constexpr double kWanderSigmas = 5.0;
 // The right range judges the peak from two pulses before it at most.
 constexpr double kRightJudgePulses = 2.0;
 // A peak stands five deviations of the smoothed top above the sides, and
@@ -355,8 +358,26 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         // A range shorter than a pulse between close events holds no slope
         // worth the name: it gives its level, the other side the slope.
         const int shortRange = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
-        const bool rightShort = e.right.Count() < shortRange && e.left.Count() >= shortRange;
-        const bool leftShort = e.left.Count() < shortRange && e.right.Count() >= shortRange;
+        // Nor does a range a neighbour cut short, shorter than the other
+        // side, whose slope no fibre has (falling faster than any fibre at
+        // the trace's wavelength, or climbing, by three of its errors) while
+        // the other side's is a fibre's, and whose tilt across it stays
+        // within the noise's wander: the wander tilts it. A larger fall is
+        // the receiver recovering.
+        const double fibreFall = FibreFallAtWavelength(t);
+        const double wander = kWanderSigmas * std::sqrt(std::max(s2, 0.0)) * t.ErrorFactor();
+        const auto fibreSlope = [&](const Line& l) {
+            const double se = std::sqrt(slopeVar(l)) * t.ErrorFactor();
+            return l.slope >= -fibreFall - kSameFibreSigmas * se && l.slope <= kSameFibreSigmas * se;
+        };
+        const auto tilted = [&](const Line& l, const Line& other, bool cutShort) {
+            return cutShort && !sameFibre && l.Count() < other.Count() && !fibreSlope(l) && fibreSlope(other) &&
+                   std::fabs(l.slope) * l.Count() <= wander;
+        };
+        const bool rightShort = (e.right.Count() < shortRange && e.left.Count() >= shortRange) ||
+                                tilted(e.right, e.left, nextStart < n && !floorNext);
+        const bool leftShort =
+            (e.left.Count() < shortRange && e.right.Count() >= shortRange) || tilted(e.left, e.right, prevEnd >= 0);
         // Behind a clipped reflection the receiver's recovery leaves a tail
         // in the right range that steepens its slope: the level there is
         // carried back with the fibre's slope from before the reflection.

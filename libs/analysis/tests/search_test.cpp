@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "libs/analysis/analysis.h"
@@ -230,6 +231,54 @@ TEST_F(Search, ReportsNothingBelowTheThresholds) {
             EXPECT_TRUE(loss || refl) << "seed " << seed << " event " << i + 1;
         }
         EXPECT_NE(FindNear(r, KmToPosition(6.0, spec.ior)), -1);
+    }
+}
+
+// A short fibre read at a short pulse whose noise wanders: each level is
+// the mean of 40 independent deviates, so that the trace bends over a few
+// pulses at a time (0.05 dB). A candidate the noise fakes reads a loss
+// only on a range a neighbour cut short, which the wander tilts faster than
+// any fibre falls (or climbing), or, once placed, reads as noise and bounds
+// no range. Only the connector and the end are listed, at a 0.02 dB splice
+// threshold.
+TEST_F(Search, NoEventWhereTheNoiseWanders) {
+    constexpr int kPoints = 8000, kFibrePoints = 7000, kSpan = 40;
+    constexpr double kWanderDb = 0.05;
+    SynthSpec spec;
+    spec.pointStep = 8;
+    spec.pulseNs = 5;
+    spec.pointCount = kPoints;
+    spec.startLevelDb = 30.0;
+    spec.noiseFloorDb = 5.0;
+    spec.attenDbPerKm = 0.3;
+    const double kmPerPoint = testsupport::KmPerPoint(spec);
+    spec.fiberEndKm = kFibrePoints * kmPerPoint;
+    spec.events = {{2000 * kmPerPoint, 0.3, -45.0}};
+    for (const unsigned seed : {9u, 10u, 39u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        trace.Build(spec);
+        // Sums of twelve uniform deviates straight from the generator: the
+        // same points with every standard library.
+        std::mt19937 rng(seed);
+        std::vector<double> deviates(kPoints + kSpan);
+        for (double& d : deviates) {
+            d = -6.0;
+            for (int k = 0; k < 12; ++k) d += (static_cast<double>(rng()) + 0.5) / 4294967296.0;
+        }
+        testsupport::MapLevels(*trace.slot, [&](int i, double y) {
+            double sum = 0.0;
+            for (int k = 0; k < kSpan; ++k) sum += deviates[static_cast<std::size_t>(i + k)];
+            return i < kFibrePoints ? y + kWanderDb * sum / std::sqrt(static_cast<double>(kSpan)) : y;
+        });
+        model::TraceRecord& r = trace.Rec();
+        r.SpliceThreshold = 20;
+        r.ReflThreshold = 65000;
+        r.EndThreshold = 5000;
+        ASSERT_EQ(trace.Search(), analysis::kOk);
+        ASSERT_EQ(r.EventCount, 2);
+        EXPECT_EQ(FindNear(r, KmToPosition(spec.events[0].km, spec.ior)), 0);
+        EXPECT_NEAR(r.Events[0].SpliceLoss / 1000.0, 0.3, 0.05);
+        EXPECT_EQ(r.Events[1].EventType, 4);
     }
 }
 
