@@ -11,6 +11,7 @@
 //   search_figures --case ID [FIRST LAST [STEP]]
 //   search_figures --search FILE SPLICE REFL END
 //   search_figures --dump [FOLDER...]
+//   search_figures --factors [FOLDER...]
 //
 // --events prints every event of every table as well (to compare two
 // builds line by line); --synthetic adds a set of synthetic scenarios,
@@ -31,7 +32,9 @@
 // of every synthetic case of the sweep and of every trace file under the
 // FOLDERs at each of the sweep's threshold sets, to show that a change
 // leaves every search result as it was (compare two builds' output
-// byte for byte). Not part of the tests:
+// byte for byte); --factors prints the error factor (the noise's
+// correlation between neighbouring points) of the same cases and files.
+// Not part of the tests:
 // the folders lie outside the project.
 //
 // The sweep's figures, to rerun after a change to the search (the real
@@ -61,6 +64,7 @@
 #include "model/workspace.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
+#include "libs/analysis/trace_access.h"
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/sor_format.h"
 #include "libs/tracefile/tracefile.h"
@@ -479,6 +483,20 @@ int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
     return 0;
 }
 
+// The trace files (.sor, .dat) under a folder, sorted.
+std::vector<fs::path> TraceFilesUnder(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file()) {
+            std::string ext = it->path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+            if (ext == ".sor" || ext == ".dat") files.push_back(it->path());
+        }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // Every search result of the sweep's cases and of the FOLDERs' files,
 // at each threshold set.
 int Dump(int argc, char** argv) {
@@ -498,16 +516,7 @@ int Dump(int argc, char** argv) {
             for (std::size_t k = 0; k < sets.size(); ++k) searchAt(s, built, k);
         }
     for (int i = 2; i < argc; ++i) {
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(argv[i], ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file()) {
-                std::string ext = it->path().extension().string();
-                std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
-                if (ext == ".sor" || ext == ".dat") files.push_back(it->path());
-            }
-        std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) {
+        for (const fs::path& f : TraceFilesUnder(argv[i])) {
             tracestore::d_ini_commem();
             Slot s(0);
             std::printf("%s\n", f.string().c_str());
@@ -521,7 +530,35 @@ int Dump(int argc, char** argv) {
     return 0;
 }
 
+// The error factor of every synthetic case of the sweep and of every
+// trace file under the FOLDERs, as the search reads it.
+int Factors(int argc, char** argv) {
+    const auto factorOf = [](Slot& s) {
+        analysis::detail::Trace t;
+        if (!t.Open(&s.Rec(), s.slot->Data16.data(), true)) return -1.0;
+        t.LeaveOutTrailingPadding();
+        return t.ErrorFactor();
+    };
+    for (const std::string& family : sweep::Families())
+        for (const sweep::SynthCase& c : sweep::Cases(family)) {
+            tracestore::d_ini_commem();
+            Slot s(0);
+            sweep::Build(c, *s.slot);
+            std::printf("%.3f\t%s\n", factorOf(s), c.id.c_str());
+        }
+    for (int i = 2; i < argc; ++i) {
+        for (const fs::path& f : TraceFilesUnder(argv[i])) {
+            tracestore::d_ini_commem();
+            Slot s(0);
+            if (!ReadAlone(f, s)) continue;
+            std::printf("%.3f\t%s\n", factorOf(s), f.string().c_str());
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--factors") return Factors(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "--dump") return Dump(argc, argv);
     if (argc >= 6 && std::string(argv[1]) == "--search")
         return SearchFileAt(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));

@@ -452,8 +452,13 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         if (b - a >= kTailGapPoints) {
             const Line l = FitLine(t.Sums(), a, b);
             const double se = l.SlopeSe() * t.ErrorFactor();
-            tail = l.slope < nf.slope - std::max({kRecoveryFallFactor * std::fabs(nf.slope), kSlopeSigmas * se,
-                                                  kSlopeTolerance}) &&
+            // The fibre falls as the backscatter over the trace does, or as
+            // the range before the reflection where that falls faster: the
+            // backscatter's blocks over a short link hold its reflections
+            // and read too flat, even gaining.
+            const double fibre = e.left.ok ? std::min(nf.slope, e.left.slope) : nf.slope;
+            tail = l.slope <
+                       fibre - std::max({kRecoveryFallFactor * std::fabs(fibre), kSlopeSigmas * se, kSlopeTolerance}) &&
                    l.At(b) > nx.left.At(b) - 1.0;
         }
         // Nor one within a recovery window behind a clipped front panel: the

@@ -46,6 +46,20 @@ constexpr double kStepScatterShare = 0.5;
 // A block's step is all of its apparent correlation where, apart from the
 // step, the factor falls under this share of the whole block's.
 constexpr double kClearStepShare = 0.1;
+// Points a pulse apart and more hold independent noise: their differences
+// scatter by twice the noise's variance, those of neighbours by less, as
+// much less as neighbours are alike. A block whose neighbours are alike by
+// less than this share holds nearly white noise, whose factor is about
+// (1 + r) / (1 - r) (r that likeness) where the likeness falls off
+// geometrically with distance, as a receiver's filter leaves it; the
+// residuals' autocorrelation may read up to kShapeSlack times that (room
+// for the likeness's own scatter over a block) before it counts as the
+// block's shape (its events, its curvature) rather than the noise.
+constexpr double kWhiteLikeness = 0.3;
+constexpr double kShapeSlack = 2.0;
+// Differences farther from their median than this many median distances
+// (three standard deviations) straddle a step or a spike.
+constexpr double kFarDifference = 4.5;
 
 // The first segment whose end (its member `end`) reaches x; the last one
 // when none does.
@@ -288,15 +302,51 @@ double Trace::ErrorFactor() {
         }
         return f;
     };
+    // The mean square of the differences of points `lag` apart over
+    // [a, b] about their median, those far out left aside: a step moves
+    // only the few differences that straddle it, a slope all of them
+    // alike. Medians share out ties (levels come in whole 0.001 dB).
+    std::vector<double> d(static_cast<std::size_t>(block));
+    const auto differenceSpread = [&](int a, int b, int lag) {
+        const auto m = static_cast<std::size_t>(b - lag - a + 1);
+        const auto end = d.begin() + static_cast<std::ptrdiff_t>(m);
+        const auto median = [&] {
+            const auto mid = d.begin() + static_cast<std::ptrdiff_t>(m / 2);
+            std::nth_element(d.begin(), mid, end);
+            const double v = *mid;
+            const auto below = std::count_if(d.begin(), end, [v](double x) { return x < v; });
+            const auto at = std::count(d.begin(), end, v);
+            return v - 0.5 + (0.5 * static_cast<double>(m) - static_cast<double>(below)) / static_cast<double>(at);
+        };
+        for (std::size_t i = 0; i < m; ++i) d[i] = y_[a + static_cast<int>(i) + lag] - y_[a + static_cast<int>(i)];
+        const double c = std::round(median());
+        for (std::size_t i = 0; i < m; ++i) d[i] = std::fabs(d[i] - c);
+        const double far = kFarDifference * median();
+        double sum = 0;
+        int kept = 0;
+        for (std::size_t i = 0; i < m; ++i)
+            if (d[i] <= far) {
+                sum += d[i] * d[i];
+                ++kept;
+            }
+        return kept > 0 ? sum / kept : 0.0;
+    };
+    // Points a pulse apart and more hold independent noise.
+    const int apart = std::clamp(static_cast<int>(std::ceil(pulsePoints_)) + 1, kMinLags, kMaxLags);
     // Each block's factor; where it holds a step, also the factor apart
     // from the step (each side at its own level, the transition left out):
     // a step's ramp would pass for correlated noise. A step is clear where
     // that leaves little of the factor: the step was all of it.
-    std::vector<double> factors, stepped, clearApart;
+    // How alike neighbours are bounds it where the noise is nearly white.
+    std::vector<double> factors, stepped, clearApart, bounds;
     for (int k = 0; k < kErrorBlocks; ++k) {
         const int a = static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
                                        (kErrorBlocks - 1));
         const int b = a + block - 1;
+        const double far = differenceSpread(a, b, apart);
+        const double alike = far > 0 ? 1 - differenceSpread(a, b, 1) / far : 1.0;
+        bounds.push_back(alike < kWhiteLikeness ? kShapeSlack * (1 + std::max(0.0, alike)) / (1 - std::max(0.0, alike))
+                                                : 2.0 * lags + 1);
         const double f = factorOf(a, {{a, b}});
         if (f <= 0) continue;
         const int step = StepAt(s, a, b);
@@ -327,8 +377,12 @@ double Trace::ErrorFactor() {
     if (stepped.size() <= factors.size() || factors.empty())
         factors.insert(factors.end(), stepped.begin(), stepped.end());
     if (factors.empty()) return errorFactor_;
+    // Nor may it read far above what the likeness of neighbours allows
+    // where most blocks hold nearly white noise.
     std::nth_element(factors.begin(), factors.begin() + static_cast<std::ptrdiff_t>(factors.size() / 2), factors.end());
-    errorFactor_ = std::sqrt(std::clamp(factors[factors.size() / 2], 1.0, 2.0 * lags + 1));
+    std::nth_element(bounds.begin(), bounds.begin() + static_cast<std::ptrdiff_t>(bounds.size() / 2), bounds.end());
+    errorFactor_ =
+        std::sqrt(std::clamp(std::min(factors[factors.size() / 2], bounds[bounds.size() / 2]), 1.0, 2.0 * lags + 1));
     return errorFactor_;
 }
 

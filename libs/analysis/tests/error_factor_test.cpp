@@ -18,19 +18,25 @@ using testsupport::SynthSpec;
 // A long span at a long pulse with white noise and 0.1 dB splices: the
 // factor stays near 1 however many of its blocks hold a splice, half of
 // them included (the median of eight then falls between a block without
-// and one with a splice).
+// and one with a splice), and under noise that hides the splice in every
+// block from the step test (the splices' shape would read as correlated
+// noise; the likeness of neighbouring points bounds it).
 TEST(ErrorFactor, WhiteNoiseReadsNearOneWithSplicesInMostBlocks) {
     struct Case {
         const char* name;
         std::vector<int> splices;  // points
+        double noiseDb = 0.01;
+        double most = 1.3;  // the highest factor read
     };
     std::vector<Case> cases = {{"none", {}},
                                {"every 200 points", {}},
                                {"every 327 points", {}},
                                // the middle of every other block the factor is taken on
-                               {"in half the blocks", {128, 698, 1267, 1837}}};
+                               {"in half the blocks", {128, 698, 1267, 1837}},
+                               {"every 285 points under noise", {}, 0.03, 1.7}};
     for (int p = 200; p < 3000; p += 200) cases[1].splices.push_back(p);
     for (int p = 327; p < 3000; p += 327) cases[2].splices.push_back(p);
+    for (int p = 150; p < 3000; p += 285) cases[4].splices.push_back(p);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SynthSpec s;
@@ -41,14 +47,14 @@ TEST(ErrorFactor, WhiteNoiseReadsNearOneWithSplicesInMostBlocks) {
         s.startLevelDb = 50.0;
         s.noiseFloorDb = 5.0;
         s.fiberEndKm = 0;
-        s.noiseSigmaDb = 0.01;
+        s.noiseSigmaDb = c.noiseDb;
         s.seed = 4;
         for (const int p : c.splices) s.events.push_back({p * testsupport::KmPerPoint(s), 0.1, 0.0});
         RegisteredTrace r;
         r.Build(s);
         Trace t;
         ASSERT_TRUE(t.Open(&r.Rec(), r.slot->Data16.data(), true));
-        EXPECT_LT(t.ErrorFactor(), 1.3);
+        EXPECT_LT(t.ErrorFactor(), c.most);
     }
 }
 
