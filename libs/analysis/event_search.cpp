@@ -78,7 +78,10 @@ constexpr double kSettleShareOfLoss = 0.5;  // a settling gainer is less than ha
 constexpr double kCloseStepPulses = 1.0;    // steps with less fibre than a pulse between them are one fall
 constexpr double kPieceClearSigmas = 5.0;   // a piece of a split step stands five point deviations,
 constexpr double kPieceLinePulses = 2.0;    // with a fibre line of two pulses on one side
-constexpr double kNearStandShare = 0.75;    // a loss three quarters of the way to standing clear of its error
+constexpr double kNearStandShare = 0.75;
+constexpr int kNoiseRunMin = 3;          // fine candidates of noise in the last stretch that may crowd a step
+constexpr int kNearFloorSplitRooms = 6;  // that stretch holds this many step rooms at least    // a loss three quarters
+                                         // of the way to standing clear of its error
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
@@ -689,6 +692,42 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// The last stretch before the trace comes near the noise floor, where the
+// fine scale saw only candidates that were noise (runs of the floor's
+// noise crowding a step that only a long fit shows), is split at its best
+// change point: the step there is judged among the rest.
+Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
+    if (!s.nf.valid || ev.empty()) return ev;
+    Trace& t = s.t;
+    const int tr = s.tr;
+    const int m = std::max(tr, kStepRoomMin);
+    std::size_t i = ev.size();
+    while (i > 0 && ev[i - 1].start >= s.fibreClearEnd) --i;
+    if (i == 0) return ev;
+    const int a = ev[i - 1].end + 1, b = std::min(i < ev.size() ? ev[i].start : s.n, s.fibreClearEnd) - 1;
+    if (b - a + 1 < kNearFloorSplitRooms * m) return ev;
+    int noise = 0;
+    for (const Region& g : s.fine)
+        if (g.rs > a && g.re < b) ++noise;
+    if (noise < kNoiseRunMin) return ev;
+    const int cp = BestSplit(t.Sums(), a + 2 * m, b - 2 * m, a, b, b - a + 1, b - a + 1).at;
+    if (cp < 0) return ev;
+    Event e;
+    e.start = RefineStart(t, std::max(a, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
+    e.end = std::max(cp, e.start + tr - 1);
+    if (e.start < a + m || e.end > b - m) return ev;
+    ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(i), e);
+    Event& x = ev[i];
+    MeasureOne(t, ev, i, s.NoiseStartAfter(x));
+    if (x.peakOk || !x.lossOk || x.loss <= 0 || Judge(t, x, s.thr) != Verdict::Report) {
+        ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i));
+        return ev;
+    }
+    MeasureOne(t, ev, i - 1, s.NoiseStartAfter(ev[i - 1]));
+    if (i + 1 < ev.size()) MeasureOne(t, ev, i + 1, s.NoiseStartAfter(ev[i + 1]));
+    return ev;
+}
+
 // Within the coarsest scale's half window before the fibre end, that scale
 // sees only the end's fall, and the finer ones may miss a small step in the
 // fibre's wander (a pigtail's splice a few tens of metres before the end):
@@ -837,6 +876,7 @@ constexpr Stage kStages[] = {
     MergeOverlaps,          // one event where candidates overlap
     DropInsideNoiseFloor,   // nothing inside the noise floor but a strong reflection
     MeasureAndDrop,         // measured, recoveries and tails joined, noise dropped
+    FindStepNearFloor,      // a step the floor's noise crowded, in the last stretch before it
     FindFibreEnd,           // which event ends the fibre
     JoinEndConnector,       // the end's connector starts the end
     SplitEndFromNoise,      // an end running into the noise split off
