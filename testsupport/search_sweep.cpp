@@ -340,8 +340,10 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         }
     if (!hasEnd || endKm < endFrom - endTol || endKm > wantEnd + endTol)
         Add(v, "end " + (hasEnd ? Km(endKm) : "none") + ", want " + Km(wantEnd));
-    // The end's own figures: a break's loss, an end's reflectance.
+    // The end's own figures: a break's loss, an end's reflectance; and no
+    // end shows a gain.
     for (const Found& f : found) {
+        if (f.type == analysis::kFiberEnd && f.lossDb < 0.0) Add(v, "end's loss " + Db(f.lossDb) + ": a gain");
         if (f.type != analysis::kFiberEnd || !hasEnd || std::fabs(f.km - wantEnd) > endTol) continue;
         if (endEvent && level(wantEnd) - kFloorDb >= 6.0 &&
             (std::isnan(f.lossDb) ||
@@ -1436,6 +1438,8 @@ Verdict JudgeReal(const model::TraceRecord& rec, const TraceReading& tr, const S
     const double endPos = !std::isnan(storedEnd) ? storedEnd : hasEnd ? r.FiberEndPos : 1e18;
     for (int k = 0; k < r.EventCount; ++k) {
         const model::EventEntry& f = r.Events[k];
+        if (f.EventType == analysis::kFiberEnd && f.SpliceLoss != kNoValue && f.SpliceLoss < 0)
+            Add(v, "end's loss " + Db(f.SpliceLoss / 1000.0) + ": a gain");
         if (f.EventType == analysis::kFiberEnd) continue;
         const double l = f.SpliceLoss == kNoValue ? NAN : f.SpliceLoss / 1000.0;
         const std::string at = Km(PosToKm(f.Position[0], ior));
