@@ -306,27 +306,31 @@ double Trace::ErrorFactor() {
     // [a, b] about their median, those far out left aside: a step moves
     // only the few differences that straddle it, a slope all of them
     // alike. Medians share out ties (levels come in whole 0.001 dB).
-    std::vector<double> d(static_cast<std::size_t>(block));
+    std::vector<int> d(static_cast<std::size_t>(block));
     const auto differenceSpread = [&](int a, int b, int lag) {
         const auto m = static_cast<std::size_t>(b - lag - a + 1);
         const auto end = d.begin() + static_cast<std::ptrdiff_t>(m);
         const auto median = [&] {
             const auto mid = d.begin() + static_cast<std::ptrdiff_t>(m / 2);
             std::nth_element(d.begin(), mid, end);
-            const double v = *mid;
-            const auto below = std::count_if(d.begin(), end, [v](double x) { return x < v; });
-            const auto at = std::count(d.begin(), end, v);
+            const int v = *mid;
+            std::ptrdiff_t below = 0, at = 0;
+            for (auto it = d.begin(); it != end; ++it) {
+                below += *it < v ? 1 : 0;
+                at += *it == v ? 1 : 0;
+            }
             return v - 0.5 + (0.5 * static_cast<double>(m) - static_cast<double>(below)) / static_cast<double>(at);
         };
         for (std::size_t i = 0; i < m; ++i) d[i] = y_[a + static_cast<int>(i) + lag] - y_[a + static_cast<int>(i)];
-        const double c = std::round(median());
-        for (std::size_t i = 0; i < m; ++i) d[i] = std::fabs(d[i] - c);
+        const int c = static_cast<int>(std::round(median()));
+        for (std::size_t i = 0; i < m; ++i) d[i] = std::abs(d[i] - c);
         const double far = kFarDifference * median();
         double sum = 0;
         int kept = 0;
         for (std::size_t i = 0; i < m; ++i)
             if (d[i] <= far) {
-                sum += d[i] * d[i];
+                const double x = d[i];
+                sum += x * x;
                 ++kept;
             }
         return kept > 0 ? sum / kept : 0.0;
@@ -337,16 +341,14 @@ double Trace::ErrorFactor() {
     // from the step (each side at its own level, the transition left out):
     // a step's ramp would pass for correlated noise. A step is clear where
     // that leaves little of the factor: the step was all of it.
-    // How alike neighbours are bounds it where the noise is nearly white.
-    std::vector<double> factors, stepped, clearApart, bounds;
+    const auto blockStart = [&](int k) {
+        return static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
+                                (kErrorBlocks - 1));
+    };
+    std::vector<double> factors, stepped, clearApart;
     for (int k = 0; k < kErrorBlocks; ++k) {
-        const int a = static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
-                                       (kErrorBlocks - 1));
+        const int a = blockStart(k);
         const int b = a + block - 1;
-        const double far = differenceSpread(a, b, apart);
-        const double alike = far > 0 ? 1 - differenceSpread(a, b, 1) / far : 1.0;
-        bounds.push_back(alike < kWhiteLikeness ? kShapeSlack * (1 + std::max(0.0, alike)) / (1 - std::max(0.0, alike))
-                                                : 2.0 * lags + 1);
         const double f = factorOf(a, {{a, b}});
         if (f <= 0) continue;
         const int step = StepAt(s, a, b);
@@ -377,12 +379,32 @@ double Trace::ErrorFactor() {
     if (stepped.size() <= factors.size() || factors.empty())
         factors.insert(factors.end(), stepped.begin(), stepped.end());
     if (factors.empty()) return errorFactor_;
-    // Nor may it read far above what the likeness of neighbours allows
-    // where most blocks hold nearly white noise.
     std::nth_element(factors.begin(), factors.begin() + static_cast<std::ptrdiff_t>(factors.size() / 2), factors.end());
-    std::nth_element(bounds.begin(), bounds.begin() + static_cast<std::ptrdiff_t>(bounds.size() / 2), bounds.end());
-    errorFactor_ =
-        std::sqrt(std::clamp(std::min(factors[factors.size() / 2], bounds[bounds.size() / 2]), 1.0, 2.0 * lags + 1));
+    double factor = factors[factors.size() / 2];
+    // Nor may it read far above what the likeness of neighbours allows
+    // where most blocks hold nearly white noise. That bound is never under
+    // kShapeSlack: a factor no higher needs none of it.
+    // Blocks whose neighbours are alike past kWhiteLikeness bound nothing:
+    // once they are half, the median bound is none.
+    if (factor > kShapeSlack) {
+        std::vector<double> bounds;
+        int unbounded = 0;
+        for (int k = 0; k < kErrorBlocks && unbounded < kErrorBlocks - kErrorBlocks / 2; ++k) {
+            const int a = blockStart(k), b = a + block - 1;
+            const double far = differenceSpread(a, b, apart);
+            const double alike = far > 0 ? 1 - differenceSpread(a, b, 1) / far : 1.0;
+            if (alike < kWhiteLikeness)
+                bounds.push_back(kShapeSlack * (1 + std::max(0.0, alike)) / (1 - std::max(0.0, alike)));
+            else
+                ++unbounded;
+        }
+        if (unbounded < kErrorBlocks - kErrorBlocks / 2) {
+            bounds.resize(kErrorBlocks, 2.0 * lags + 1);
+            std::nth_element(bounds.begin(), bounds.begin() + kErrorBlocks / 2, bounds.end());
+            factor = std::min(factor, bounds[kErrorBlocks / 2]);
+        }
+    }
+    errorFactor_ = std::sqrt(std::clamp(factor, 1.0, 2.0 * lags + 1));
     return errorFactor_;
 }
 
