@@ -180,6 +180,15 @@ Candidates FindAtFineScale(SearchState& s) {
     return cand;
 }
 
+// A step's candidate at change point `cp`: it starts where the trace
+// leaves the line before it (taken from `lo` on) and lasts a transition.
+Event StepAtChangePoint(Trace& t, int cp, int lo, int tr) {
+    Event e;
+    e.start = RefineStart(t, std::max(lo, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
+    e.end = std::max(cp, e.start + tr - 1);
+    return e;
+}
+
 // Coarser scales (2 and 8 pulses each side): small steps that noise hides
 // at the fine scale, each placed at its change point, where no finer
 // region lies near. The result is sorted by start; it may overlap.
@@ -208,10 +217,7 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
             const bool longRegion = g.re - g.rs + 1 > kLongRegionWindows * w;
             const int cp = ChangePoint(t, longRegion ? std::max(g.rs, g.arg - h) : g.rs,
                                        longRegion ? std::min(g.re, g.arg + h) : g.re, kChangePointWindows * w);
-            Event e;
-            e.start =
-                RefineStart(t, std::max(0, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
-            e.end = std::max(cp, e.start + tr - 1);
+            Event e = StepAtChangePoint(t, cp, 0, tr);
             e.rises = g.dev > 0 ? 1 : 0;
             extra.push_back(e);
             found.push_back({e.start, e.end, 0, g.dev, cp});
@@ -712,9 +718,7 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     if (noise < kNoiseRunMin) return ev;
     const int cp = BestSplit(t.Sums(), a + 2 * m, b - 2 * m, a, b, b - a + 1, b - a + 1).at;
     if (cp < 0) return ev;
-    Event e;
-    e.start = RefineStart(t, std::max(a, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
-    e.end = std::max(cp, e.start + tr - 1);
+    const Event e = StepAtChangePoint(t, cp, a, tr);
     if (e.start < a + m || e.end > b - m) return ev;
     ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(i), e);
     Event& x = ev[i];
@@ -748,9 +752,7 @@ Candidates FindStepBeforeEnd(SearchState& s, Candidates ev) {
     const int a = ev[at - 1].end + 1, b = std::min(ev[at].start, s.fibreClearEnd) - 1;
     const int cp = BestSplit(t.Sums(), std::max(a + m, b - h), b - m, a, b, 2 * h + 1, b - a + 1).at;
     if (cp < 0) return ev;
-    Event e;
-    e.start = RefineStart(t, std::max(a, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
-    e.end = std::max(cp, e.start + tr - 1);
+    const Event e = StepAtChangePoint(t, cp, a, tr);
     if (e.start < a || e.end >= b) return ev;
     ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(at), e);
     Event& x = ev[at];
