@@ -78,10 +78,10 @@ constexpr double kSettleShareOfLoss = 0.5;  // a settling gainer is less than ha
 constexpr double kCloseStepPulses = 1.0;    // steps with less fibre than a pulse between them are one fall
 constexpr double kPieceClearSigmas = 5.0;   // a piece of a split step stands five point deviations,
 constexpr double kPieceLinePulses = 2.0;    // with a fibre line of two pulses on one side
-constexpr double kNearStandShare = 0.75;
-constexpr int kNoiseRunMin = 3;          // fine candidates of noise in the last stretch that may crowd a step
-constexpr int kNearFloorSplitRooms = 6;  // that stretch holds this many step rooms at least    // a loss three quarters
-                                         // of the way to standing clear of its error
+constexpr double kNearStandShare = 0.75;    // a loss three quarters of the way to standing clear of its error
+// The last stretch before the noise (FindStepNearFloor):
+constexpr int kNoiseRunMin = 3;          // fine candidates of noise in it that may crowd a step
+constexpr int kNearFloorSplitRooms = 6;  // it holds this many step rooms at least
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
