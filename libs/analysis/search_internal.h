@@ -42,6 +42,7 @@ Scratch& Tls();
 
 // --- Noise and runs (search_noise.cpp) -------------------------------------
 
+double Median(std::vector<double>& v);
 // Half width of the fine detector's window: half a pulse.
 int FineHalfWidth(const Trace& t);
 // Slope in 0.001 dB per point of the least-squares line over [i-h, i+h]

@@ -306,30 +306,30 @@ double Trace::ErrorFactor() {
     // [a, b] about their median, those far out left aside: a step moves
     // only the few differences that straddle it, a slope all of them
     // alike. Medians share out ties (levels come in whole 0.001 dB).
-    std::vector<double> d, order;
-    d.reserve(static_cast<std::size_t>(block));
-    order.reserve(static_cast<std::size_t>(block));
+    std::vector<int> d(static_cast<std::size_t>(block));
     const auto differenceSpread = [&](int a, int b, int lag) {
         const auto m = static_cast<std::size_t>(b - lag - a + 1);
+        const auto end = d.begin() + static_cast<std::ptrdiff_t>(m);
         const auto median = [&] {
-            order.assign(d.begin(), d.end());
-            const double v = Median(order);
-            std::size_t below = 0, at = 0;
-            for (const double x : d) {
-                below += x < v ? 1 : 0;
-                at += x == v ? 1 : 0;
+            const auto mid = d.begin() + static_cast<std::ptrdiff_t>(m / 2);
+            std::nth_element(d.begin(), mid, end);
+            const int v = *mid;
+            std::ptrdiff_t below = 0, at = 0;
+            for (auto it = d.begin(); it != end; ++it) {
+                below += *it < v ? 1 : 0;
+                at += *it == v ? 1 : 0;
             }
             return v - 0.5 + (0.5 * static_cast<double>(m) - static_cast<double>(below)) / static_cast<double>(at);
         };
-        d.resize(m);
         for (std::size_t i = 0; i < m; ++i) d[i] = y_[a + static_cast<int>(i) + lag] - y_[a + static_cast<int>(i)];
-        const double c = std::round(median());
-        for (double& x : d) x = std::fabs(x - c);
+        const int c = static_cast<int>(std::round(median()));
+        for (std::size_t i = 0; i < m; ++i) d[i] = std::abs(d[i] - c);
         const double far = kFarDifference * median();
         double sum = 0;
         int kept = 0;
-        for (const double x : d)
-            if (x <= far) {
+        for (std::size_t i = 0; i < m; ++i)
+            if (d[i] <= far) {
+                const double x = d[i];
                 sum += x * x;
                 ++kept;
             }

@@ -72,9 +72,6 @@ double MeanLevel(const RunningSums& s, int n, int a, int b);
 
 struct Scratch;
 
-// The middle value of v (the upper one of an even count); v is reordered.
-double Median(std::vector<double>& v);
-
 // Where the trace lies in its receiver's noise.
 struct NoiseFloor {
     bool valid = false;
