@@ -70,6 +70,20 @@ void ExpectJudgedWrong(const sweep::CaseResult& r, const JudgeCase& k) {
     EXPECT_NE(v.why.find(k.why), std::string::npos) << k.name << ": " << v.why;
 }
 
+// An extra sample read with its stored total set to `off` is judged wrong
+// on its total at threshold set `set` (`why` names it), and set to `near`
+// its total passes there.
+void ExpectStoredTotalJudged(const char* name, std::size_t set, std::int32_t off, const char* why, std::int32_t near) {
+    const auto file = testsupport::ExtraSample(name);
+    sweep::CaseResult wrong;
+    ASSERT_TRUE(sweep::RunRealFile(file, name, wrong, [off](model::TraceRecord& t) { t.TotalLoss = off; }));
+    ExpectJudgedWrong(wrong, {name, set, {}, why});
+    sweep::CaseResult right;
+    ASSERT_TRUE(sweep::RunRealFile(file, name, right, [near](model::TraceRecord& t) { t.TotalLoss = near; }));
+    ASSERT_LT(set, right.bySet.size());
+    EXPECT_EQ(right.bySet[set].why.find("total"), std::string::npos) << name << ": " << right.bySet[set].why;
+}
+
 // The first listed event other than the end within `km` of `atKm`.
 model::EventEntry* EventNear(model::TraceRecord& r, double atKm, double km) {
     for (int i = 0; i < r.EventCount; ++i) {
@@ -270,16 +284,8 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
 TEST(SearchSweepJudge, FibreLevelAtTheStartIsItsLineCarriedBack) {
     if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
     const std::size_t set = 2;  // 0.5/40/3
-    for (const char* name : {"Ravskij__Based_OTDR.sor", "Ravskij__Modified_OTDR.sor"}) {
-        const auto file = testsupport::ExtraSample(name);
-        sweep::CaseResult over;
-        ASSERT_TRUE(sweep::RunRealFile(file, name, over, [](model::TraceRecord& t) { t.TotalLoss = 1200; }));
-        ExpectJudgedWrong(over, {name, set, {}, "total 1.200 dB, the trace falls"});
-        sweep::CaseResult near;
-        ASSERT_TRUE(sweep::RunRealFile(file, name, near, [](model::TraceRecord& t) { t.TotalLoss = 1026; }));
-        ASSERT_LT(set, near.bySet.size());
-        EXPECT_EQ(near.bySet[set].why.find("total"), std::string::npos) << name << ": " << near.bySet[set].why;
-    }
+    for (const char* name : {"Ravskij__Based_OTDR.sor", "Ravskij__Modified_OTDR.sor"})
+        ExpectStoredTotalJudged(name, set, 1200, "total 1.200 dB, the trace falls", 1026);
 }
 
 // A zero offset 1.024 km in, at a connection gaining 0.04 dB; the end at
@@ -289,16 +295,9 @@ TEST(SearchSweepJudge, FibreLevelAtTheStartIsItsLineCarriedBack) {
 // fall of 0.563 dB where the fibre's own levels fall 0.62 dB.
 TEST(SearchSweepJudge, FallFromTheZeroOffsetIsReadOnFibreLevels) {
     if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
-    const char* name = "lakeosoyoos__FTHNTXAD01_FTHNTXAD06_001.sor";
     const std::size_t set = 1;  // 0.2/55/3
-    const auto file = testsupport::ExtraSample(name);
-    sweep::CaseResult under;
-    ASSERT_TRUE(sweep::RunRealFile(file, name, under, [](model::TraceRecord& t) { t.TotalLoss = 500; }));
-    ExpectJudgedWrong(under, {name, set, {}, "total 0.500 dB, the trace falls"});
-    sweep::CaseResult near;
-    ASSERT_TRUE(sweep::RunRealFile(file, name, near, [](model::TraceRecord& t) { t.TotalLoss = 700; }));
-    ASSERT_LT(set, near.bySet.size());
-    EXPECT_EQ(near.bySet[set].why.find("total"), std::string::npos) << near.bySet[set].why;
+    ExpectStoredTotalJudged("lakeosoyoos__FTHNTXAD01_FTHNTXAD06_001.sor", set, 500, "total 0.500 dB, the trace falls",
+                            700);
 }
 
 // A file that stores no end, its last event a reflection at 2.317 km

@@ -278,7 +278,7 @@ TEST_F(Search, NoEventWhereTheNoiseWanders) {
         ASSERT_EQ(r.EventCount, 2);
         EXPECT_EQ(FindNear(r, KmToPosition(spec.events[0].km, spec.ior)), 0);
         EXPECT_NEAR(r.Events[0].SpliceLoss / 1000.0, 0.3, 0.05);
-        EXPECT_EQ(r.Events[1].EventType, 4);
+        EXPECT_EQ(r.Events[1].EventType, analysis::kFiberEnd);
     }
 }
 
