@@ -906,9 +906,6 @@ void ReportAsFibreEnd(const SearchState& s, Event& e) {
     e.kind = EventKind::kFiberEnd;
     e.report = true;
     if (s.fibreEnd.IntoNoise() && !(e.lossOk && e.loss >= s.thr.end)) e.lossOk = false;
-    // An end read as a gain (the reflection's own tail standing over the
-    // fibre before it) has no loss to show: no fibre gains at its end.
-    if (e.lossOk && e.loss < 0) e.lossOk = false;
 }
 
 }  // namespace analysis::detail

@@ -485,8 +485,11 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
 void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
     const int n = t.Count();
     out.Position[kMarkAt] = t.PosOfIndex(e.start);
-    out.SpliceLoss = e.lossOk ? model::RoundToInt32(e.loss) : kNoValue;
-    out.SpliceError = e.lossOk ? model::RoundToInt32(e.lossErr) : kNoValue;
+    // An end read as a gain (its reflection's tail standing over the fibre
+    // before it) has no loss to show: no fibre gains at its end.
+    const bool loss = e.lossOk && !(e.kind == kFiberEnd && e.loss < 0);
+    out.SpliceLoss = loss ? model::RoundToInt32(e.loss) : kNoValue;
+    out.SpliceError = loss ? model::RoundToInt32(e.lossErr) : kNoValue;
     out.EventType = e.kind;
     const bool reflects = (e.kind == kReflective || e.kind == kSaturated || e.kind == kGroup)
                               ? e.height > 0

@@ -388,4 +388,27 @@ TEST(FixtureSearch, TraceStartingOnThePanelsTailShowsNoGainer) {
     }
 }
 
+// The stored tables of the samples measured again on their traces (the
+// instrument's events kept where they are): no fibre end shows a gain,
+// however its reflection's tail stands over the fibre before it.
+TEST(FixedTables, NoEndShowsAGain) {
+    int ends = 0;
+    for (const auto& entry : fs::directory_iterator(testsupport::SamplesDir())) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".sor" && ext != ".SOR") continue;
+        RegisteredTrace r;
+        if (ReadThroughCopy(r, entry.path(), "fixedends") != 0) continue;
+        model::TraceRecord& rec = r.Rec();
+        if (rec.FixedEvents != 1 || r.Search() != analysis::kOk) continue;
+        for (int i = 0; i < rec.EventCount; ++i) {
+            const model::EventEntry& e = rec.Events[i];
+            if (e.EventType != analysis::kFiberEnd) continue;
+            ++ends;
+            if (e.SpliceLoss != kNoValue)
+                EXPECT_GE(e.SpliceLoss, 0) << entry.path().filename().string() << ", event " << i + 1;
+        }
+    }
+    EXPECT_GT(ends, 0);
+}
+
 }  // namespace
