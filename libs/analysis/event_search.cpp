@@ -778,6 +778,10 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
         const int a = i > 0 ? ev[i - 1].end + 1 : 0;
         int b = i + 1 < ev.size() ? ev[i + 1].start - 1 : n - 1;
         if (s.nf.valid && e.start < s.nf.start) b = std::min(b, s.nf.start - 1);
+        // Nor past where the fibre stands clear of the noise: the floor's
+        // noise there would move a small step's place further than the
+        // step itself.
+        if (e.end + 1 < s.fibreClearEnd) b = std::min(b, s.fibreClearEnd - 1);
         // Between close neighbours the search's own split holds: there is
         // no room for a step's lines on both sides.
         const int m = std::max(s.t.TransitionPoints(), kStepRoomMin);

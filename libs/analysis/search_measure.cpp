@@ -55,6 +55,10 @@ constexpr int kMinSlopePoints = 3;
 // The two sides are the same fibre when their slopes agree within three
 // errors of the difference.
 constexpr double kSameFibreSigmas = 3.0;
+// Each range's own noise gives a loss's error where both hold 64 points
+// and the right one's variance is four times the left's (its noise twice).
+constexpr int kOwnNoisePoints = 64;
+constexpr double kOwnNoiseRatio = 4.0;
 // The noise's wander tilts a range by five point deviations at most (as
 // the error factor widens them).
 constexpr double kWanderSigmas = 5.0;
@@ -338,16 +342,28 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         // (a short range may look quieter than the fibre is).
         auto var = [](const Line& l) { return l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : -1.0; };
         const double s2 = std::max(var(e.left), var(e.right));
-        auto valueVar = [&](const Line& l) {
-            return s2 < 0 ? 1e30 : s2 * (1.0 / l.Count() + (x - l.x0) * (x - l.x0) / l.sxx);
+        // Where both ranges are long and the right one scatters far more
+        // (the trace nearing the noise floor), each range's own noise gives
+        // the error of the loss chosen below: the larger one would charge
+        // the quiet left range with the floor's noise.
+        const bool ownNoise = e.left.Count() >= kOwnNoisePoints && e.right.Count() >= kOwnNoisePoints &&
+                              var(e.right) >= kOwnNoiseRatio * var(e.left);
+        auto noise = [&](const Line& l, bool own) { return own ? var(l) : s2; };
+        auto valueVar = [&](const Line& l, bool own = false) {
+            const double v = noise(l, own);
+            return v < 0 ? 1e30 : v * (1.0 / l.Count() + (x - l.x0) * (x - l.x0) / l.sxx);
         };
-        auto slopeVar = [&](const Line& l) { return s2 < 0 || l.Count() < kMinSlopePoints ? 1e30 : s2 / l.sxx; };
+        auto slopeVar = [&](const Line& l, bool own = false) {
+            const double v = noise(l, own);
+            return v < 0 || l.Count() < kMinSlopePoints ? 1e30 : v / l.sxx;
+        };
         double best = valueVar(e.left) + valueVar(e.right);
         // A short range far from the event point extrapolates poorly; with
         // the other side's slope (the same fibre) it may do better.
-        auto shared = [&](const Line& own, const Line& other, double& value) {
-            value = own.y0 + other.slope * (x - own.x0);
-            return (s2 < 0 ? 1e30 : s2 / own.Count()) + (x - own.x0) * (x - own.x0) * slopeVar(other);
+        auto shared = [&](const Line& near, const Line& other, double& value, bool own = false) {
+            value = near.y0 + other.slope * (x - near.x0);
+            const double v = noise(near, own);
+            return (v < 0 ? 1e30 : v / near.Count()) + (x - near.x0) * (x - near.x0) * slopeVar(other, own);
         };
         // Only where the two slopes agree within their errors: a fibre that
         // attenuates differently after the event, or a small feature in a
@@ -398,13 +414,22 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         const double vl = ((sameFibre && !rightShort) || leftShort) && !rightOnTail
                               ? shared(e.left, e.right, l) + valueVar(e.right)
                               : 1e300;
+        enum class Read { kOwnLines, kRightOnLeftSlope, kLeftOnRightSlope } read = Read::kOwnLines;
         if (vr < best) {
             best = vr;
             e.loss = e.left.At(x) - r;
+            read = Read::kRightOnLeftSlope;
         }
         if (vl < best) {
             best = vl;
             e.loss = l - e.right.At(x);
+            read = Read::kLeftOnRightSlope;
+        }
+        if (ownNoise && best < 1e300) {
+            double unused = 0;
+            best = read == Read::kOwnLines           ? valueVar(e.left, true) + valueVar(e.right, true)
+                   : read == Read::kRightOnLeftSlope ? shared(e.right, e.left, unused, true) + valueVar(e.left, true)
+                                                     : shared(e.left, e.right, unused, true) + valueVar(e.right, true);
         }
         e.lossErr = std::sqrt(best) * t.ErrorFactor();
     }

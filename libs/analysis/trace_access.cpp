@@ -53,10 +53,12 @@ constexpr double kClearStepShare = 0.1;
 // (1 + r) / (1 - r) (r that likeness) where the likeness falls off
 // geometrically with distance, as a receiver's filter leaves it; the
 // residuals' autocorrelation may read up to kShapeSlack times that (room
-// for the likeness's own scatter over a block) before it counts as the
-// block's shape (its events, its curvature) rather than the noise.
+// for the scatter of the median block's likeness: about 0.05 on white
+// noise, a tenth of the factor, so half as much again is four times that)
+// before it counts as the block's shape (its events, its curvature)
+// rather than the noise.
 constexpr double kWhiteLikeness = 0.3;
-constexpr double kShapeSlack = 2.0;
+constexpr double kShapeSlack = 1.5;
 // Differences farther from their median than this many median distances
 // (three standard deviations) straddle a step or a spike.
 constexpr double kFarDifference = 4.5;

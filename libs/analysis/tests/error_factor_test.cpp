@@ -33,7 +33,7 @@ TEST(ErrorFactor, WhiteNoiseReadsNearOneWithSplicesInMostBlocks) {
                                {"every 327 points", {}},
                                // the middle of every other block the factor is taken on
                                {"in half the blocks", {128, 698, 1267, 1837}},
-                               {"every 285 points under noise", {}, 0.03, 1.7}};
+                               {"every 285 points under noise", {}, 0.03, 1.45}};
     for (int p = 200; p < 3000; p += 200) cases[1].splices.push_back(p);
     for (int p = 327; p < 3000; p += 327) cases[2].splices.push_back(p);
     for (int p = 150; p < 3000; p += 285) cases[4].splices.push_back(p);
