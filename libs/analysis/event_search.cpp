@@ -2,6 +2,7 @@
 #include "libs/analysis/event_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "libs/analysis/search_end_report.h"
@@ -698,10 +699,54 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// The best change point in [kFrom, kTo] of two lines over [a, b], each
+// point weighted by its noise: nearing the floor the noise in dB grows
+// tenfold for every 5 dB the trace falls (its power's share of the
+// floor's), so the level a line gives over the stretch sets each point's
+// weight, the square of that share. Unweighted, the noisiest points far
+// from a small step would place it.
+int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor) {
+    const Line whole = FitLine(t.Sums(), a, b);
+    const auto count = static_cast<std::size_t>(b - a + 1);
+    // Prefix sums of w, wx, wr, wxx, wxr, wrr over the residuals r about
+    // the whole line (small numbers: two lines fit them as they fit the
+    // levels).
+    std::vector<std::array<double, 6>> sum(count + 1, std::array<double, 6>{});
+    const double top = whole.At(a) - floor;
+    for (std::size_t j = 0; j < count; ++j) {
+        const int i = a + static_cast<int>(j);
+        const double x = static_cast<double>(j);
+        const double r = t.Level(i) - whole.At(i);
+        const double w = std::pow(kDecade, 2.0 * (whole.At(i) - floor - top) / kLevelDbPerDecade);
+        const std::array<double, 6> add = {w, w * x, w * r, w * x * x, w * x * r, w * r * r};
+        for (std::size_t k = 0; k < add.size(); ++k) sum[j + 1][k] = sum[j][k] + add[k];
+    }
+    const auto rss = [&](std::size_t p, std::size_t q) {  // points [p, q)
+        std::array<double, 6> d;
+        for (std::size_t k = 0; k < d.size(); ++k) d[k] = sum[q][k] - sum[p][k];
+        const auto [w, wx, wr, wxx, wxr, wrr] = d;
+        if (w <= 0) return 0.0;
+        const double sxx = wxx - wx * wx / w, sxr = wxr - wx * wr / w, srr = wrr - wr * wr / w;
+        return sxx > 0 ? srr - sxr * sxr / sxx : srr;
+    };
+    int best = -1;
+    double least = 0;
+    for (int k = std::max(kFrom, a + 1); k <= std::min(kTo, b); ++k) {
+        const auto j = static_cast<std::size_t>(k - a);
+        const double v = rss(0, j) + rss(j, count);
+        if (best < 0 || v < least) {
+            best = k;
+            least = v;
+        }
+    }
+    return best;
+}
+
 // The last stretch before the trace comes near the noise floor, where the
 // fine scale saw only candidates that were noise (runs of the floor's
 // noise crowding a step that only a long fit shows), is split at its best
-// change point: the step there is judged among the rest.
+// change point, each point weighted by its noise: the step there is judged
+// among the rest.
 Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     if (!s.nf.valid || ev.empty()) return ev;
     Trace& t = s.t;
@@ -716,7 +761,7 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     for (const Region& g : s.fine)
         if (g.rs > a && g.re < b) ++noise;
     if (noise < kNoiseRunMin) return ev;
-    const int cp = BestSplit(t.Sums(), a + 2 * m, b - 2 * m, a, b, b - a + 1, b - a + 1).at;
+    const int cp = WeightedSplit(t, a, b, a + 2 * m, b - 2 * m, s.nf.level);
     if (cp < 0) return ev;
     const Event e = StepAtChangePoint(t, cp, a, tr);
     if (e.start < a + m || e.end > b - m) return ev;

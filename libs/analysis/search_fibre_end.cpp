@@ -31,8 +31,6 @@ constexpr int kHeldPulseShare = 4;            // a receiver held at its top hold
 constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within a tenth of a dB of its first
 constexpr double kLeaveSigmas = 3.0;          // the trace leaves a line by three deviations of its smoothed level,
 constexpr double kLeaveMinDb = 20.0;          // 0.02 dB at least
-constexpr double kDecade = 10.0;              // levels are one-way dB: a tenfold power
-constexpr double kLevelDbPerDecade = 5.0 * kDb;  // stands 5 dB higher
 
 // --- A reflection inside a recovery (RiseOutOfFallingLine, ReflectionRise) --
 constexpr double kRiseOverLineDb = kDb;   // a reflection stands a dB over the line it rises from

@@ -11,11 +11,13 @@
 
 namespace analysis::detail {
 
-inline constexpr double kDb = 1000.0;              // one dB in trace levels and in the table's 0.001 dB units
-inline constexpr double kDetectSigmas = 5.0;       // detector threshold in noise deviations
-inline constexpr double kLossSigmas = 3.0;         // a loss must stand this far above its error
-inline constexpr int kAxisTop = 65000;             // top of the level axis: a clipped peak
-inline constexpr std::int32_t kBarrierStep = 500;  // splice threshold beyond which the fine detector stays as fine
+inline constexpr double kDb = 1000.0;                   // one dB in trace levels and in the table's 0.001 dB units
+inline constexpr double kDecade = 10.0;                 // levels are one-way dB: a tenfold power
+inline constexpr double kLevelDbPerDecade = 5.0 * kDb;  // stands 5 dB higher
+inline constexpr double kDetectSigmas = 5.0;            // detector threshold in noise deviations
+inline constexpr double kLossSigmas = 3.0;              // a loss must stand this far above its error
+inline constexpr int kAxisTop = 65000;                  // top of the level axis: a clipped peak
+inline constexpr std::int32_t kBarrierStep = 500;       // splice threshold beyond which the fine detector stays as fine
 
 // A stretch of points where the slope leaves the backscatter slope, all
 // with one sign.
