@@ -699,6 +699,9 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// Weighted sums over a stretch: w, wx, wr, wxx, wxr, wrr.
+using Sums = std::array<double, 6>;
+
 // The best change point in [kFrom, kTo] of two lines over [a, b], each
 // point weighted by its noise: nearing the floor the noise in dB grows
 // tenfold for every 5 dB the trace falls (its power's share of the
@@ -708,21 +711,20 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
 int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor) {
     const Line whole = FitLine(t.Sums(), a, b);
     const auto count = static_cast<std::size_t>(b - a + 1);
-    // Prefix sums of w, wx, wr, wxx, wxr, wrr over the residuals r about
-    // the whole line (small numbers: two lines fit them as they fit the
-    // levels).
-    std::vector<std::array<double, 6>> sum(count + 1, std::array<double, 6>{});
+    // Prefix sums over the residuals r about the whole line (small
+    // numbers: two lines fit them as they fit the levels).
+    std::vector<Sums> sum(count + 1, Sums{});
     const double top = whole.At(a) - floor;
     for (std::size_t j = 0; j < count; ++j) {
         const int i = a + static_cast<int>(j);
         const double x = static_cast<double>(j);
         const double r = t.Level(i) - whole.At(i);
         const double w = std::pow(kDecade, 2.0 * (whole.At(i) - floor - top) / kLevelDbPerDecade);
-        const std::array<double, 6> add = {w, w * x, w * r, w * x * x, w * x * r, w * r * r};
+        const Sums add = {w, w * x, w * r, w * x * x, w * x * r, w * r * r};
         for (std::size_t k = 0; k < add.size(); ++k) sum[j + 1][k] = sum[j][k] + add[k];
     }
     const auto rss = [&](std::size_t p, std::size_t q) {  // points [p, q)
-        std::array<double, 6> d;
+        Sums d;
         for (std::size_t k = 0; k < d.size(); ++k) d[k] = sum[q][k] - sum[p][k];
         const auto [w, wx, wr, wxx, wxr, wrr] = d;
         if (w <= 0) return 0.0;
