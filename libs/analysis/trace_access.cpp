@@ -70,6 +70,29 @@ const Segment& SegmentReaching(const std::vector<Segment>& segments, End Segment
     return segments.back();
 }
 
+// FitLine, open to the callers here: a scan over splits keeps only the
+// scatter of each line.
+inline Line Fit(const RunningSums& s, int a, int b) {
+    Line l;
+    l.a = a;
+    l.b = b;
+    const int m = b - a + 1;
+    if (m < 1) return l;
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b) + 1;
+    const double sy = static_cast<double>(s.s1[ib] - s.s1[ia]);
+    const double sxyRaw = static_cast<double>(s.s2[ib] - s.s2[ia]);
+    const double syy = static_cast<double>(s.s3[ib] - s.s3[ia]);
+    l.x0 = 0.5 * (a + b);
+    l.y0 = sy / m;
+    if (m == 1) return l;
+    l.sxx = static_cast<double>(m) * (static_cast<double>(m) * m - 1.0) / 12.0;
+    const double sxy = sxyRaw - l.x0 * sy;
+    l.slope = sxy / l.sxx;
+    l.rss = (syy - sy * l.y0) - l.slope * sxy;
+    l.ok = true;
+    return l;
+}
+
 // Where [a, b] holds a step (kStepScatterShare): the first point of the
 // best split's second line; -1 where it holds none.
 int StepAt(const RunningSums& s, int a, int b) {
@@ -122,33 +145,13 @@ double Line::VarAt(double x) const {
 Split BestSplit(const RunningSums& s, int kFrom, int kTo, int lo, int hi, int left, int right) {
     Split best;
     for (int k = kFrom; k <= kTo; ++k) {
-        const double rss =
-            FitLine(s, std::max(lo, k - left), k - 1).rss + FitLine(s, k, std::min(hi, k + right - 1)).rss;
+        const double rss = Fit(s, std::max(lo, k - left), k - 1).rss + Fit(s, k, std::min(hi, k + right - 1)).rss;
         if (best.at < 0 || rss < best.rss) best = {k, rss};
     }
     return best;
 }
 
-Line FitLine(const RunningSums& s, int a, int b) {
-    Line l;
-    l.a = a;
-    l.b = b;
-    const int m = b - a + 1;
-    if (m < 1) return l;
-    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b) + 1;
-    const double sy = static_cast<double>(s.s1[ib] - s.s1[ia]);
-    const double sxyRaw = static_cast<double>(s.s2[ib] - s.s2[ia]);
-    const double syy = static_cast<double>(s.s3[ib] - s.s3[ia]);
-    l.x0 = 0.5 * (a + b);
-    l.y0 = sy / m;
-    if (m == 1) return l;
-    l.sxx = static_cast<double>(m) * (static_cast<double>(m) * m - 1.0) / 12.0;
-    const double sxy = sxyRaw - l.x0 * sy;
-    l.slope = sxy / l.sxx;
-    l.rss = (syy - sy * l.y0) - l.slope * sxy;
-    l.ok = true;
-    return l;
-}
+Line FitLine(const RunningSums& s, int a, int b) { return Fit(s, a, b); }
 
 double MeanLevel(const RunningSums& s, int n, int a, int b) {
     a = std::max(a, 0);
