@@ -38,6 +38,7 @@ constexpr int kQuarters = 4;
 constexpr int kLagPulses = 2;  // lags reach over two pulses,
 constexpr int kMinLags = 2;    // and no fewer than this
 constexpr int kMaxLags = 32;   // nor more than this
+constexpr int kLagGroup = 4;   // lags summed together in one pass over a block
 // A block holds a step (an event) where two lines, split anywhere with this
 // many points a side at least, leave less than half the scatter one line
 // leaves: the step's own residuals would pass for correlated noise.
@@ -294,14 +295,28 @@ double Trace::ErrorFactor() {
             }
         }
         if (c0 <= 0) return 0.0;
+        // The lags a group at a time, each lag's products summed in the
+        // order of the points as one lag alone would sum them; the group's
+        // sums do not wait on each other. The sums of lags past the first
+        // that is not positive go unused.
         double f = 1;
-        for (int lag = 1; lag <= lags; ++lag) {
-            double c = 0;
-            for (auto [p, q] : pieces)
-                for (int i = p; i + lag <= q; ++i)
-                    c += r[static_cast<std::size_t>(i - a)] * r[static_cast<std::size_t>(i - a + lag)];
-            if (c <= 0) break;
-            f += 2 * c / c0;
+        for (int first = 1; first <= lags; first += kLagGroup) {
+            const int last = std::min(lags, first + kLagGroup - 1);
+            double c[kLagGroup] = {};
+            for (auto [p, q] : pieces) {
+                int i = p;
+                for (; i + first + kLagGroup - 1 <= q; ++i) {
+                    const double ri = r[static_cast<std::size_t>(i - a)];
+                    for (int j = 0; j < kLagGroup; ++j) c[j] += ri * r[static_cast<std::size_t>(i - a + first + j)];
+                }
+                for (int lag = first; lag <= last; ++lag)
+                    for (int k = i; k + lag <= q; ++k)
+                        c[lag - first] += r[static_cast<std::size_t>(k - a)] * r[static_cast<std::size_t>(k - a + lag)];
+            }
+            for (int lag = first; lag <= last; ++lag) {
+                if (c[lag - first] <= 0) return f;
+                f += 2 * c[lag - first] / c0;
+            }
         }
         return f;
     };
