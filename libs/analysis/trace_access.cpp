@@ -363,20 +363,38 @@ double Trace::ErrorFactor() {
         return static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
                                 (kErrorBlocks - 1));
     };
-    std::vector<double> factors, stepped, clearApart;
+    std::vector<double> all;
+    std::vector<int> from;
     for (int k = 0; k < kErrorBlocks; ++k) {
         const int a = blockStart(k);
-        const int b = a + block - 1;
-        const double f = factorOf(a, {{a, b}});
+        const double f = factorOf(a, {{a, a + block - 1}});
         if (f <= 0) continue;
-        const int step = StepAt(s, a, b);
-        if (step < 0) {
-            factors.push_back(f);
-            continue;
+        all.push_back(f);
+        from.push_back(a);
+    }
+    // Where more than half of the blocks hold no step, the median below is
+    // that of every block's factor, whichever the others are: the search
+    // for steps stops there.
+    std::vector<int> steps;
+    int plain = 0;
+    for (std::size_t i = 0; i < all.size() && 2 * plain <= static_cast<int>(all.size()); ++i) {
+        steps.push_back(StepAt(s, from[i], from[i] + block - 1));
+        plain += steps.back() < 0 ? 1 : 0;
+    }
+    std::vector<double> factors, stepped, clearApart;
+    if (2 * plain > static_cast<int>(all.size())) {
+        factors = std::move(all);
+    } else {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const int a = from[i], step = steps[i];
+            if (step < 0) {
+                factors.push_back(all[i]);
+                continue;
+            }
+            const double apart = factorOf(a, {{a, step - transition_ - 1}, {step + transition_, a + block - 1}});
+            stepped.push_back(all[i]);
+            clearApart.push_back(apart > 0 && apart < kClearStepShare * all[i] ? apart : -1);
         }
-        const double apart = factorOf(a, {{a, step - transition_ - 1}, {step + transition_, b}});
-        stepped.push_back(f);
-        clearApart.push_back(apart > 0 && apart < kClearStepShare * f ? apart : -1);
     }
     // The median leaves out a few blocks that hold a step. Where most do
     // (events closer than a block, as on a long span at a long pulse), or
