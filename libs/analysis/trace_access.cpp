@@ -324,8 +324,16 @@ double Trace::ErrorFactor() {
     // [a, b] about their median, those far out left aside: a step moves
     // only the few differences that straddle it, a slope all of them
     // alike. Medians share out ties (levels come in whole 0.001 dB).
+    // Given the spread of differences a pulse apart (`against`, above 0),
+    // it may give instead a value above the spread that already leaves the
+    // block's likeness at kWhiteLikeness or more, which is all a block that
+    // bounds nothing tells. The mean square over all the differences is
+    // such a value (those left aside are the largest), exact in integers
+    // about any centre; before the median is known, about the worst
+    // centre it can round to: the median lies within a standard
+    // deviation of the mean, and it rounds to it or the level below it.
     std::vector<int> d(static_cast<std::size_t>(block));
-    const auto differenceSpread = [&](int a, int b, int lag) {
+    const auto differenceSpread = [&](int a, int b, int lag, double against) {
         const auto m = static_cast<std::size_t>(b - lag - a + 1);
         const auto end = d.begin() + static_cast<std::ptrdiff_t>(m);
         const auto median = [&] {
@@ -339,8 +347,26 @@ double Trace::ErrorFactor() {
             }
             return v - 0.5 + (0.5 * static_cast<double>(m) - static_cast<double>(below)) / static_cast<double>(at);
         };
-        for (std::size_t i = 0; i < m; ++i) d[i] = y_[a + static_cast<int>(i) + lag] - y_[a + static_cast<int>(i)];
+        std::int64_t s1 = 0, s2 = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            d[i] = y_[a + static_cast<int>(i) + lag] - y_[a + static_cast<int>(i)];
+            s1 += d[i];
+            s2 += static_cast<std::int64_t>(d[i]) * d[i];
+        }
+        const auto count = static_cast<std::int64_t>(m);
+        const auto spreadAbout = [&](std::int64_t c) {
+            return static_cast<double>(s2 - 2 * c * s1 + count * c * c) / static_cast<double>(m);
+        };
+        const auto likeEnough = [&](double spread) { return against > 0 && 1 - spread / against >= kWhiteLikeness; };
+        if (against > 0) {
+            const double mean = static_cast<double>(s1) / static_cast<double>(m);
+            const double sd = std::sqrt(static_cast<double>(count * s2 - s1 * s1)) / static_cast<double>(m);
+            const double worst = std::max(spreadAbout(static_cast<std::int64_t>(std::floor(mean - sd)) - 2),
+                                          spreadAbout(static_cast<std::int64_t>(std::ceil(mean + sd)) + 1));
+            if (likeEnough(worst)) return worst;
+        }
         const int c = static_cast<int>(std::round(median()));
+        if (likeEnough(spreadAbout(c))) return spreadAbout(c);
         for (std::size_t i = 0; i < m; ++i) d[i] = std::abs(d[i] - c);
         const double far = kFarDifference * median();
         double sum = 0;
@@ -427,8 +453,8 @@ double Trace::ErrorFactor() {
         int unbounded = 0;
         for (int k = 0; k < kErrorBlocks && unbounded < kErrorBlocks - kErrorBlocks / 2; ++k) {
             const int a = blockStart(k), b = a + block - 1;
-            const double far = differenceSpread(a, b, apart);
-            const double alike = far > 0 ? 1 - differenceSpread(a, b, 1) / far : 1.0;
+            const double far = differenceSpread(a, b, apart, 0.0);
+            const double alike = far > 0 ? 1 - differenceSpread(a, b, 1, far) / far : 1.0;
             if (alike < kWhiteLikeness)
                 bounds.push_back(kShapeSlack * (1 + std::max(0.0, alike)) / (1 - std::max(0.0, alike)));
             else
