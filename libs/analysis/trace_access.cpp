@@ -44,6 +44,12 @@ constexpr int kLagGroup = 4;   // lags summed together in one pass over a block
 // leaves: the step's own residuals would pass for correlated noise.
 constexpr int kMinStepSide = 8;
 constexpr double kStepScatterShare = 0.5;
+// The splits are tried in stretches of this many.
+constexpr int kSplitStretch = 32;
+// A line's scatter as computed is off the exact one by less than this share
+// of the sum of the squared levels under it (a few dozen units in the last
+// place of that sum, with room to spare).
+constexpr double kScatterRounding = 1e-13;
 // A block's step is all of its apparent correlation where, apart from the
 // step, the factor falls under this share of the whole block's.
 constexpr double kClearStepShare = 0.1;
@@ -95,13 +101,26 @@ inline Line Fit(const RunningSums& s, int a, int b) {
 }
 
 // Where [a, b] holds a step (kStepScatterShare): the first point of the
-// best split's second line; -1 where it holds none.
+// best split's second line; -1 where it holds none. The splits are tried a
+// stretch at a time; a split inside [k0, k1] leaves at least the scatter
+// of the lines over [a, k0 - 1] and [k1, b] (a line's scatter only grows
+// with its points), and a stretch where those leave too much already is
+// passed over: the best split is never there, or leaves too much itself.
 int StepAt(const RunningSums& s, int a, int b) {
     const double one = FitLine(s, a, b).rss;
     if (!(one > 0)) return -1;
     const int whole = b - a + 1;
-    const Split split = BestSplit(s, a + kMinStepSide, b + 1 - kMinStepSide, a, b, whole, whole);
-    return split.at >= 0 && split.rss < kStepScatterShare * one ? split.at : -1;
+    const double most = kStepScatterShare * one;
+    const double rounding = kScatterRounding * static_cast<double>(s.s3[static_cast<std::size_t>(b) + 1] -
+                                                                   s.s3[static_cast<std::size_t>(a)]);
+    Split best;
+    for (int k0 = a + kMinStepSide; k0 <= b + 1 - kMinStepSide; k0 += kSplitStretch) {
+        const int k1 = std::min(k0 + kSplitStretch - 1, b + 1 - kMinStepSide);
+        if (Fit(s, a, k0 - 1).rss + Fit(s, k1, b).rss - rounding >= most) continue;
+        const Split split = BestSplit(s, k0, k1, a, b, whole, whole);
+        if (best.at < 0 || split.rss < best.rss) best = split;
+    }
+    return best.at >= 0 && best.rss < most ? best.at : -1;
 }
 
 }  // namespace
