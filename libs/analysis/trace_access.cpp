@@ -38,11 +38,18 @@ constexpr int kQuarters = 4;
 constexpr int kLagPulses = 2;  // lags reach over two pulses,
 constexpr int kMinLags = 2;    // and no fewer than this
 constexpr int kMaxLags = 32;   // nor more than this
+constexpr int kLagGroup = 4;   // lags summed together in one pass over a block
 // A block holds a step (an event) where two lines, split anywhere with this
 // many points a side at least, leave less than half the scatter one line
 // leaves: the step's own residuals would pass for correlated noise.
 constexpr int kMinStepSide = 8;
 constexpr double kStepScatterShare = 0.5;
+// The splits are tried in stretches of this many.
+constexpr int kSplitStretch = 32;
+// A line's scatter as computed is off the exact one by less than this share
+// of the sum of the squared levels under it (a few dozen units in the last
+// place of that sum, with room to spare).
+constexpr double kScatterRounding = 1e-13;
 // A block's step is all of its apparent correlation where, apart from the
 // step, the factor falls under this share of the whole block's.
 constexpr double kClearStepShare = 0.1;
@@ -72,14 +79,50 @@ const Segment& SegmentReaching(const std::vector<Segment>& segments, End Segment
     return segments.back();
 }
 
+// FitLine, open to the callers here: a scan over splits keeps only the
+// scatter of each line.
+inline Line Fit(const RunningSums& s, int a, int b) {
+    Line l;
+    l.a = a;
+    l.b = b;
+    const int m = b - a + 1;
+    if (m < 1) return l;
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b) + 1;
+    const double sy = static_cast<double>(s.s1[ib] - s.s1[ia]);
+    const double sxyRaw = static_cast<double>(s.s2[ib] - s.s2[ia]);
+    const double syy = static_cast<double>(s.s3[ib] - s.s3[ia]);
+    l.x0 = 0.5 * (a + b);
+    l.y0 = sy / m;
+    if (m == 1) return l;
+    l.sxx = static_cast<double>(m) * (static_cast<double>(m) * m - 1.0) / 12.0;
+    const double sxy = sxyRaw - l.x0 * sy;
+    l.slope = sxy / l.sxx;
+    l.rss = (syy - sy * l.y0) - l.slope * sxy;
+    l.ok = true;
+    return l;
+}
+
 // Where [a, b] holds a step (kStepScatterShare): the first point of the
-// best split's second line; -1 where it holds none.
+// best split's second line; -1 where it holds none. The splits are tried a
+// stretch at a time; a split inside [k0, k1] leaves at least the scatter
+// of the lines over [a, k0 - 1] and [k1, b] (a line's scatter only grows
+// with its points), and a stretch where those leave too much already is
+// passed over: the best split is never there, or leaves too much itself.
 int StepAt(const RunningSums& s, int a, int b) {
     const double one = FitLine(s, a, b).rss;
     if (!(one > 0)) return -1;
     const int whole = b - a + 1;
-    const Split split = BestSplit(s, a + kMinStepSide, b + 1 - kMinStepSide, a, b, whole, whole);
-    return split.at >= 0 && split.rss < kStepScatterShare * one ? split.at : -1;
+    const double most = kStepScatterShare * one;
+    const double rounding = kScatterRounding * static_cast<double>(s.s3[static_cast<std::size_t>(b) + 1] -
+                                                                   s.s3[static_cast<std::size_t>(a)]);
+    Split best;
+    for (int k0 = a + kMinStepSide; k0 <= b + 1 - kMinStepSide; k0 += kSplitStretch) {
+        const int k1 = std::min(k0 + kSplitStretch - 1, b + 1 - kMinStepSide);
+        if (Fit(s, a, k0 - 1).rss + Fit(s, k1, b).rss - rounding >= most) continue;
+        const Split split = BestSplit(s, k0, k1, a, b, whole, whole);
+        if (best.at < 0 || split.rss < best.rss) best = split;
+    }
+    return best.at >= 0 && best.rss < most ? best.at : -1;
 }
 
 }  // namespace
@@ -124,33 +167,13 @@ double Line::VarAt(double x) const {
 Split BestSplit(const RunningSums& s, int kFrom, int kTo, int lo, int hi, int left, int right) {
     Split best;
     for (int k = kFrom; k <= kTo; ++k) {
-        const double rss =
-            FitLine(s, std::max(lo, k - left), k - 1).rss + FitLine(s, k, std::min(hi, k + right - 1)).rss;
+        const double rss = Fit(s, std::max(lo, k - left), k - 1).rss + Fit(s, k, std::min(hi, k + right - 1)).rss;
         if (best.at < 0 || rss < best.rss) best = {k, rss};
     }
     return best;
 }
 
-Line FitLine(const RunningSums& s, int a, int b) {
-    Line l;
-    l.a = a;
-    l.b = b;
-    const int m = b - a + 1;
-    if (m < 1) return l;
-    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b) + 1;
-    const double sy = static_cast<double>(s.s1[ib] - s.s1[ia]);
-    const double sxyRaw = static_cast<double>(s.s2[ib] - s.s2[ia]);
-    const double syy = static_cast<double>(s.s3[ib] - s.s3[ia]);
-    l.x0 = 0.5 * (a + b);
-    l.y0 = sy / m;
-    if (m == 1) return l;
-    l.sxx = static_cast<double>(m) * (static_cast<double>(m) * m - 1.0) / 12.0;
-    const double sxy = sxyRaw - l.x0 * sy;
-    l.slope = sxy / l.sxx;
-    l.rss = (syy - sy * l.y0) - l.slope * sxy;
-    l.ok = true;
-    return l;
-}
+Line FitLine(const RunningSums& s, int a, int b) { return Fit(s, a, b); }
 
 double MeanLevel(const RunningSums& s, int n, int a, int b) {
     a = std::max(a, 0);
@@ -293,14 +316,28 @@ double Trace::ErrorFactor() {
             }
         }
         if (c0 <= 0) return 0.0;
+        // The lags a group at a time, each lag's products summed in the
+        // order of the points as one lag alone would sum them; the group's
+        // sums do not wait on each other. The sums of lags past the first
+        // that is not positive go unused.
         double f = 1;
-        for (int lag = 1; lag <= lags; ++lag) {
-            double c = 0;
-            for (auto [p, q] : pieces)
-                for (int i = p; i + lag <= q; ++i)
-                    c += r[static_cast<std::size_t>(i - a)] * r[static_cast<std::size_t>(i - a + lag)];
-            if (c <= 0) break;
-            f += 2 * c / c0;
+        for (int first = 1; first <= lags; first += kLagGroup) {
+            const int last = std::min(lags, first + kLagGroup - 1);
+            double c[kLagGroup] = {};
+            for (auto [p, q] : pieces) {
+                int i = p;
+                for (; i + first + kLagGroup - 1 <= q; ++i) {
+                    const double ri = r[static_cast<std::size_t>(i - a)];
+                    for (int j = 0; j < kLagGroup; ++j) c[j] += ri * r[static_cast<std::size_t>(i - a + first + j)];
+                }
+                for (int lag = first; lag <= last; ++lag)
+                    for (int k = i; k + lag <= q; ++k)
+                        c[lag - first] += r[static_cast<std::size_t>(k - a)] * r[static_cast<std::size_t>(k - a + lag)];
+            }
+            for (int lag = first; lag <= last; ++lag) {
+                if (c[lag - first] <= 0) return f;
+                f += 2 * c[lag - first] / c0;
+            }
         }
         return f;
     };
@@ -308,8 +345,16 @@ double Trace::ErrorFactor() {
     // [a, b] about their median, those far out left aside: a step moves
     // only the few differences that straddle it, a slope all of them
     // alike. Medians share out ties (levels come in whole 0.001 dB).
+    // Given the spread of differences a pulse apart (`against`, above 0),
+    // it may give instead a value above the spread that already leaves the
+    // block's likeness at kWhiteLikeness or more, which is all a block that
+    // bounds nothing tells. The mean square over all the differences is
+    // such a value (those left aside are the largest), exact in integers
+    // about any centre; before the median is known, about the worst
+    // centre it can round to: the median lies within a standard
+    // deviation of the mean, and it rounds to it or the level below it.
     std::vector<int> d(static_cast<std::size_t>(block));
-    const auto differenceSpread = [&](int a, int b, int lag) {
+    const auto differenceSpread = [&](int a, int b, int lag, double against) {
         const auto m = static_cast<std::size_t>(b - lag - a + 1);
         const auto end = d.begin() + static_cast<std::ptrdiff_t>(m);
         const auto median = [&] {
@@ -323,8 +368,26 @@ double Trace::ErrorFactor() {
             }
             return v - 0.5 + (0.5 * static_cast<double>(m) - static_cast<double>(below)) / static_cast<double>(at);
         };
-        for (std::size_t i = 0; i < m; ++i) d[i] = y_[a + static_cast<int>(i) + lag] - y_[a + static_cast<int>(i)];
+        std::int64_t s1 = 0, s2 = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            d[i] = y_[a + static_cast<int>(i) + lag] - y_[a + static_cast<int>(i)];
+            s1 += d[i];
+            s2 += static_cast<std::int64_t>(d[i]) * d[i];
+        }
+        const auto count = static_cast<std::int64_t>(m);
+        const auto spreadAbout = [&](std::int64_t c) {
+            return static_cast<double>(s2 - 2 * c * s1 + count * c * c) / static_cast<double>(m);
+        };
+        const auto likeEnough = [&](double spread) { return against > 0 && 1 - spread / against >= kWhiteLikeness; };
+        if (against > 0) {
+            const double mean = static_cast<double>(s1) / static_cast<double>(m);
+            const double sd = std::sqrt(static_cast<double>(count * s2 - s1 * s1)) / static_cast<double>(m);
+            const double worst = std::max(spreadAbout(static_cast<std::int64_t>(std::floor(mean - sd)) - 2),
+                                          spreadAbout(static_cast<std::int64_t>(std::ceil(mean + sd)) + 1));
+            if (likeEnough(worst)) return worst;
+        }
         const int c = static_cast<int>(std::round(median()));
+        if (likeEnough(spreadAbout(c))) return spreadAbout(c);
         for (std::size_t i = 0; i < m; ++i) d[i] = std::abs(d[i] - c);
         const double far = kFarDifference * median();
         double sum = 0;
@@ -347,20 +410,38 @@ double Trace::ErrorFactor() {
         return static_cast<int>(static_cast<std::int64_t>(n_ * kSpreadQuarters / kQuarters - block) * k /
                                 (kErrorBlocks - 1));
     };
-    std::vector<double> factors, stepped, clearApart;
+    std::vector<double> all;
+    std::vector<int> from;
     for (int k = 0; k < kErrorBlocks; ++k) {
         const int a = blockStart(k);
-        const int b = a + block - 1;
-        const double f = factorOf(a, {{a, b}});
+        const double f = factorOf(a, {{a, a + block - 1}});
         if (f <= 0) continue;
-        const int step = StepAt(s, a, b);
-        if (step < 0) {
-            factors.push_back(f);
-            continue;
+        all.push_back(f);
+        from.push_back(a);
+    }
+    // Where more than half of the blocks hold no step, the median below is
+    // that of every block's factor, whichever the others are: the search
+    // for steps stops there.
+    std::vector<int> steps;
+    int plain = 0;
+    for (std::size_t i = 0; i < all.size() && 2 * plain <= static_cast<int>(all.size()); ++i) {
+        steps.push_back(StepAt(s, from[i], from[i] + block - 1));
+        plain += steps.back() < 0 ? 1 : 0;
+    }
+    std::vector<double> factors, stepped, clearApart;
+    if (2 * plain > static_cast<int>(all.size())) {
+        factors = std::move(all);
+    } else {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const int a = from[i], step = steps[i];
+            if (step < 0) {
+                factors.push_back(all[i]);
+                continue;
+            }
+            const double apart = factorOf(a, {{a, step - transition_ - 1}, {step + transition_, a + block - 1}});
+            stepped.push_back(all[i]);
+            clearApart.push_back(apart > 0 && apart < kClearStepShare * all[i] ? apart : -1);
         }
-        const double apart = factorOf(a, {{a, step - transition_ - 1}, {step + transition_, b}});
-        stepped.push_back(f);
-        clearApart.push_back(apart > 0 && apart < kClearStepShare * f ? apart : -1);
     }
     // The median leaves out a few blocks that hold a step. Where most do
     // (events closer than a block, as on a long span at a long pulse), or
@@ -393,8 +474,8 @@ double Trace::ErrorFactor() {
         int unbounded = 0;
         for (int k = 0; k < kErrorBlocks && unbounded < kErrorBlocks - kErrorBlocks / 2; ++k) {
             const int a = blockStart(k), b = a + block - 1;
-            const double far = differenceSpread(a, b, apart);
-            const double alike = far > 0 ? 1 - differenceSpread(a, b, 1) / far : 1.0;
+            const double far = differenceSpread(a, b, apart, 0.0);
+            const double alike = far > 0 ? 1 - differenceSpread(a, b, 1, far) / far : 1.0;
             if (alike < kWhiteLikeness)
                 bounds.push_back(kShapeSlack * (1 + std::max(0.0, alike)) / (1 - std::max(0.0, alike)));
             else
