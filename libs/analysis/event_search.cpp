@@ -700,10 +700,13 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
 }
 
 // Weighted sums over a stretch: w, wx, wr, wxx, wxr, wrr.
-using Sums = std::array<double, 6>;
+enum WeightedSum { kW, kWx, kWr, kWxx, kWxr, kWrr, kWeightedSums };
+using Sums = std::array<double, kWeightedSums>;
 
-// The best change point in [kFrom, kTo] of two lines over [a, b], each
-// point weighted by its noise: nearing the floor the noise in dB grows
+// The best place in [kFrom, kTo] for a step in one line over [a, b] (the
+// same fibre on both sides: a slope of its own on each would trade a
+// little slope for a step's place), each point weighted by its noise:
+// nearing the floor the noise in dB grows
 // tenfold for every 5 dB the trace falls (its power's share of the
 // floor's), so the level a line gives over the stretch sets each point's
 // weight, the square of that share. Unweighted, the noisiest points far
@@ -712,7 +715,7 @@ int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor) {
     const Line whole = FitLine(t.Sums(), a, b);
     const auto count = static_cast<std::size_t>(b - a + 1);
     // Prefix sums over the residuals r about the whole line (small
-    // numbers: two lines fit them as they fit the levels).
+    // numbers: a line with a step fits them as it fits the levels).
     std::vector<Sums> sum(count + 1, Sums{});
     const double top = whole.At(a) - floor;
     for (std::size_t j = 0; j < count; ++j) {
@@ -723,19 +726,32 @@ int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor) {
         const Sums add = {w, w * x, w * r, w * x * x, w * x * r, w * r * r};
         for (std::size_t k = 0; k < add.size(); ++k) sum[j + 1][k] = sum[j][k] + add[k];
     }
-    const auto rss = [&](std::size_t p, std::size_t q) {  // points [p, q)
-        Sums d;
-        for (std::size_t k = 0; k < d.size(); ++k) d[k] = sum[q][k] - sum[p][k];
-        const auto [w, wx, wr, wxx, wxr, wrr] = d;
-        if (w <= 0) return 0.0;
-        const double sxx = wxx - wx * wx / w, sxr = wxr - wx * wr / w, srr = wrr - wr * wr / w;
-        return sxx > 0 ? srr - sxr * sxr / sxx : srr;
+    // The weighted scatter left by a line with a step at the stretch's
+    // j-th point.
+    const auto stepped = [&](std::size_t j) {
+        const Sums& T = sum[count];
+        Sums R;
+        for (std::size_t k = 0; k < R.size(); ++k) R[k] = T[k] - sum[j][k];
+        // Normal equations in (level, slope, step) over 1, x and h (1 from
+        // j on), solved by Cramer's rule.
+        const double a11 = T[kW], a12 = T[kWx], a13 = R[kW], a22 = T[kWxx], a23 = R[kWx], a33 = R[kW];
+        const double b1 = T[kWr], b2 = T[kWxr], b3 = R[kWr];
+        const double det =
+            a11 * (a22 * a33 - a23 * a23) - a12 * (a12 * a33 - a23 * a13) + a13 * (a12 * a23 - a22 * a13);
+        if (!(std::fabs(det) > 0)) return T[kWrr];
+        const double c =
+            (b1 * (a22 * a33 - a23 * a23) - a12 * (b2 * a33 - a23 * b3) + a13 * (b2 * a23 - a22 * b3)) / det;
+        const double m =
+            (a11 * (b2 * a33 - a23 * b3) - b1 * (a12 * a33 - a23 * a13) + a13 * (a12 * b3 - b2 * a13)) / det;
+        const double d =
+            (a11 * (a22 * b3 - b2 * a23) - a12 * (a12 * b3 - b2 * a13) + b1 * (a12 * a23 - a22 * a13)) / det;
+        return T[kWrr] - (c * b1 + m * b2 + d * b3);
     };
     int best = -1;
     double least = 0;
     for (int k = std::max(kFrom, a + 1); k <= std::min(kTo, b); ++k) {
         const auto j = static_cast<std::size_t>(k - a);
-        const double v = rss(0, j) + rss(j, count);
+        const double v = stepped(j);
         if (best < 0 || v < least) {
             best = k;
             least = v;
