@@ -341,7 +341,15 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         // The point noise on either side, judged by the larger of the two
         // (a short range may look quieter than the fibre is).
         auto var = [](const Line& l) { return l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : -1.0; };
-        const double s2 = std::max(var(e.left), var(e.right));
+        double s2 = std::max(var(e.left), var(e.right));
+        // A right range of a few points squeezed against the noise floor
+        // shows no scatter of its own: the trace's over a pulse from its
+        // start, into the floor's noise, stands for it (the quiet left
+        // range's would let a reading of that noise pass for a loss).
+        if (floorNext && e.right.Count() < kMinRangePoints) {
+            const int w = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+            s2 = std::max(s2, var(FitLine(s, e.ra, std::min(n - 1, e.ra + w - 1))));
+        }
         // Where both ranges are long and the right one scatters far more
         // (the trace nearing the noise floor), each range's own noise gives
         // the error of the loss chosen below: the larger one would charge

@@ -668,6 +668,27 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseShowsNoGainer) {
     }
 }
 
+// A 125 km span at 3 us ending 2 dB over the noise, in a noise draw where a
+// candidate lands on the last points before the noise: its right range
+// holds two points, whose scatter says nothing, and read with the quiet
+// fibre's scatter before it the floor's noise there passed for a 0.6 dB
+// loss at the user's 0.2 and 0.5 dB thresholds. Nothing is listed between
+// the last splice and the end.
+TEST(FibreEndClasses, NoLossIsReadOnTwoPointsBesideTheNoise) {
+    std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {"noisyspans/125km/3000ns/m2/s1"});
+    ASSERT_EQ(spans.size(), 1u);
+    sweep::SynthCase c = spans[0];
+    c.seed = 6;
+    for (const std::int32_t splice : {200, 500}) {
+        SCOPED_TRACE(splice);
+        RegisteredTrace t = BuiltCase(c, splice, 55000, 3000);
+        SearchTrace(t);
+        const model::TraceRecord& r = t.Rec();
+        for (int i = 0; i + 1 < r.EventCount; ++i)
+            EXPECT_LT(r.Events[i].Position[0], KmToPosition(100.5, kIor)) << "event " << i + 1;
+    }
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
