@@ -51,7 +51,9 @@ QString NameOf(QAccessibleInterface& a, QWidget& w) {
         if (name.isEmpty() && qobject_cast<QLabel*>(label->object())) name = label->text(QAccessible::Name);
     if (name.isEmpty() && (a.role() == QAccessible::CheckBox || a.role() == QAccessible::RadioButton))
         name = a.text(QAccessible::Name);
-    if (!name.isEmpty() && a.role() != QAccessible::ComboBox) EXPECT_EQ(a.text(QAccessible::Name), name);
+    if (!name.isEmpty() && a.role() != QAccessible::ComboBox) {
+        EXPECT_EQ(a.text(QAccessible::Name), name);
+    }
     return name;
 }
 

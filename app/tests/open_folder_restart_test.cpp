@@ -72,7 +72,9 @@ TEST_F(OpenFolderRestartTest, TheNextWindowsOpenDialogStartsInTheFolderBrowsedLa
         OpenAndBrowse(file);
         ASSERT_EQ(model::ByteToStr(settings->IniData.DataFolder), folder);
 
-        if (c.RemovedBeforeRestart) ASSERT_TRUE(QDir(folder).removeRecursively());
+        if (c.RemovedBeforeRestart) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
         Restart();
         const Offered seen = OpenAndBrowse(QString());
         if (c.RemovedBeforeRestart) {

@@ -184,7 +184,9 @@ TEST_F(DialogCommandsTest, AReturnLossThresholdAboveTheRangeShowsAsStoredAndSixt
             const QString rl = Table().TextMatrix(r, 4).trimmed();
             bool number = false;
             const double db = rl.toDouble(&number);
-            if (number) EXPECT_LE(db * 1000.0, c.stored) << r;
+            if (number) {
+                EXPECT_LE(db * 1000.0, c.stored) << r;
+            }
         }
     }
 }

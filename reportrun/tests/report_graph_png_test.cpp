@@ -176,7 +176,7 @@ TEST(ReportGraphPng, OnePassPngIsTheFileOfThePaletteCopy) {
                     for (; x < end; ++x) row[x] = c;
                 }
             }
-            for (const auto [to, from] : {std::pair{3, 2}, std::pair{4, 2}, std::pair{9, 0}})
+            for (const auto& [to, from] : {std::pair{3, 2}, std::pair{4, 2}, std::pair{9, 0}})
                 std::memcpy(picture.scanLine(to), picture.constScanLine(from), static_cast<std::size_t>(width) * 4);
             // Every colour at least once, so that the palette has them all.
             for (int i = 0; i < colours && i < width * picture.height(); ++i)

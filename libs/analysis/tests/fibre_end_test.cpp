@@ -256,7 +256,9 @@ TEST(FibreEnd, SmallStepJustBeforeTheEnd) {
             EXPECT_NEAR(before->SpliceLoss, 250, 40);
             if (thr.splice < 90) {
                 EXPECT_NE(listed, nullptr);
-                if (listed) EXPECT_NEAR(listed->SpliceLoss, 90, 40);
+                if (listed) {
+                    EXPECT_NEAR(listed->SpliceLoss, 90, 40);
+                }
             } else {
                 EXPECT_EQ(listed, nullptr);
             }

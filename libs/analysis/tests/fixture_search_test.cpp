@@ -383,8 +383,9 @@ TEST(FixtureSearch, TraceStartingOnThePanelsTailShowsNoGainer) {
         }
         ASSERT_EQ(t.Search(), analysis::kOk);
         for (int i = 0; i < r.EventCount; ++i)
-            if (r.Events[i].SpliceLoss != kNoValue)
+            if (r.Events[i].SpliceLoss != kNoValue) {
                 EXPECT_GE(r.Events[i].SpliceLoss, -400) << "a gainer at " << r.Events[i].Position[0];
+            }
     }
 }
 
@@ -404,8 +405,9 @@ TEST(FixedTables, NoEndShowsAGain) {
             const model::EventEntry& e = rec.Events[i];
             if (e.EventType != analysis::kFiberEnd) continue;
             ++ends;
-            if (e.SpliceLoss != kNoValue)
+            if (e.SpliceLoss != kNoValue) {
                 EXPECT_GE(e.SpliceLoss, 0) << entry.path().filename().string() << ", event " << i + 1;
+            }
         }
     }
     EXPECT_GT(ends, 0);

@@ -282,6 +282,8 @@ TEST(StartupRules, AStoredSizeGivesWayToTheNextThatFitsTheScreen) {
     for (const auto& c : cases) {
         EXPECT_EQ(FittingWindowSize(c.stored, c.area), c.used)
             << c.stored << " on " << c.area.width() << "x" << c.area.height();
-        if (c.stored == 1 || c.stored == 2) EXPECT_EQ(WindowSizeFits(c.stored, c.area), c.used == c.stored);
+        if (c.stored == 1 || c.stored == 2) {
+            EXPECT_EQ(WindowSizeFits(c.stored, c.area), c.used == c.stored);
+        }
     }
 }
