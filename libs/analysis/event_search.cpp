@@ -705,8 +705,8 @@ using Sums = std::array<double, kWeightedSums>;
 
 // The best place in [kFrom, kTo] for a step in one line over [a, b] (the
 // same fibre on both sides: a slope of its own on each would trade a
-// little slope for a step's place), each point weighted by its noise:
-// nearing the floor the noise in dB grows
+// little slope for the step's place), as BestStep places one, but each
+// point weighted by its noise: nearing the floor the noise in dB grows
 // tenfold for every 5 dB the trace falls (its power's share of the
 // floor's), so the level a line gives over the stretch sets each point's
 // weight, the square of that share. Unweighted, the noisiest points far
@@ -726,35 +726,25 @@ int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor) {
         const Sums add = {w, w * x, w * r, w * x * x, w * x * r, w * r * r};
         for (std::size_t k = 0; k < add.size(); ++k) sum[j + 1][k] = sum[j][k] + add[k];
     }
-    // The weighted scatter left by a line with a step at the stretch's
-    // j-th point.
-    const auto stepped = [&](std::size_t j) {
-        const Sums& T = sum[count];
-        Sums R;
-        for (std::size_t k = 0; k < R.size(); ++k) R[k] = T[k] - sum[j][k];
-        // Normal equations in (level, slope, step) over 1, x and h (1 from
-        // j on), solved by Cramer's rule.
-        const double a11 = T[kW], a12 = T[kWx], a13 = R[kW], a22 = T[kWxx], a23 = R[kWx], a33 = R[kW];
-        const double b1 = T[kWr], b2 = T[kWxr], b3 = R[kWr];
-        const double det =
-            a11 * (a22 * a33 - a23 * a23) - a12 * (a12 * a33 - a23 * a13) + a13 * (a12 * a23 - a22 * a13);
-        if (!(std::fabs(det) > 0)) return T[kWrr];
-        const double c =
-            (b1 * (a22 * a33 - a23 * a23) - a12 * (b2 * a33 - a23 * b3) + a13 * (b2 * a23 - a22 * b3)) / det;
-        const double m =
-            (a11 * (b2 * a33 - a23 * b3) - b1 * (a12 * a33 - a23 * a13) + a13 * (a12 * b3 - b2 * a13)) / det;
-        const double d =
-            (a11 * (a22 * b3 - b2 * a23) - a12 * (a12 * b3 - b2 * a13) + b1 * (a12 * a23 - a22 * a13)) / det;
-        return T[kWrr] - (c * b1 + m * b2 + d * b3);
-    };
+    // The weighted line over the stretch, and for each k the step's
+    // indicator (1 from k on) less its own part on that line: the gain of
+    // the step is what it explains of the scatter the line leaves.
+    const Sums& all = sum[count];
+    const double w = all[kW];
+    const double sxx = all[kWxx] - all[kWx] * all[kWx] / w, sxr = all[kWxr] - all[kWx] * all[kWr] / w;
+    if (!(w > 0) || !(sxx > 0)) return -1;
     int best = -1;
-    double least = 0;
+    double bestGain = 0;
     for (int k = std::max(kFrom, a + 1); k <= std::min(kTo, b); ++k) {
-        const auto j = static_cast<std::size_t>(k - a);
-        const double v = stepped(j);
-        if (best < 0 || v < least) {
+        const Sums& before = sum[static_cast<std::size_t>(k - a)];
+        const double sh = w - before[kW], shx = all[kWx] - before[kWx] - all[kWx] * sh / w;
+        const double hh = sh - sh * sh / w - shx * shx / sxx;
+        if (!(hh > 0)) continue;
+        const double hr = all[kWr] - before[kWr] - sh * all[kWr] / w - shx * sxr / sxx;
+        const double gain = hr * hr / hh;
+        if (best < 0 || gain > bestGain) {
             best = k;
-            least = v;
+            bestGain = gain;
         }
     }
     return best;

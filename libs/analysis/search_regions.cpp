@@ -184,12 +184,6 @@ std::vector<Span> RegionsUpTo(Trace& t, int n) {
 
 }  // namespace
 
-// Joins runs closer than gap points into regions. A fall that follows a
-// rise across a top standing well above the level before the rise (a
-// clipped or wide reflection) joins it however long the top is, up to the
-// reach given. A rise from the trace's first point (the front panel's) is
-// measured from that point: the receiver held at its top, then recovering,
-// is all the panel's, and its recovery no loss of its own.
 // Whether the top [a, b] after a rise from `riseStart` is fibre lit by a
 // launch without a reflection (kLaunchFibreTransitions).
 static bool LaunchFibre(Trace& t, int riseStart, int a, int b) {
@@ -200,6 +194,12 @@ static bool LaunchFibre(Trace& t, int riseStart, int a, int b) {
     return notHeld && l.slope <= kTopFallSigmas * se && l.slope >= -SteepestFibreSlope(t);
 }
 
+// Joins runs closer than gap points into regions. A fall that follows a
+// rise across a top standing well above the level before the rise (a
+// clipped or wide reflection) joins it however long the top is, up to the
+// reach given. A rise from the trace's first point (the front panel's) is
+// measured from that point: the receiver held at its top, then recovering,
+// is all the panel's, and its recovery no loss of its own.
 std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach) {
     std::vector<Region> out;
     bool lastNegative = true;
