@@ -765,10 +765,13 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     if (i == 0) return ev;
     const int a = ev[i - 1].end + 1, b = std::min(i < ev.size() ? ev[i].start : s.n, s.fibreClearEnd) - 1;
     if (b - a + 1 < kNearFloorSplitRooms * m) return ev;
+    // Without such runs, a stretch that falls as fibre does is still split:
+    // one run of noise near a small step may be all the fine scale saw of
+    // it. (One falling faster is a reflection's tail, not fibre.)
     int noise = 0;
     for (const Region& g : s.fine)
         if (g.rs > a && g.re < b) ++noise;
-    if (noise < kNoiseRunMin) return ev;
+    if (noise < kNoiseRunMin && -FitLine(t.Sums(), a, b).slope > FibreFallAtWavelength(t)) return ev;
     const int cp = WeightedSplit(t, a, b, a + 2 * m, b - 2 * m, s.nf.level);
     if (cp < 0) return ev;
     const Event e = StepAtChangePoint(t, cp, a, tr);

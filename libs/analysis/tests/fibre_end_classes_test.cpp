@@ -717,6 +717,39 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseKeepsItsClearSplices) {
     }
 }
 
+// Spans at 3 us whose last splice clear of the noise stands 6 to 7 dB over
+// it, in noise draws where the fine scale saw a single run of noise near
+// that splice and nothing else in the stretch before the noise: the
+// stretch, falling as fibre does, is still split, and the splice is listed
+// within a pulse of its place with its loss.
+TEST(FibreEndClasses, SplitsTheLastStretchWhereOneRunOfNoiseHidesASplice) {
+    struct Case {
+        const char* id;
+        unsigned seed;
+        double km;
+    };
+    for (const Case& k :
+         {Case{"noisyspans/125km/3000ns/m2/s1", 6, 100.0}, Case{"noisyspans/100km/3000ns/m-2/s1", 3, 60.0}}) {
+        std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {k.id});
+        ASSERT_EQ(spans.size(), 1u);
+        sweep::SynthCase c = spans[0];
+        c.seed = k.seed;
+        SCOPED_TRACE(c.id + " seed " + std::to_string(k.seed));
+        RegisteredTrace t = BuiltCase(c);
+        SearchTrace(t);
+        const model::TraceRecord& r = t.Rec();
+        const model::EventEntry* listed = nullptr;
+        for (int i = 0; i < r.EventCount; ++i)
+            if (std::abs(r.Events[i].Position[0] - KmToPosition(k.km, kIor)) <=
+                KmToPosition(sweep::CasePulseKm(c.pulseNs), kIor))
+                listed = &r.Events[i];
+        EXPECT_NE(listed, nullptr);
+        if (listed) {
+            EXPECT_NEAR(listed->SpliceLoss / 1000.0, 0.1, 0.05);
+        }
+    }
+}
+
 // A PON at 300 ns: a 15 km feeder with a -50 dB connector halfway and a
 // 1x8 (10 dB) or 1x32 (16.5 dB) splitter, whose fall the detector cuts
 // into the step and a point of its foot. The splitter's step reaches the
