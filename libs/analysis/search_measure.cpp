@@ -68,6 +68,8 @@ constexpr double kRightJudgePulses = 2.0;
 // 0.02 dB at least.
 constexpr double kPeakSigmas = 5.0;
 constexpr double kMinPeakHeight = 20.0;
+// The noise next to a peak: the last four pulses of its left range.
+constexpr double kPeakNoisePulses = 4.0;
 // Nearing the noise floor the trace's noise grows tenfold for every 5 dB it
 // falls: a right range whose far half scatters twice as much as its near
 // half, where the fibre of the near half falls the 1.5 dB that doubling
@@ -457,9 +459,17 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - kRightJudgePulses * t.PulsePoints())));
     e.sigma = (hasLeft && e.left.Count() > 2) ? e.left.Sigma() : hasRight ? e.right.Sigma() : 0.0;
     e.height = top - base;
+    // Before the noise floor a peak is judged on the noise next to it as
+    // well: a long left range's scatter is mostly that of fibre far from
+    // the floor, where the trace nearing it scatters several times as much.
+    double peakSigma = e.sigma;
+    if (floorNext && hasLeft && e.left.Count() > 2) {
+        const int w = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
+        if (e.left.Count() > w) peakSigma = std::max(peakSigma, FitLine(t.Sums(), e.left.b - w + 1, e.left.b).Sigma());
+    }
     // The peak is a smoothed level: its noise is that of a mean.
-    const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
-    e.peakOk = top - sides > std::max(kPeakSigmas * std::min(e.sigma, topNoise), kMinPeakHeight);
+    const double topNoise = peakSigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
+    e.peakOk = top - sides > std::max(kPeakSigmas * std::min(peakSigma, topNoise), kMinPeakHeight);
     e.saturated = clipped;
 }
 

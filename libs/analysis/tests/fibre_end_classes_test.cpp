@@ -750,6 +750,33 @@ TEST(FibreEndClasses, SplitsTheLastStretchWhereOneRunOfNoiseHidesASplice) {
     }
 }
 
+// A 125 km span at 3 us ending 2 dB under the noise, in noise draws where a
+// bump of the noise some 0.35 dB high stands at 94 km, 4 dB over the floor:
+// judged on the scatter of the whole fibre before it, it passed for a
+// reflection and, under the user's thresholds, for the fibre's end 6 km
+// before the trace even comes within 3 dB of the floor. Judged on the
+// noise next to it, it is none: the fibre ends where the trace fades.
+TEST(FibreEndClasses, NoiseBumpNearTheFloorDoesNotEndTheFibre) {
+    struct Case {
+        unsigned seed;
+        std::int32_t splice, refl, end;
+    };
+    std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {"noisyspans/125km/3000ns/m-2/s1"});
+    ASSERT_EQ(spans.size(), 1u);
+    for (const Case& k : {Case{3, 500, 40000, 3000}, Case{3, 2000, 30000, 3000}, Case{3, 9000, 20000, 99000},
+                          Case{6, 1000, 45000, 3000}}) {
+        sweep::SynthCase c = spans[0];
+        c.seed = k.seed;
+        SCOPED_TRACE(testing::Message() << "seed " << k.seed << ", splice " << k.splice << ", refl " << k.refl);
+        RegisteredTrace t = BuiltCase(c, k.splice, k.refl, k.end);
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 0);
+        EXPECT_TRUE(f.lastIsEnd);
+        EXPECT_GE(f.end, KmToPosition(100.0, kIor));
+        EXPECT_LE(f.end, KmToPosition(125.0 + 0.5 * sweep::CasePulseKm(c.pulseNs), kIor));
+    }
+}
+
 // A PON at 300 ns: a 15 km feeder with a -50 dB connector halfway and a
 // 1x8 (10 dB) or 1x32 (16.5 dB) splitter, whose fall the detector cuts
 // into the step and a point of its foot. The splitter's step reaches the
