@@ -731,6 +731,9 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
         const int w = std::max(kFadeMinWindow, static_cast<int>(std::lround(kFadeWindowPulses * t.PulsePoints())));
         e.start = std::max(from, ChangePoint(t, std::max(from, nf.start - kFadeBackWindows * w),
                                              std::min(n - 1, nf.start + w), kFadeBackWindows * w));
+        // Past where the trace meets the floor there is only the floor's
+        // noise: an end the noise hides lies no later than that.
+        e.start = std::max(from, std::min(e.start, nf.start));
         e.end = std::min(n - 1, e.start + tr - 1);
         // Nothing but the front panel before it: where no stretch falls as
         // slowly as fibre at the trace's wavelength, the end is the start of

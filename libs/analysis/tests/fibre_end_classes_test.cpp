@@ -777,6 +777,27 @@ TEST(FibreEndClasses, NoiseBumpNearTheFloorDoesNotEndTheFibre) {
     }
 }
 
+// A 125 km span at 10 us ending 2 dB under the noise: no step shows where
+// it ends, and the fibre ends where the trace fades into the floor. A
+// change point sought up to a window past where the trace meets the floor
+// placed it 1.6 km past the fibre's real end, on nothing but the floor's
+// noise; it lies no later than where the trace meets the floor.
+TEST(FibreEndClasses, EndHiddenInTheNoiseLiesNoLaterThanTheFloor) {
+    std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {"noisyspans/125km/10000ns/m-2/s1"});
+    ASSERT_EQ(spans.size(), 1u);
+    sweep::SynthCase c = spans[0];
+    c.seed = 4;
+    for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
+        SCOPED_TRACE(set.name);
+        RegisteredTrace t = BuiltCase(c, set);
+        const Found f = SearchTrace(t);
+        ASSERT_GT(f.count, 0);
+        EXPECT_TRUE(f.lastIsEnd);
+        EXPECT_GE(f.end, KmToPosition(100.0, kIor));
+        EXPECT_LE(f.end, KmToPosition(125.0 + 0.5 * sweep::CasePulseKm(c.pulseNs), kIor));
+    }
+}
+
 // A PON at 300 ns: a 15 km feeder with a -50 dB connector halfway and a
 // 1x8 (10 dB) or 1x32 (16.5 dB) splitter, whose fall the detector cuts
 // into the step and a point of its foot. The splitter's step reaches the
