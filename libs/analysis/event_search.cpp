@@ -83,6 +83,9 @@ constexpr double kNearStandShare = 0.75;    // a loss three quarters of the way 
 // The last stretch before the noise (FindStepNearFloor):
 constexpr int kNoiseRunMin = 3;          // fine candidates of noise in it that may crowd a step
 constexpr int kNearFloorSplitRooms = 6;  // it holds this many step rooms at least
+// The last step there (PlaceStepStarts):
+constexpr double kStepFallPulses = 1.25;     // falls over a pulse and a quarter,
+constexpr int kWeighedReachTransitions = 2;  // placed within two transitions of where it was found
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
@@ -710,8 +713,10 @@ using Sums = std::array<double, kWeightedSums>;
 // tenfold for every 5 dB the trace falls (its power's share of the
 // floor's), so the level a line gives over the stretch sets each point's
 // weight, the square of that share. Unweighted, the noisiest points far
-// from a small step would place it.
-int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor) {
+// from a small step would place it. With a ramp of `ramp` points the step
+// falls over them (a step takes a pulse and more to show) and the place
+// found is where its fall starts.
+int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor, int ramp) {
     const Line whole = FitLine(t.Sums(), a, b);
     const auto count = static_cast<std::size_t>(b - a + 1);
     // Prefix sums over the residuals r about the whole line (small
@@ -736,11 +741,23 @@ int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor) {
     int best = -1;
     double bestGain = 0;
     for (int k = std::max(kFrom, a + 1); k <= std::min(kTo, b); ++k) {
-        const Sums& before = sum[static_cast<std::size_t>(k - a)];
-        const double sh = w - before[kW], shx = all[kWx] - before[kWx] - all[kWx] * sh / w;
-        const double hh = sh - sh * sh / w - shx * shx / sxx;
+        // The indicator climbs from 0 at k to 1 at k + ramp over the ramp's
+        // points (a step takes a pulse to show), and is 1 from there on.
+        const std::size_t r0 = static_cast<std::size_t>(k - a);
+        const std::size_t r1 = std::min(count, r0 + static_cast<std::size_t>(ramp));
+        const Sums& before = sum[r0];
+        const Sums& rampEnd = sum[r1];
+        Sums on{};  // over the ramp
+        for (std::size_t q = 0; q < on.size(); ++q) on[q] = rampEnd[q] - before[q];
+        const double xk = static_cast<double>(r0), rs = ramp > 0 ? 1.0 / ramp : 0.0;
+        const double sh = (on[kWx] - xk * on[kW]) * rs + (w - rampEnd[kW]);
+        const double shxRaw = (on[kWxx] - xk * on[kWx]) * rs + (all[kWx] - rampEnd[kWx]);
+        const double shh = (on[kWxx] - 2.0 * xk * on[kWx] + xk * xk * on[kW]) * rs * rs + (w - rampEnd[kW]);
+        const double shr = (on[kWxr] - xk * on[kWr]) * rs + (all[kWr] - rampEnd[kWr]);
+        const double shx = shxRaw - all[kWx] * sh / w;
+        const double hh = shh - sh * sh / w - shx * shx / sxx;
         if (!(hh > 0)) continue;
-        const double hr = all[kWr] - before[kWr] - sh * all[kWr] / w - shx * sxr / sxx;
+        const double hr = shr - sh * all[kWr] / w - shx * sxr / sxx;
         const double gain = hr * hr / hh;
         if (best < 0 || gain > bestGain) {
             best = k;
@@ -772,7 +789,7 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     for (const Region& g : s.fine)
         if (g.rs > a && g.re < b) ++noise;
     if (noise < kNoiseRunMin && -FitLine(t.Sums(), a, b).slope > FibreFallAtWavelength(t)) return ev;
-    const int cp = WeightedSplit(t, a, b, a + 2 * m, b - 2 * m, s.nf.level);
+    const int cp = WeightedSplit(t, a, b, a + 2 * m, b - 2 * m, s.nf.level, 0);
     if (cp < 0) return ev;
     const Event e = StepAtChangePoint(t, cp, a, tr);
     if (e.start < a + m || e.end > b - m) return ev;
@@ -842,6 +859,23 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
         // no room for a step's lines on both sides.
         const int m = std::max(s.t.TransitionPoints(), kStepRoomMin);
         if (e.start - a < m || b - e.end < m) continue;
+        // The last step before the trace nears the floor, within 12 dB of
+        // it, is placed by its fall over a pulse and a quarter in one line of
+        // fibre, each point weighted by its noise: the floor's noise right of
+        // a small step would otherwise move it a pulse or more.
+        const int tr = s.t.TransitionPoints();
+        if (b == s.fibreClearEnd - 1 &&
+            MeanLevel(s.t.Sums(), n, e.start - m, e.start - 1) - s.nf.level < kSplitStepOverFloorDb) {
+            const int p = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints())));
+            const int reach = kWeighedReachTransitions * tr;
+            const int k = WeightedSplit(s.t, a, b, e.start - reach, e.start + reach, s.nf.level,
+                                        static_cast<int>(std::lround(kStepFallPulses * p)));
+            if (k >= 0) {
+                e.start = std::max(k, a + 1);
+                e.end = std::clamp(std::max(e.start + p, e.start + tr - 1), e.start, std::min(b, n - 1));
+                continue;
+            }
+        }
         PlaceStep(s.t, e, a, b);
     }
     return ev;

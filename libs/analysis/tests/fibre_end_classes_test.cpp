@@ -750,6 +750,40 @@ TEST(FibreEndClasses, SplitsTheLastStretchWhereOneRunOfNoiseHidesASplice) {
     }
 }
 
+// Spans at 3 and 10 us whose last splice clear of the noise stands 6 to 7
+// dB over it, in noise draws where the floor's noise right of the splice
+// placed it 1.3 to 2.3 pulses late: placed by its fall in one line of
+// fibre, each point weighted by its noise, it is listed within a pulse of
+// its place with its loss.
+TEST(FibreEndClasses, LastSpliceBeforeTheNoiseIsPlacedWithinAPulse) {
+    struct Case {
+        const char* id;
+        unsigned seed;
+        double km;
+    };
+    for (const Case& k :
+         {Case{"noisyspans/125km/3000ns/m2/s1", 5, 100.0}, Case{"noisyspans/100km/3000ns/m2/s1", 4, 80.0},
+          Case{"noisyspans/125km/3000ns/m-2/s1", 4, 80.0}, Case{"noisyspans/100km/10000ns/m-2/s1", 3, 60.0}}) {
+        std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {k.id});
+        ASSERT_EQ(spans.size(), 1u);
+        sweep::SynthCase c = spans[0];
+        c.seed = k.seed;
+        SCOPED_TRACE(c.id + " seed " + std::to_string(k.seed));
+        RegisteredTrace t = BuiltCase(c);
+        SearchTrace(t);
+        const model::TraceRecord& r = t.Rec();
+        const model::EventEntry* listed = nullptr;
+        for (int i = 0; i < r.EventCount; ++i)
+            if (std::abs(r.Events[i].Position[0] - KmToPosition(k.km, kIor)) <=
+                KmToPosition(sweep::CasePulseKm(c.pulseNs), kIor))
+                listed = &r.Events[i];
+        EXPECT_NE(listed, nullptr);
+        if (listed) {
+            EXPECT_NEAR(listed->SpliceLoss / 1000.0, 0.1, 0.05);
+        }
+    }
+}
+
 // A 125 km span at 3 us ending 2 dB under the noise, in noise draws where a
 // bump of the noise some 0.35 dB high stands at 94 km, 4 dB over the floor:
 // judged on the scatter of the whole fibre before it, it passed for a
