@@ -689,6 +689,41 @@ TEST(FibreEndClasses, NoLossIsReadOnTwoPointsBesideTheNoise) {
     }
 }
 
+namespace {
+
+// The listed event within a pulse of `km`, or none.
+const model::EventEntry* ListedNear(const model::TraceRecord& r, double km, int pulseNs) {
+    const model::EventEntry* listed = nullptr;
+    for (int i = 0; i < r.EventCount; ++i)
+        if (std::abs(r.Events[i].Position[0] - KmToPosition(km, kIor)) <=
+            KmToPosition(sweep::CasePulseKm(pulseNs), kIor))
+            listed = &r.Events[i];
+    return listed;
+}
+
+// A span of the sweep's noisy class in another noise draw, searched at its
+// own thresholds: its 0.1 dB splice at `km` is listed within a pulse of it
+// with its loss.
+struct NoisySplice {
+    const char* id;
+    unsigned seed;
+    double km;
+};
+void ExpectSpliceListed(const NoisySplice& k) {
+    std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {k.id});
+    ASSERT_EQ(spans.size(), 1u);
+    sweep::SynthCase c = spans[0];
+    c.seed = k.seed;
+    SCOPED_TRACE(c.id + " seed " + std::to_string(k.seed));
+    RegisteredTrace t = BuiltCase(c);
+    SearchTrace(t);
+    const model::EventEntry* listed = ListedNear(t.Rec(), k.km, c.pulseNs);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_NEAR(listed->SpliceLoss / 1000.0, 0.1, 0.05);
+}
+
+}  // namespace
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
@@ -706,11 +741,7 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseKeepsItsClearSplices) {
         for (const testsupport::SynthEvent& planted : c.events) {
             if (planted.km > 80.0) continue;
             SCOPED_TRACE(planted.km);
-            const model::EventEntry* listed = nullptr;
-            for (int i = 0; i < r.EventCount; ++i)
-                if (std::abs(r.Events[i].Position[0] - KmToPosition(planted.km, kIor)) <=
-                    KmToPosition(sweep::CasePulseKm(c.pulseNs), kIor))
-                    listed = &r.Events[i];
+            const model::EventEntry* listed = ListedNear(r, planted.km, c.pulseNs);
             ASSERT_NE(listed, nullptr);
             EXPECT_NEAR(listed->SpliceLoss / 1000.0, planted.lossDb, 0.05);
         }
@@ -723,31 +754,9 @@ TEST(FibreEndClasses, SpanFadingIntoTheNoiseKeepsItsClearSplices) {
 // stretch, falling as fibre does, is still split, and the splice is listed
 // within a pulse of its place with its loss.
 TEST(FibreEndClasses, SplitsTheLastStretchWhereOneRunOfNoiseHidesASplice) {
-    struct Case {
-        const char* id;
-        unsigned seed;
-        double km;
-    };
-    for (const Case& k :
-         {Case{"noisyspans/125km/3000ns/m2/s1", 6, 100.0}, Case{"noisyspans/100km/3000ns/m-2/s1", 3, 60.0}}) {
-        std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {k.id});
-        ASSERT_EQ(spans.size(), 1u);
-        sweep::SynthCase c = spans[0];
-        c.seed = k.seed;
-        SCOPED_TRACE(c.id + " seed " + std::to_string(k.seed));
-        RegisteredTrace t = BuiltCase(c);
-        SearchTrace(t);
-        const model::TraceRecord& r = t.Rec();
-        const model::EventEntry* listed = nullptr;
-        for (int i = 0; i < r.EventCount; ++i)
-            if (std::abs(r.Events[i].Position[0] - KmToPosition(k.km, kIor)) <=
-                KmToPosition(sweep::CasePulseKm(c.pulseNs), kIor))
-                listed = &r.Events[i];
-        EXPECT_NE(listed, nullptr);
-        if (listed) {
-            EXPECT_NEAR(listed->SpliceLoss / 1000.0, 0.1, 0.05);
-        }
-    }
+    for (const NoisySplice& k : {NoisySplice{"noisyspans/125km/3000ns/m2/s1", 6, 100.0},
+                                 NoisySplice{"noisyspans/100km/3000ns/m-2/s1", 3, 60.0}})
+        ExpectSpliceListed(k);
 }
 
 // Spans at 3 and 10 us whose last splice clear of the noise stands 6 to 7
@@ -756,33 +765,29 @@ TEST(FibreEndClasses, SplitsTheLastStretchWhereOneRunOfNoiseHidesASplice) {
 // fibre, each point weighted by its noise, it is listed within a pulse of
 // its place with its loss.
 TEST(FibreEndClasses, LastSpliceBeforeTheNoiseIsPlacedWithinAPulse) {
-    struct Case {
-        const char* id;
-        unsigned seed;
-        double km;
-    };
-    for (const Case& k :
-         {Case{"noisyspans/125km/3000ns/m2/s1", 5, 100.0}, Case{"noisyspans/100km/3000ns/m2/s1", 4, 80.0},
-          Case{"noisyspans/125km/3000ns/m-2/s1", 4, 80.0}, Case{"noisyspans/100km/10000ns/m-2/s1", 3, 60.0}}) {
-        std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {k.id});
-        ASSERT_EQ(spans.size(), 1u);
-        sweep::SynthCase c = spans[0];
-        c.seed = k.seed;
-        SCOPED_TRACE(c.id + " seed " + std::to_string(k.seed));
-        RegisteredTrace t = BuiltCase(c);
-        SearchTrace(t);
-        const model::TraceRecord& r = t.Rec();
-        const model::EventEntry* listed = nullptr;
-        for (int i = 0; i < r.EventCount; ++i)
-            if (std::abs(r.Events[i].Position[0] - KmToPosition(k.km, kIor)) <=
-                KmToPosition(sweep::CasePulseKm(c.pulseNs), kIor))
-                listed = &r.Events[i];
-        EXPECT_NE(listed, nullptr);
-        if (listed) {
-            EXPECT_NEAR(listed->SpliceLoss / 1000.0, 0.1, 0.05);
-        }
-    }
+    for (const NoisySplice& k :
+         {NoisySplice{"noisyspans/125km/3000ns/m2/s1", 5, 100.0}, NoisySplice{"noisyspans/100km/3000ns/m2/s1", 4, 80.0},
+          NoisySplice{"noisyspans/125km/3000ns/m-2/s1", 4, 80.0},
+          NoisySplice{"noisyspans/100km/10000ns/m-2/s1", 3, 60.0}})
+        ExpectSpliceListed(k);
 }
+
+namespace {
+
+// A 125 km span of the sweep's noisy class ending under the noise, searched
+// at the given thresholds: the fibre ends where the trace fades, past where
+// it comes within 3 dB of the floor (100 km) and no later than the fibre's
+// end.
+void ExpectEndWhereTheTraceFades(const sweep::SynthCase& c, std::int32_t splice, std::int32_t refl, std::int32_t end) {
+    RegisteredTrace t = BuiltCase(c, splice, refl, end);
+    const Found f = SearchTrace(t);
+    ASSERT_GT(f.count, 0);
+    EXPECT_TRUE(f.lastIsEnd);
+    EXPECT_GE(f.end, KmToPosition(100.0, kIor));
+    EXPECT_LE(f.end, KmToPosition(125.0 + 0.5 * sweep::CasePulseKm(c.pulseNs), kIor));
+}
+
+}  // namespace
 
 // A 125 km span at 3 us ending 2 dB under the noise, in noise draws where a
 // bump of the noise some 0.35 dB high stands at 94 km, 4 dB over the floor:
@@ -802,12 +807,7 @@ TEST(FibreEndClasses, NoiseBumpNearTheFloorDoesNotEndTheFibre) {
         sweep::SynthCase c = spans[0];
         c.seed = k.seed;
         SCOPED_TRACE(testing::Message() << "seed " << k.seed << ", splice " << k.splice << ", refl " << k.refl);
-        RegisteredTrace t = BuiltCase(c, k.splice, k.refl, k.end);
-        const Found f = SearchTrace(t);
-        ASSERT_GT(f.count, 0);
-        EXPECT_TRUE(f.lastIsEnd);
-        EXPECT_GE(f.end, KmToPosition(100.0, kIor));
-        EXPECT_LE(f.end, KmToPosition(125.0 + 0.5 * sweep::CasePulseKm(c.pulseNs), kIor));
+        ExpectEndWhereTheTraceFades(c, k.splice, k.refl, k.end);
     }
 }
 
@@ -823,12 +823,7 @@ TEST(FibreEndClasses, EndHiddenInTheNoiseLiesNoLaterThanTheFloor) {
     c.seed = 4;
     for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
         SCOPED_TRACE(set.name);
-        RegisteredTrace t = BuiltCase(c, set);
-        const Found f = SearchTrace(t);
-        ASSERT_GT(f.count, 0);
-        EXPECT_TRUE(f.lastIsEnd);
-        EXPECT_GE(f.end, KmToPosition(100.0, kIor));
-        EXPECT_LE(f.end, KmToPosition(125.0 + 0.5 * sweep::CasePulseKm(c.pulseNs), kIor));
+        ExpectEndWhereTheTraceFades(c, set.splice, set.refl, set.end);
     }
 }
 
