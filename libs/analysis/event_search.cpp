@@ -83,9 +83,11 @@ constexpr double kNearStandShare = 0.75;    // a loss three quarters of the way 
 // The last stretch before the noise (FindStepNearFloor):
 constexpr int kNoiseRunMin = 3;          // fine candidates of noise in it that may crowd a step
 constexpr int kNearFloorSplitRooms = 6;  // it holds this many step rooms at least
-// The last step there (PlaceStepStarts):
-constexpr double kStepFallPulses = 1.25;     // falls over a pulse and a quarter,
-constexpr int kWeighedReachTransitions = 2;  // placed within two transitions of where it was found
+// A step there falls over a pulse and a quarter, and the last one is
+// placed again within two transitions of where it was found
+// (PlaceStepStarts).
+constexpr double kStepFallPulses = 1.25;
+constexpr int kWeighedReachTransitions = 2;
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, PlaceStepStarts) ---
 constexpr int kDroppedWithRise = -2;     // rises of a dropped candidate that held a rise,
@@ -789,9 +791,16 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     for (const Region& g : s.fine)
         if (g.rs > a && g.re < b) ++noise;
     if (noise < kNoiseRunMin && -FitLine(t.Sums(), a, b).slope > FibreFallAtWavelength(t)) return ev;
-    const int cp = WeightedSplit(t, a, b, a + 2 * m, b - 2 * m, s.nf.level, 0);
-    if (cp < 0) return ev;
-    const Event e = StepAtChangePoint(t, cp, a, tr);
+    // The step's fall starts where the weighted line with a fall over a
+    // pulse and a quarter fits best: the point where the trace leaves the
+    // line before it is lost in the floor's noise there.
+    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+    const int k =
+        WeightedSplit(t, a, b, a + 2 * m, b - 2 * m, s.nf.level, static_cast<int>(std::lround(kStepFallPulses * p)));
+    if (k < 0) return ev;
+    Event e;
+    e.start = k;
+    e.end = std::min(std::max(k + p, k + tr - 1), b);
     if (e.start < a + m || e.end > b - m) return ev;
     ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(i), e);
     Event& x = ev[i];

@@ -759,6 +759,20 @@ TEST(FibreEndClasses, SplitsTheLastStretchWhereOneRunOfNoiseHidesASplice) {
         ExpectSpliceListed(k);
 }
 
+// Spans at 10 us whose last splice clear of the noise stands 6 to 8 dB over
+// it, in noise draws where the point the trace leaves the fibre's line,
+// sought near the split's change point, lay in the floor's noise a pulse
+// and a half past the splice: the step then lay too near the noise to be
+// kept, or was read on ranges that left out half its fall. Started where a
+// fall over a pulse and a quarter fits best, in one line of fibre with
+// each point weighted by its noise, the splice is listed within a pulse of
+// its place with its loss.
+TEST(FibreEndClasses, TheSplitStepStartsWhereItsFallFits) {
+    for (const NoisySplice& k : {NoisySplice{"noisyspans/150km/10000ns/m2/s1", 4, 120.0},
+                                 NoisySplice{"noisyspans/100km/10000ns/m-2/s1", 4, 60.0}})
+        ExpectSpliceListed(k);
+}
+
 // Spans at 3 and 10 us whose last splice clear of the noise stands 6 to 7
 // dB over it, in noise draws where the floor's noise right of the splice
 // placed it 1.3 to 2.3 pulses late: placed by its fall in one line of
