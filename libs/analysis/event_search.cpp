@@ -714,22 +714,23 @@ using Sums = std::array<double, kWeightedSums>;
 // point weighted by its noise: nearing the floor the noise in dB grows
 // tenfold for every 5 dB the trace falls (its power's share of the
 // floor's), so the level a line gives over the stretch sets each point's
-// weight, the square of that share. Unweighted, the noisiest points far
-// from a small step would place it. With a ramp of `ramp` points the step
-// falls over them (a step takes a pulse and more to show) and the place
-// found is where its fall starts.
-int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor, int ramp) {
+// weight, the square of that share (against the first point's: the
+// floor's own level drops out). Unweighted, the noisiest points far from a
+// small step would place it. The step falls over a pulse and a quarter (a
+// step takes a pulse and more to show): the place found is where its fall
+// starts.
+static int WeightedFallStart(Trace& t, int a, int b, int kFrom, int kTo) {
+    const int ramp = static_cast<int>(std::lround(kStepFallPulses * std::max(1L, std::lround(t.PulsePoints()))));
     const Line whole = FitLine(t.Sums(), a, b);
     const auto count = static_cast<std::size_t>(b - a + 1);
     // Prefix sums over the residuals r about the whole line (small
     // numbers: a line with a step fits them as it fits the levels).
     std::vector<Sums> sum(count + 1, Sums{});
-    const double top = whole.At(a) - floor;
     for (std::size_t j = 0; j < count; ++j) {
         const int i = a + static_cast<int>(j);
         const double x = static_cast<double>(j);
         const double r = t.Level(i) - whole.At(i);
-        const double w = std::pow(kDecade, 2.0 * (whole.At(i) - floor - top) / kLevelDbPerDecade);
+        const double w = std::pow(kDecade, 2.0 * (whole.At(i) - whole.At(a)) / kLevelDbPerDecade);
         const Sums add = {w, w * x, w * r, w * x * x, w * x * r, w * r * r};
         for (std::size_t k = 0; k < add.size(); ++k) sum[j + 1][k] = sum[j][k] + add[k];
     }
@@ -751,7 +752,7 @@ int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor, int 
         const Sums& rampEnd = sum[r1];
         Sums on{};  // over the ramp
         for (std::size_t q = 0; q < on.size(); ++q) on[q] = rampEnd[q] - before[q];
-        const double xk = static_cast<double>(r0), rs = ramp > 0 ? 1.0 / ramp : 0.0;
+        const double xk = static_cast<double>(r0), rs = 1.0 / ramp;
         const double sh = (on[kWx] - xk * on[kW]) * rs + (w - rampEnd[kW]);
         const double shxRaw = (on[kWxx] - xk * on[kWx]) * rs + (all[kWx] - rampEnd[kWx]);
         const double shh = (on[kWxx] - 2.0 * xk * on[kWx] + xk * xk * on[kW]) * rs * rs + (w - rampEnd[kW]);
@@ -767,6 +768,14 @@ int WeightedSplit(Trace& t, int a, int b, int kFrom, int kTo, double floor, int 
         }
     }
     return best;
+}
+
+// A step's fall from point k, bounded by b: a pulse, and a transition at
+// least.
+static void SpanFall(const Trace& t, Event& e, int k, int b) {
+    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+    e.start = k;
+    e.end = std::min(std::max(k + p, k + t.TransitionPoints() - 1), b);
 }
 
 // The last stretch before the trace comes near the noise floor, where the
@@ -794,13 +803,10 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     // The step's fall starts where the weighted line with a fall over a
     // pulse and a quarter fits best: the point where the trace leaves the
     // line before it is lost in the floor's noise there.
-    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
-    const int k =
-        WeightedSplit(t, a, b, a + 2 * m, b - 2 * m, s.nf.level, static_cast<int>(std::lround(kStepFallPulses * p)));
+    const int k = WeightedFallStart(t, a, b, a + 2 * m, b - 2 * m);
     if (k < 0) return ev;
     Event e;
-    e.start = k;
-    e.end = std::min(std::max(k + p, k + tr - 1), b);
+    SpanFall(t, e, k, b);
     if (e.start < a + m || e.end > b - m) return ev;
     ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(i), e);
     Event& x = ev[i];
@@ -872,16 +878,12 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
         // it, is placed by its fall over a pulse and a quarter in one line of
         // fibre, each point weighted by its noise: the floor's noise right of
         // a small step would otherwise move it a pulse or more.
-        const int tr = s.t.TransitionPoints();
         if (b == s.fibreClearEnd - 1 &&
             MeanLevel(s.t.Sums(), n, e.start - m, e.start - 1) - s.nf.level < kSplitStepOverFloorDb) {
-            const int p = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints())));
-            const int reach = kWeighedReachTransitions * tr;
-            const int k = WeightedSplit(s.t, a, b, e.start - reach, e.start + reach, s.nf.level,
-                                        static_cast<int>(std::lround(kStepFallPulses * p)));
+            const int reach = kWeighedReachTransitions * s.t.TransitionPoints();
+            const int k = WeightedFallStart(s.t, a, b, e.start - reach, e.start + reach);
             if (k >= 0) {
-                e.start = std::max(k, a + 1);
-                e.end = std::clamp(std::max(e.start + p, e.start + tr - 1), e.start, std::min(b, n - 1));
+                SpanFall(s.t, e, k, b);
                 continue;
             }
         }

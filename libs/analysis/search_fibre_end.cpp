@@ -729,11 +729,11 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
         Event e;
         const int from = merged.empty() ? 0 : merged.back().end + 1;
         const int w = std::max(kFadeMinWindow, static_cast<int>(std::lround(kFadeWindowPulses * t.PulsePoints())));
-        e.start = std::max(from, ChangePoint(t, std::max(from, nf.start - kFadeBackWindows * w),
-                                             std::min(n - 1, nf.start + w), kFadeBackWindows * w));
         // Past where the trace meets the floor there is only the floor's
         // noise: an end the noise hides lies no later than that.
-        e.start = std::max(from, std::min(e.start, nf.start));
+        const int fade = ChangePoint(t, std::max(from, nf.start - kFadeBackWindows * w), std::min(n - 1, nf.start + w),
+                                     kFadeBackWindows * w);
+        e.start = std::max(from, std::min(fade, nf.start));
         e.end = std::min(n - 1, e.start + tr - 1);
         // Nothing but the front panel before it: where no stretch falls as
         // slowly as fibre at the trace's wavelength, the end is the start of

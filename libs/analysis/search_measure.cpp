@@ -463,10 +463,9 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     // well: a long left range's scatter is mostly that of fibre far from
     // the floor, where the trace nearing it scatters several times as much.
     double peakSigma = e.sigma;
-    if (floorNext && hasLeft && e.left.Count() > 2) {
-        const int w = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
-        if (e.left.Count() > w) peakSigma = std::max(peakSigma, FitLine(t.Sums(), e.left.b - w + 1, e.left.b).Sigma());
-    }
+    const int near = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
+    if (floorNext && hasLeft && e.left.Count() > near)
+        peakSigma = std::max(peakSigma, FitLine(s, e.left.b - near + 1, e.left.b).Sigma());
     // The peak is a smoothed level: its noise is that of a mean.
     const double topNoise = peakSigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
     e.peakOk = top - sides > std::max(kPeakSigmas * std::min(peakSigma, topNoise), kMinPeakHeight);
