@@ -276,8 +276,9 @@ int CornerInsidePanel(Trace& t, int last, const Line& l) {
 // as fibre), those points lie flat as fibre does, and the step stands
 // clear of the noise. The fibre's line is l, or l fitted again behind the
 // feature where l takes in part of it (the section's range starting on
-// the fibre right behind the panel, or on the step's fall); it is
-// returned in `fibre`.
+// the fibre right behind the panel, or on the step's fall), up to the next
+// feature where the fibre before it holds a line; it is returned in
+// `fibre`.
 double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
     const model::TraceRecord& rec = t.Rec();
     const int n = t.Count();
@@ -308,18 +309,20 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
         std::fabs(t.Level(p + 1) - t.Level(p + 2)) > kFlatFraction * std::fabs(step))
         return 0.0;
     // The first point past the panel's fall the detector marks (behind a
-    // corner: the step's fall).
-    int feature = -1, featureEnd = -1;
+    // corner: the step's fall), and the next feature's first point.
+    int feature = -1, featureEnd = -1, next = -1;
     if (corner > 0) {
         feature = corner;
         featureEnd = corner + StepFallPoints(t) - 1;
-    } else {
-        for (const Span& sp : DetectRegions(t)) {
-            if (sp.last <= p) continue;
-            feature = std::max(sp.first, p + 1);
-            featureEnd = sp.last;
+    }
+    for (const Span& sp : DetectRegions(t)) {
+        if (sp.last <= p || (corner > 0 && sp.first <= featureEnd)) continue;
+        if (feature >= 0) {
+            next = sp.first;
             break;
         }
+        feature = std::max(sp.first, p + 1);
+        featureEnd = sp.last;
     }
     if (feature < 0 || feature - (p + 1) >= minPoints) return 0.0;
     fibre = l;
@@ -329,7 +332,10 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
         // step's fall: fitted again behind the feature, the fibre before
         // it (if any) giving its level.
         if (l.b - featureEnd < minPoints) return 0.0;
-        fibre = FitLine(t.Sums(), featureEnd + 1, l.b);
+        // A step past the next feature would tilt the line: carried back
+        // to the panel, the tilt reads as a step there.
+        const int last = next > featureEnd + minPoints && next <= l.b ? next - 1 : l.b;
+        fibre = FitLine(t.Sums(), featureEnd + 1, last);
         if (feature > p + 1) {
             if (fitStart > p + 1) return 0.0;
             const Line head = FitLine(t.Sums(), p + 1, feature - 1);

@@ -148,6 +148,29 @@ TEST(TotalLoss, AnUnlistedEchoBeforeTheEndKeepsTheFibresLoss) {
     }
 }
 
+// Two 0.3 dB splices, or two -45 dB reflections of 0.2 dB, mid-way along
+// 2 km at 30 ns behind a weak front panel, under thresholds that leave them
+// unlisted; on the third noise draw the detector sees a blip right behind
+// the panel. The fibre that blip's step is judged against ends before the
+// pair: a line taking the pair in is tilted by it, and carried back to the
+// panel that tilt read as a gain of 0.15 dB off the total.
+TEST(TotalLoss, APairInsideTheFibreDoesNotTiltTheStepBehindThePanel) {
+    const std::set<std::string> ids = {"pairs/30ns/ss/2p/s1", "pairs/30ns/rr/3p/s1", "pairs/30ns/ss/5p/s1"};
+    for (sweep::SynthCase c : ChosenCases("pairs", ids)) {
+        for (const unsigned seed : {3u, 4u}) {
+            c.seed = seed;
+            const double truth = c.fibreKm * c.attenDbPerKm + c.events[0].lossDb + c.events[1].lossDb;
+            for (const ThresholdSet& set : {ThresholdSet{500, 40000, 3000}, ThresholdSet{2000, 30000, 3000}}) {
+                SCOPED_TRACE(testing::Message() << c.id << ", seed " << seed << ", splice threshold " << set.splice);
+                RegisteredTrace t = BuiltCase(c);
+                const std::int32_t total = SearchAt(t, set);
+                ASSERT_NE(total, model::kNoValue);
+                EXPECT_NEAR(total / 1000.0, truth, 0.1);
+            }
+        }
+    }
+}
+
 // A 30 ns trace whose clipped front panel leaves the receiver recovering,
 // faster than fibre falls, up to a 5.6 dB non-reflective step at 65 m, with
 // fibre behind to a reflection at about 400 m: under thresholds that
