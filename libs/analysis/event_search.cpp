@@ -470,11 +470,14 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
             // The fibre falls as the backscatter over the trace does, or as
             // the range before the reflection where that falls faster: the
             // backscatter's blocks over a short link hold its reflections
-            // and read too flat, even gaining.
+            // and read too flat, even gaining. Nor is a gap a pulse long or
+            // more that falls no faster than fibre can at the trace's
+            // wavelength a tail, however flat those blocks read.
             const double fibre = e.left.ok ? std::min(nf.slope, e.left.slope) : nf.slope;
+            const bool fallsAsFibre = b - a + 1 >= t.PulsePoints() && l.slope >= -FibreFallAtWavelength(t);
             tail = l.slope <
                        fibre - std::max({kRecoveryFallFactor * std::fabs(fibre), kSlopeSigmas * se, kSlopeTolerance}) &&
-                   l.At(b) > nx.left.At(b) - 1.0;
+                   !fallsAsFibre && l.At(b) > nx.left.At(b) - 1.0;
         }
         // Nor one within a recovery window behind a clipped front panel: the
         // receiver's slow recovery is judged over windows that long, and the

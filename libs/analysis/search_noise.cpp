@@ -450,7 +450,12 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     const double steepest = SteepestFibreSlope(t);
     if (late.slope < -steepest - kSlopeSigmas * late.SlopeSe()) return false;
     if (nf.valid && b >= nf.start - 1 && l.slope < -steepest - kSlopeSigmas * se) return false;
-    return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), kSlopeSigmas * se, kSlopeMatchMin});
+    // It falls as the backscatter over the trace does, or clearly falls and
+    // no faster than fibre can at the trace's wavelength: over a short link
+    // the backscatter's blocks hold its reflections and may read flat, even
+    // gaining.
+    return std::fabs(l.slope - nf.slope) <= std::max({std::fabs(nf.slope), kSlopeSigmas * se, kSlopeMatchMin}) ||
+           (l.slope < -kSlopeSigmas * se && l.slope >= -FibreFallAtWavelength(t) - kSlopeSigmas * se);
 }
 
 double SteepestFibreSlope(const Trace& t) {
