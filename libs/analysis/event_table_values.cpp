@@ -441,7 +441,12 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     // the reflection before the section), not fibre: no attenuation to
     // measure there.
     if (fitted && left.slope < -kRecoveryFallFactor * SteepestFibreSlope(t)) fitted = false;
-    double slopeLoss = fitted ? -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos)) : NAN;
+    const double length = t.IndexOf(curPos) - t.IndexOf(prevPos);
+    double slopeLoss = fitted ? -left.slope * length : NAN;
+    // Its error: the slope's over the whole section (none known for a
+    // bound).
+    auto slopeError = [&](const Line& l) { return l.SlopeSe() * t.ErrorFactor() * length; };
+    double slopeSd = fitted ? slopeError(left) : NAN;
     // A section that starts at the front panel, with a feature the table
     // does not list (below the thresholds) between the panel's fall and the
     // slope's fit, too close behind the panel for a fibre line of its own:
@@ -451,7 +456,8 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     const double headStep = fitted ? HeadStep(t, i, left, minPoints, fibre) : 0.0;
     if (headStep != 0.0 && fibre.a != left.a) {
         left = fibre;
-        slopeLoss = -left.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos));
+        slopeLoss = -left.slope * length;
+        slopeSd = slopeError(left);
     }
     // A fibre ending behind the front panel while the line over it still
     // falls faster than fibre can at the trace's wavelength lies wholly on
@@ -465,7 +471,8 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     const bool recovery = !std::isnan(slopeLoss) && behindPanel && cur.EventType == kFiberEnd && headStep == 0.0 &&
                           left.a > t.IndexOf(prevPos) && -left.slope > FibreFallAtWavelength(t);
     if (recovery) {
-        slopeLoss = FibreFallAtWavelength(t) * (t.IndexOf(curPos) - t.IndexOf(prevPos));
+        slopeLoss = FibreFallAtWavelength(t) * length;
+        slopeSd = NAN;
         const int last = std::min(t.NearestIndex(curPos) - kEventClearPoints, n - 1);
         bool falling = last - left.a + 1 >= 2 * minPoints;
         for (int a = left.a; falling && a + 2 * minPoints - 1 <= last; a += minPoints) {
@@ -485,8 +492,10 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     if (!std::isnan(slopeLoss) && panelSection && headStep == 0.0 && left.slope < 0) {
         const int past = PastSlowRecovery(t, left.a, left.b, minPoints);
         const Line fibreLine = FitLine(t.Sums(), past, left.b);
-        if (past != left.a && fibreLine.slope <= 0 && fibreLine.slope > left.slope)
-            slopeLoss = -fibreLine.slope * (t.IndexOf(curPos) - t.IndexOf(prevPos));
+        if (past != left.a && fibreLine.slope <= 0 && fibreLine.slope > left.slope) {
+            slopeLoss = -fibreLine.slope * length;
+            slopeSd = slopeError(fibreLine);
+        }
     }
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
     // The loss is the level difference from the section's start to its
@@ -569,7 +578,10 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         const LevelDrop d =
             inside ? DropOverFeatures(t, DetectRegions(t), from, b, fromIdx, toIdx, minPoints, head, tail, behindPanel)
                    : LevelDrop{};
-        if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss)))
+        // Where the two agree the one known better holds: a slope read
+        // near the noise and carried over a long section is known worse
+        // than the levels at its ends.
+        if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss) || d.sd < slopeSd))
             return model::RoundToInt32(d.value + headStep);
     }
     return std::isnan(slopeLoss) ? kNoValue : model::RoundToInt32(slopeLoss);

@@ -171,6 +171,29 @@ TEST(TotalLoss, APairInsideTheFibreDoesNotTiltTheStepBehindThePanel) {
     }
 }
 
+// A 100 km span at 3 us ending 2 dB over the noise, at thresholds that
+// list none of its 0.1 dB splices: the end's left range, the last 20 km,
+// gives a slope read near the noise, and carried over the whole span it
+// made the total 20.96 dB for 20.40 while the levels at the span's ends,
+// agreeing with it within their error, gave 20.58. Where the two agree the
+// one known better holds, and the total reads alike at every such set.
+TEST(TotalLoss, ASlopeReadNearTheNoiseDoesNotStandForALongSection) {
+    std::vector<sweep::SynthCase> spans = ChosenCases("noisyspans", {"noisyspans/100km/3000ns/m2/s1"});
+    ASSERT_EQ(spans.size(), 1u);
+    sweep::SynthCase c = spans[0];
+    c.seed = 4;
+    double truth = c.fibreKm * c.attenDbPerKm;
+    for (const testsupport::SynthEvent& e : c.events) truth += e.lossDb;
+    for (const ThresholdSet& set :
+         {ThresholdSet{500, 40000, 3000}, ThresholdSet{1000, 45000, 3000}, ThresholdSet{2000, 30000, 3000}}) {
+        SCOPED_TRACE(testing::Message() << "splice threshold " << set.splice);
+        RegisteredTrace t = BuiltCase(c);
+        const std::int32_t total = SearchAt(t, set);
+        ASSERT_NE(total, model::kNoValue);
+        EXPECT_NEAR(total / 1000.0, truth, 0.25);
+    }
+}
+
 // A 30 ns trace whose clipped front panel leaves the receiver recovering,
 // faster than fibre falls, up to a 5.6 dB non-reflective step at 65 m, with
 // fibre behind to a reflection at about 400 m: under thresholds that
