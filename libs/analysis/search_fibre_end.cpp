@@ -776,17 +776,15 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
     if (s.fibreEnd.Found() && !s.fibreEnd.Placed()) {
         Event& e = merged.back();
         // A reflection standing a clear dB out of the fibre before it is
-        // the end's, whatever lies past it: a short range squeezed before a
-        // reflection in the noise (a far patch cord) may stand as high.
-        // So is one after which the trace falls into the floor faster than
-        // fibre can (the receiver recovering from it), whatever its return
-        // loss: that tail is no fibre to place a non-reflective end on.
-        const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
+        // the end's, whatever lies past it (a short range squeezed before a
+        // reflection in the noise, a far patch cord, may stand as high) and
+        // whatever its return loss: the reflectance threshold decides how
+        // the end is listed, not where the fibre ends. Placed as a
+        // non-reflective end it would start a pulse late, where the
+        // reflection falls.
         const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
         const bool standsOut = e.left.ok && e.height >= std::max(kStandsOutDb, kStandsOutSigmas * e.sigma);
-        const bool reflects =
-            e.peakOk || (standsOut && rl != model::kNoValue && rl <= s.thr.refl) ||
-            (standsOut && FallsAsRecovery(s, std::min(e.end, e.peak + p) + 1, LastAboveFloor(s, kClearOfNoiseDb)));
+        const bool reflects = e.peakOk || standsOut;
         // A reflecting end starts where its reflection rises, about a pulse
         // before its peak; a start placed far earlier came from a line that
         // the trace left for another reason (a launch cable still settling

@@ -754,6 +754,31 @@ TEST(FibreEndClasses, FibreFallingAsFibreIsNoTailOfTheReflectionBefore) {
     EXPECT_EQ(run, picks.size());
 }
 
+// An end whose reflection stands clear of the fibre but under the
+// reflectance threshold a user typed still starts where its reflection
+// rises: a 3 km fibre at 30 ns behind a clipped panel, and 8 km at 300 ns
+// behind a reflection that saturates the receiver, in noise draws where
+// the detector cut the reflection's top from its fall. Placed as a
+// non-reflective end they started a pulse late, at 40 and 30 dB.
+TEST(FibreEndClasses, AnEndReflectingUnderTheThresholdStartsWhereItRises) {
+    const std::vector<std::pair<std::string, unsigned>> picks = {{"ghosts/clipped/30ns/past/s1", 1},
+                                                                 {"satrefl/nopanel/300ns/15dBkm/s1", 5},
+                                                                 {"satrefl/weak/300ns/40dBkm/s1", 5}};
+    std::size_t run = 0;
+    for (const std::string& family : {std::string("ghosts"), std::string("satrefl")})
+        for (sweep::SynthCase c : sweep::Cases(family))
+            for (const auto& [id, seed] : picks) {
+                if (c.id != id) continue;
+                ++run;
+                c.seed = seed;
+                const sweep::CaseResult r = sweep::RunSynth(c);
+                for (std::size_t k = 0; k < r.bySet.size(); ++k)
+                    EXPECT_TRUE(r.bySet[k].right)
+                        << id << " seed " << seed << " [" << sweep::ThresholdSets()[k].name << "]: " << r.bySet[k].why;
+            }
+    EXPECT_EQ(run, picks.size());
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
