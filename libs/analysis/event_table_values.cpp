@@ -575,9 +575,27 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         // loss of its own, starts where the receiver may still recover.
         const bool behindPanel =
             i == 0 || (i == 1 && !Valid(rec.Events[0].SpliceLoss) && t.NearestIndex(rec.Events[0].Position[0]) <= 1);
-        const LevelDrop d =
-            inside ? DropOverFeatures(t, DetectRegions(t), from, b, fromIdx, toIdx, minPoints, head, tail, behindPanel)
-                   : LevelDrop{};
+        // This event's left range starts where the search's own feature
+        // before it (one under the thresholds, not listed) bounded it: that
+        // feature splits the section too where the detector sees none.
+        LevelDrop d;
+        if (inside) {
+            const std::vector<Span>& detected = DetectRegions(t);
+            const int bound = t.NearestIndex(cur.Position[kMarkX1]) - 1;
+            const bool unseen = bound > from && bound < b &&
+                                std::none_of(detected.begin(), detected.end(),
+                                             [&](const Span& sp) { return sp.first <= bound && sp.last >= from; });
+            if (unseen) {
+                std::vector<Span> features = detected;
+                const Span split{bound, bound};
+                features.insert(std::lower_bound(features.begin(), features.end(), split,
+                                                 [](const Span& x, const Span& y) { return x.first < y.first; }),
+                                split);
+                d = DropOverFeatures(t, features, from, b, fromIdx, toIdx, minPoints, head, tail, behindPanel);
+            } else {
+                d = DropOverFeatures(t, detected, from, b, fromIdx, toIdx, minPoints, head, tail, behindPanel);
+            }
+        }
         // Where the two agree the one known better holds: a slope read
         // near the noise and carried over a long section is known worse
         // than the levels at its ends.

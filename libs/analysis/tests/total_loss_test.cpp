@@ -194,6 +194,32 @@ TEST(TotalLoss, ASlopeReadNearTheNoiseDoesNotStandForALongSection) {
     }
 }
 
+// A 0.15 dB gainer, a 0.3 dB splice, a 0.4 dB gainer and a 0.15 dB splice
+// every 300 m of 1.5 km without a front panel, at a splice threshold of
+// 0.2 dB: the first gainer is not listed, but the search keeps it as a
+// bound, and the splice's left range starts past it. The detector sees nothing there, so the first section
+// was read on that range's slope alone and lost the gain: 0.33 dB for a
+// link of 0.20. Where the search bounded the range, the section splits.
+TEST(TotalLoss, AFeatureTheSearchKeptUnlistedSplitsTheSection) {
+    const std::vector<std::pair<std::string, unsigned>> picks = {{"links/nopanel/10ns/gainers/m8/s1", 1},
+                                                                 {"links/nopanel/10ns/gainers/m8/s2", 2},
+                                                                 {"links/nopanel/100ns/gainers/m8/s1", 4},
+                                                                 {"links/nopanel/100ns/gainers/m8/s1", 6}};
+    for (const auto& [id, seed] : picks) {
+        std::vector<sweep::SynthCase> links = ChosenCases("links", {id});
+        ASSERT_EQ(links.size(), 1u);
+        sweep::SynthCase c = links[0];
+        c.seed = seed;
+        double truth = c.fibreKm * c.attenDbPerKm;
+        for (const testsupport::SynthEvent& e : c.events) truth += e.lossDb;
+        SCOPED_TRACE(testing::Message() << id << ", seed " << seed);
+        RegisteredTrace t = BuiltCase(c);
+        const std::int32_t total = SearchAt(t, {200, 55000, 3000});
+        ASSERT_NE(total, model::kNoValue);
+        EXPECT_NEAR(total / 1000.0, truth, 0.1);
+    }
+}
+
 // A 30 ns trace whose clipped front panel leaves the receiver recovering,
 // faster than fibre falls, up to a 5.6 dB non-reflective step at 65 m, with
 // fibre behind to a reflection at about 400 m: under thresholds that
