@@ -417,7 +417,21 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     // after any dead zone before it) to this event's left range end X2.
     Line left;
     const std::int32_t from = i > 0 ? rec.Events[i - 1].Position[kMarkX3] : cur.Position[kMarkX1];
-    bool fitted = fit(from, cur.Position[kMarkX2], prevPos, curPos, left);
+    // Before the fibre's end the fibre stops where the detector sees the
+    // end begin, where the end's left range reaches past that (an end
+    // placed where the trace leaves its line, into the first part of a long
+    // pulse's fall) and the fibre before holds a line.
+    std::int32_t to = cur.Position[kMarkX2];
+    if (cur.EventType == kFiberEnd) {
+        const int at = t.NearestIndex(curPos);
+        for (const Span& sp : DetectRegions(t))
+            if (sp.first <= at && sp.last >= at) {
+                const std::int32_t before = t.PosOfIndex(std::max(sp.first - 1, 0));
+                if (sp.first - 1 < t.NearestIndex(to) && fit(from, before, prevPos, curPos, left)) to = before;
+                break;
+            }
+    }
+    bool fitted = fit(from, to, prevPos, curPos, left);
     if (!fitted) {
         // Without a sound marker set: the data between the events less a
         // transition at each side, and never before the previous event's
@@ -507,8 +521,7 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         int a = i > 0 ? t.NearestIndex(rec.Events[i - 1].Position[kMarkX3]) : FrontPanelEnd(t) + 1;
         if (i > 0) a = std::max(a, t.NearestIndex(prevPos) + tr);
         a = std::clamp(a, 0, n - 1);
-        const int b = std::clamp(
-            std::min(t.NearestIndex(cur.Position[kMarkX2]), t.NearestIndex(curPos) - kEventClearPoints), 0, n - 1);
+        const int b = std::clamp(std::min(t.NearestIndex(to), t.NearestIndex(curPos) - kEventClearPoints), 0, n - 1);
         // The detector is asked only where the two halves of the section,
         // or its outer quarters (an event right at the middle spoils the
         // halves' lines), disagree with its slope: something lies inside.

@@ -220,6 +220,22 @@ TEST(TotalLoss, AFeatureTheSearchKeptUnlistedSplitsTheSection) {
     }
 }
 
+// A 60 km span at 10 us with three 0.12 dB splices, ending 15 dB over the
+// noise: at its own thresholds the end's left range reached into the
+// first part of the end's fall, which the detector already sees, and its
+// steeper slope carried over the last section put the total 0.2 dB high.
+// The total holds at every threshold set, by the sweep's judge.
+TEST(TotalLoss, TheLastSectionStopsWhereTheEndsFallBegins) {
+    for (const std::string id : {"spans/60km/10000ns/nr/m15", "spans/60km/10000ns/r56/m15"}) {
+        std::vector<sweep::SynthCase> spans = ChosenCases("spans", {id});
+        ASSERT_EQ(spans.size(), 1u);
+        const sweep::CaseResult r = sweep::RunSynth(spans[0]);
+        for (std::size_t k = 0; k < r.bySet.size(); ++k)
+            EXPECT_EQ(r.bySet[k].why.find("total"), std::string::npos)
+                << id << " [" << sweep::ThresholdSets()[k].name << "]: " << r.bySet[k].why;
+    }
+}
+
 // A 30 ns trace whose clipped front panel leaves the receiver recovering,
 // faster than fibre falls, up to a 5.6 dB non-reflective step at 65 m, with
 // fibre behind to a reflection at about 400 m: under thresholds that
