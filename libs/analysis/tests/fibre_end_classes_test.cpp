@@ -722,25 +722,11 @@ void ExpectSpliceListed(const NoisySplice& k) {
     EXPECT_NEAR(listed->SpliceLoss / 1000.0, 0.1, 0.05);
 }
 
-}  // namespace
-
-// Fibre behind a reflection that falls no faster than fibre can is no
-// tail of that reflection, however the backscatter's blocks read: on a
-// 1.5 km link at 100 ns whose four reflections fill those blocks, the
-// trace's backscatter slope read from them gains, and the 300 m of fibre
-// behind the front panel passed for the panel's tail: every event up to
-// the end joined the panel, and at an end threshold of 99 dB the end went
-// to the first reflection, that fibre judged no backscatter. So did 100 m
-// of fibre at 50 ns behind a saturated panel, its total read as a gain of
-// 1.4 dB. Each case is right at every threshold set, by the sweep's judge.
-TEST(FibreEndClasses, FibreFallingAsFibreIsNoTailOfTheReflectionBefore) {
-    const std::vector<std::pair<std::string, unsigned>> picks = {{"links/weak/100ns/reflections/m8/s2", 2},
-                                                                 {"links/clipped/100ns/reflections/m8/s2", 2},
-                                                                 {"links/saturated/100ns/reflections/m8/s2", 2},
-                                                                 {"links/weak/100ns/gainers/m8/s1", 4},
-                                                                 {"shortsat/100m/50ns/r45/s1", 4}};
+// Each chosen case of the sweep, drawn with the noise seed given, right at
+// every threshold set by the sweep's judge.
+void ExpectRightAtEverySet(const std::vector<std::pair<std::string, unsigned>>& picks) {
     std::size_t run = 0;
-    for (const std::string& family : {std::string("links"), std::string("shortsat")})
+    for (const std::string& family : sweep::Families())
         for (sweep::SynthCase c : sweep::Cases(family))
             for (const auto& [id, seed] : picks) {
                 if (c.id != id) continue;
@@ -754,6 +740,25 @@ TEST(FibreEndClasses, FibreFallingAsFibreIsNoTailOfTheReflectionBefore) {
     EXPECT_EQ(run, picks.size());
 }
 
+}  // namespace
+
+// Fibre behind a reflection that falls no faster than fibre can is no
+// tail of that reflection, however the backscatter's blocks read: on a
+// 1.5 km link at 100 ns whose four reflections fill those blocks, the
+// trace's backscatter slope read from them gains, and the 300 m of fibre
+// behind the front panel passed for the panel's tail: every event up to
+// the end joined the panel, and at an end threshold of 99 dB the end went
+// to the first reflection, that fibre judged no backscatter. So did 100 m
+// of fibre at 50 ns behind a saturated panel, its total read as a gain of
+// 1.4 dB. Each case is right at every threshold set, by the sweep's judge.
+TEST(FibreEndClasses, FibreFallingAsFibreIsNoTailOfTheReflectionBefore) {
+    ExpectRightAtEverySet({{"links/weak/100ns/reflections/m8/s2", 2},
+                           {"links/clipped/100ns/reflections/m8/s2", 2},
+                           {"links/saturated/100ns/reflections/m8/s2", 2},
+                           {"links/weak/100ns/gainers/m8/s1", 4},
+                           {"shortsat/100m/50ns/r45/s1", 4}});
+}
+
 // An end whose reflection stands clear of the fibre but under the
 // reflectance threshold a user typed still starts where its reflection
 // rises: a 3 km fibre at 30 ns behind a clipped panel, and 8 km at 300 ns
@@ -761,22 +766,9 @@ TEST(FibreEndClasses, FibreFallingAsFibreIsNoTailOfTheReflectionBefore) {
 // the detector cut the reflection's top from its fall. Placed as a
 // non-reflective end they started a pulse late, at 40 and 30 dB.
 TEST(FibreEndClasses, AnEndReflectingUnderTheThresholdStartsWhereItRises) {
-    const std::vector<std::pair<std::string, unsigned>> picks = {{"ghosts/clipped/30ns/past/s1", 1},
-                                                                 {"satrefl/nopanel/300ns/15dBkm/s1", 5},
-                                                                 {"satrefl/weak/300ns/40dBkm/s1", 5}};
-    std::size_t run = 0;
-    for (const std::string& family : {std::string("ghosts"), std::string("satrefl")})
-        for (sweep::SynthCase c : sweep::Cases(family))
-            for (const auto& [id, seed] : picks) {
-                if (c.id != id) continue;
-                ++run;
-                c.seed = seed;
-                const sweep::CaseResult r = sweep::RunSynth(c);
-                for (std::size_t k = 0; k < r.bySet.size(); ++k)
-                    EXPECT_TRUE(r.bySet[k].right)
-                        << id << " seed " << seed << " [" << sweep::ThresholdSets()[k].name << "]: " << r.bySet[k].why;
-            }
-    EXPECT_EQ(run, picks.size());
+    ExpectRightAtEverySet({{"ghosts/clipped/30ns/past/s1", 1},
+                           {"satrefl/nopanel/300ns/15dBkm/s1", 5},
+                           {"satrefl/weak/300ns/40dBkm/s1", 5}});
 }
 
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
