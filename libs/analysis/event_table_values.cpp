@@ -422,16 +422,18 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     // placed where the trace leaves its line, into the first part of a long
     // pulse's fall) and the fibre before holds a line.
     std::int32_t to = cur.Position[kMarkX2];
+    bool fitted = false;
     if (cur.EventType == kFiberEnd) {
         const int at = t.NearestIndex(curPos);
         for (const Span& sp : DetectRegions(t))
             if (sp.first <= at && sp.last >= at) {
                 const std::int32_t before = t.PosOfIndex(std::max(sp.first - 1, 0));
-                if (sp.first - 1 < t.NearestIndex(to) && fit(from, before, prevPos, curPos, left)) to = before;
+                fitted = sp.first - 1 < t.NearestIndex(to) && fit(from, before, prevPos, curPos, left);
+                if (fitted) to = before;
                 break;
             }
     }
-    bool fitted = fit(from, to, prevPos, curPos, left);
+    if (!fitted) fitted = fit(from, to, prevPos, curPos, left);
     if (!fitted) {
         // Without a sound marker set: the data between the events less a
         // transition at each side, and never before the previous event's
