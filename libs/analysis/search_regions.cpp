@@ -98,12 +98,15 @@ constexpr int kMinStepLine = 32;
 constexpr int kStepSmoothPulseDiv = 4;
 // Off the line by three deviations of that and a quarter of the step, no
 // more than half the step; back to one of two and a half deviations and a
-// tenth of the step.
+// tenth of the step, no more than 0.3 dB (a large step's departure is told
+// from the noise, not from its size: a tenth of a 16 dB splitter's step
+// lies over half a pulse into its fall).
 constexpr double kStepSigmas = 3.0;
 constexpr double kStepShare = 0.25;
 constexpr double kStepMaxShare = 0.5;
 constexpr double kStepBackSigmas = 2.5;
 constexpr double kStepBackShare = 0.1;
+constexpr double kStepBackMaxDb = 0.3 * kDb;
 
 // --- The front panel --------------------------------------------------------
 
@@ -516,7 +519,8 @@ void PlaceStep(Trace& t, Event& e, int a, int b) {
                 // a pulse (the trace takes about a pulse to follow a step).
                 int j = cp;
                 while (j - 1 > lb && off(j - 1) > thr) --j;
-                const double low = std::max(kStepBackSigmas * noise, kStepBackShare * std::fabs(step));
+                const double low =
+                    std::max(kStepBackSigmas * noise, std::min(kStepBackShare * std::fabs(step), kStepBackMaxDb));
                 int k = j;
                 while (k - 1 > lb && k > j - (p + 1) / 2 && off(k - 1) > low) --k;
                 start = k;

@@ -914,6 +914,22 @@ TEST(FibreEndClasses, PonSplitterEndsTheFibreWithItsStep) {
     }
 }
 
+// A PON at 1 us with a 3 km feeder under an end threshold of 99 dB: the
+// 1x32 splitter's 16.5 dB step does not end the fibre, and is placed where
+// the trace leaves the feeder's line. Placed where the trace had already
+// fallen a tenth of the step, 60 m late, its left range took in the fall:
+// it read 16.38 dB, and the total 18.10 for 18.21.
+TEST(FibreEndClasses, PonSplitterUnderTheEndThresholdStartsWhereItsFallBegins) {
+    ExpectRightAtEverySet({{"pon/1000ns/1x32/f3/s1", 1}, {"pon/1000ns/1x32/f3/s2", 2}, {"pon/1000ns/1x32/f3/s1", 3}});
+    for (const sweep::SynthCase& c : ChosenCases("pon", {"pon/1000ns/1x32/f3/s1"})) {
+        RegisteredTrace t = BuiltCase(c, 9000, 20000, 99000);
+        SearchTrace(t);
+        const model::EventEntry* splitter = ListedNear(t.Rec(), c.events[1].km, c.pulseNs);
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_NEAR(splitter->SpliceLoss / 1000.0, c.events[1].lossDb, 0.05);
+    }
+}
+
 // A fibre ending on a -14 dB reflection a few metres behind a lossless
 // -56 dB connector, the two within the end's transition (as a 10 ns pulse
 // at 16 cm a point shows them): the connector starts the end, at a
