@@ -600,16 +600,16 @@ static std::int32_t SectionLoss(Trace& t, int i) {
             const bool unseen = bound > from && bound < b &&
                                 std::none_of(detected.begin(), detected.end(),
                                              [&](const Span& sp) { return sp.first <= bound && sp.last >= from; });
+            std::vector<Span> withBound;
             if (unseen) {
-                std::vector<Span> features = detected;
                 const Span split{bound, bound};
-                features.insert(std::lower_bound(features.begin(), features.end(), split,
-                                                 [](const Span& x, const Span& y) { return x.first < y.first; }),
-                                split);
-                d = DropOverFeatures(t, features, from, b, fromIdx, toIdx, minPoints, head, tail, behindPanel);
-            } else {
-                d = DropOverFeatures(t, detected, from, b, fromIdx, toIdx, minPoints, head, tail, behindPanel);
+                withBound = detected;
+                withBound.insert(std::lower_bound(withBound.begin(), withBound.end(), split,
+                                                  [](const Span& x, const Span& y) { return x.first < y.first; }),
+                                 split);
             }
+            d = DropOverFeatures(t, unseen ? withBound : detected, from, b, fromIdx, toIdx, minPoints, head, tail,
+                                 behindPanel);
         }
         // Where the two agree the one known better holds: a slope read
         // near the noise and carried over a long section is known worse

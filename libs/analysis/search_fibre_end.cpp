@@ -782,7 +782,6 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         // the end is listed, not where the fibre ends. Placed as a
         // non-reflective end it would start a pulse late, where the
         // reflection falls.
-        const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
         const bool standsOut = e.left.ok && e.height >= std::max(kStandsOutDb, kStandsOutSigmas * e.sigma);
         const bool reflects = e.peakOk || standsOut;
         // A reflecting end starts where its reflection rises, about a pulse
@@ -814,6 +813,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         int lineEnd = q;
         bool lineFits = q - prev >= kMinLineTransitions * tr;
         if (!reflects && !shortFibre && !lineFits && nf.valid) {
+            const int p = std::max(kMinPulsePoints, pulse);
             const int late = std::min(e.start - kLineGapTransitions * tr,
                                       nf.start - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints);
             lineFits = late - prev + 1 >= std::max(kMinFitPoints, kLinePulses * p);
