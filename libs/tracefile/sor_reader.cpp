@@ -650,7 +650,10 @@ void FillEvents(const std::vector<RawEvent>& events, const Summary& sum, bool ha
         rec.TORLFlag = 0;
         rec.TotalReturnLoss = 0;
     } else {
-        rec.TotalLoss = sum.Loss;
+        // Instruments that measured no total store 0, as they do for the
+        // return loss; a total of 0 this program measured is kept by its
+        // marks.
+        rec.TotalLoss = sum.Loss == 0 ? kNoValue : sum.Loss;
         rec.TORLFlag = sum.Orl != 0 ? 1 : 0;
         rec.TotalReturnLoss = sum.Orl;
     }
@@ -661,8 +664,9 @@ void FillEvents(const std::vector<RawEvent>& events, const Summary& sum, bool ha
 
 // The values this program wrote as 0 for want of a mark in the standard
 // blocks, not measured again: restored while the event table is the one
-// written with the marks. A file without the block, or one whose table
-// another program changed since, keeps the values the table stores.
+// written with the marks, as is a total of 0 it measured. A file without
+// the block, or one whose table another program changed since, keeps the
+// values the table stores.
 void ApplyUnsetMarks(const Span& s, const Span& keyEvents, TraceRecord& rec) {
     if (!s.Present || !keyEvents.Present) return;
     ByteReader r(s.Data, s.Size);
@@ -676,7 +680,10 @@ void ApplyUnsetMarks(const Span& s, const Span& keyEvents, TraceRecord& rec) {
     std::uint8_t marks[model::kMaxEvents] = {};
     for (int i = 0; i < count; ++i) marks[i] = r.U8();
     if (r.Overrun()) return;
-    if (summary & kUnsetTotalLoss) rec.TotalLoss = kNoValue;
+    if (summary & kUnsetTotalLoss)
+        rec.TotalLoss = kNoValue;
+    else if (rec.TotalLoss == kNoValue)
+        rec.TotalLoss = 0;
     if (summary & kUnsetTotalReturnLoss) rec.TotalReturnLoss = kNoValue;
     for (int i = 0; i < count; ++i) {
         model::EventEntry& e = rec.Events[i];

@@ -305,7 +305,9 @@ void AppendUnsetBlock(const WriteContext& c, const OutBlock& keyEvents, std::vec
     if (rec.TotalLoss == kNoValue) summary |= kUnsetTotalLoss;
     if (rec.TotalReturnLoss == kNoValue) summary |= kUnsetTotalReturnLoss;
     std::vector<std::uint8_t> marks(static_cast<std::size_t>(c.EventCount));
-    bool any = summary != 0;
+    // A measured total of 0 is marked too: a table without marks reads a
+    // 0 total as not measured.
+    bool any = summary != 0 || rec.TotalLoss == 0;
     for (int i = 0; i < c.EventCount; ++i) {
         const model::EventEntry& e = rec.Events[i];
         std::uint8_t& m = marks[static_cast<std::size_t>(i)];

@@ -81,7 +81,8 @@ struct SorBuilder {
         Blocks.emplace_back("FxdParams", f);
         return *this;
     }
-    SorBuilder& Events(const std::vector<EventSpec>& events, std::int32_t totalLoss, std::uint16_t orl) {
+    SorBuilder& Events(const std::vector<EventSpec>& events, std::int32_t totalLoss, std::uint16_t orl,
+                       std::int32_t lossFrom = 0, std::int32_t lossTo = 0) {
         Bytes k;
         k.I16(static_cast<std::int16_t>(events.size()));
         std::int16_t no = 1;
@@ -90,7 +91,7 @@ struct SorBuilder {
             for (int i = 0; i < 5; ++i) k.I32(e.Time);
             k.Str(e.Comment);
         }
-        k.I32(totalLoss).I32(0).I32(0).U16(orl).I32(0).I32(0);
+        k.I32(totalLoss).I32(lossFrom).I32(lossTo).U16(orl).I32(0).I32(0);
         Blocks.emplace_back("KeyEvents", k);
         return *this;
     }

@@ -224,7 +224,12 @@ TEST_F(SorFixtures, EveryFileReadsWithItsReferenceValues) {
             EXPECT_EQ(e.EventType == 4, end);
         }
         if (ref.Events >= 0 && ref.HasTotals) {
-            EXPECT_NEAR(r.TotalLoss / 1000.0, ref.TotalLoss, 0.0005);
+            // A stored total of 0 was not measured (each such file stores
+            // 0 for its return loss too, or for the total's markers).
+            if (ref.TotalLoss == 0.0)
+                EXPECT_EQ(r.TotalLoss, kNoValue);
+            else
+                EXPECT_NEAR(r.TotalLoss / 1000.0, ref.TotalLoss, 0.0005);
             EXPECT_NEAR(r.TotalReturnLoss / 1000.0, ref.Orl, 0.0005);
             EXPECT_EQ(r.TORLFlag, ref.Orl != 0.0 ? 1 : 0);
         }

@@ -232,6 +232,29 @@ TEST_F(SorReader, EventTableLongerThanTheRecordKeepsItsTotals) {
     EXPECT_EQ(slot.Rec().TORLFlag, 1);
 }
 
+// Instruments that measured no total store 0, between markers at one place
+// or at the fibre's two ends: not a measurement. A 0 this program measured
+// and saved is one.
+TEST_F(SorReader, AStoredTotalOfZeroIsNotMeasured) {
+    struct Case {
+        std::int32_t total, from, to, read;
+    } cases[] = {{0, 0, 0, kNoValue}, {0, 0, 40000, kNoValue}, {1234, 0, 0, 1234}, {-20, 0, 40000, -20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        SorBuilder b;
+        b.Gen().Fxd({{100, 50000, 10}}).Events({{1000, 100, 0}, {40000, 0, 0}}, c.total, 0, c.from, c.to);
+        b.Points({{1000, Ramp(10, 0, 1)}});
+        tftest::RegisteredSlot slot(0);
+        ASSERT_EQ(ReadBytes(b.Build(), slot), 0);
+        EXPECT_EQ(slot.Rec().TotalLoss, c.read);
+    }
+    tftest::RegisteredSlot slot(0), back(1);
+    testsupport::BuildSyntheticTrace({}, *slot.Slot);
+    slot.Rec().TotalLoss = 0;
+    ASSERT_EQ(WriteAndRead(slot, back, tracefile::kKindSor, "zero.sor"), 0);
+    EXPECT_EQ(back.Rec().TotalLoss, 0);
+}
+
 // Event kinds from the event codes, and codes that come back when written.
 TEST_F(SorReader, EventCodesAndReflectances) {
     SorBuilder b;
@@ -541,5 +564,6 @@ TEST_F(SorReader, ValuesNotMeasuredStayUnsetThroughAPlainSor) {
     ASSERT_EQ(tracefile::DataFileRead(back.Rec()), 0);
     EXPECT_EQ(back.Rec().Events[0].SpliceLoss, 0);
     EXPECT_EQ(back.Rec().Events[1].SectionLoss, 0);
-    EXPECT_EQ(back.Rec().TotalLoss, 0);
+    // Its total of 0, unmarked, was not measured.
+    EXPECT_EQ(back.Rec().TotalLoss, kNoValue);
 }
