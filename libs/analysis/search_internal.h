@@ -37,7 +37,12 @@ struct Region {
 // sig hold the backscatter slope and the detector's noise per block of the
 // last FindRuns.
 struct Scratch {
-    std::vector<double> slope, tmp, blockMed, blockSig, alpha, sig;
+    // The detector's slopes of the last FindRuns: its first slopeCount
+    // values (the row keeps its length, so that a longer one is not zeroed
+    // before it is written).
+    std::vector<double> slope;
+    int slopeCount = 0;
+    std::vector<double> tmp, blockMed, blockSig, alpha, sig;
     std::vector<Run> runs;
 };
 Scratch& Tls();

@@ -103,7 +103,7 @@ constexpr double kShortFibreFall = 4.0;  // or than 4 dB/km at 850 nm (3.5 dB/km
 
 // Slope in 0.001 dB per point of the least-squares line over [i-h, i+h].
 void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
-    out.resize(static_cast<std::size_t>(n));
+    if (out.size() < static_cast<std::size_t>(n)) out.resize(static_cast<std::size_t>(n));
     const std::int64_t* s1 = S.s1.data();
     const std::int64_t* s2 = S.s2.data();
     auto one = [&](int i) {
@@ -246,6 +246,7 @@ double Median(std::vector<double>& v) {
 void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n, int floorStart) {
     if (n < 0) n = t.Count();
     Slopes(t.Sums(), n, h, sc.slope);
+    sc.slopeCount = n;
     const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h + kBlockPadPoints);
     BlockStats(sc.slope, n, block, std::clamp(h / kStrideHalfWidthDiv, 1, block / kMinBlockSamples),
                SteepestFibreSlope(t), floorStart < 0 ? n : floorStart, sc);
@@ -271,7 +272,7 @@ bool FloorBinds(int h, double devMin, const Scratch& sc) {
 }
 
 void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs) {
-    const int n = static_cast<int>(sc.slope.size());
+    const int n = sc.slopeCount;
     const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h + kBlockPadPoints);
     const int nb = static_cast<int>(sc.alpha.size());
     const double sigFloor = SlopeFloor(h);
