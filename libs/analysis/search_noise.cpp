@@ -172,8 +172,11 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, doubl
             const bool inFloor = j * block + block / 2 >= floorStart;
             if (j == b || (m >= -steepest && !inFloor) || m >= own - kDetectSigmas * s) m3[k++] = m;
         }
-        std::sort(m3, m3 + k);
-        sc.alpha[static_cast<std::size_t>(b)] = (k == 2) ? 0.5 * (m3[0] + m3[1]) : m3[k / 2];
+        // The median of the one to three kept.
+        sc.alpha[static_cast<std::size_t>(b)] =
+            k == 1   ? m3[0]
+            : k == 2 ? 0.5 * (m3[0] + m3[1])
+                     : std::max(std::min(m3[0], m3[1]), std::min(std::max(m3[0], m3[1]), m3[2]));
     }
     return nb;
 }
