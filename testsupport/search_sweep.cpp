@@ -363,7 +363,8 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         while (b < planted.size() && planted[b].km - planted[b - 1].km < 2.0 * pulseKm) ++b;
         if (planted[a].km >= wantEnd - 0.5 * pulseKm) break;
         double loss = 0;
-        bool must = false, reflective = false, ghosts = true;
+        bool must = false, ghosts = true;
+        std::vector<bool> mustAlone, byRefls;
         for (std::size_t k = a; k < b; ++k) {
             const Planted& p = planted[k];
             loss += p.loss;
@@ -371,8 +372,9 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
             // noise: nearer, the noise hides a small step.
             const bool byLoss = std::fabs(p.loss) >= 1.2 * spliceDb + 0.02 && level(p.km) - kFloorDb >= kClearOfNoiseDb;
             const bool byRefl = p.refl != 0.0 && p.refl >= -reflDb + 2.0;
-            must = must || ((byLoss || (byRefl && !p.ghost)) && p.km >= mustFrom);
-            reflective = reflective || byRefl;
+            mustAlone.push_back((byLoss || (byRefl && !p.ghost)) && p.km >= mustFrom);
+            byRefls.push_back(byRefl);
+            must = must || mustAlone.back();
             ghosts = ghosts && p.ghost;
         }
         if (planted[a].km < mustFrom) {
@@ -390,9 +392,29 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
                 hits.push_back(&f);
                 if (!std::isnan(f.lossDb)) sum += f.lossDb;
             }
-        const std::string what = Db(loss) + " at " + Km(planted[a].km);
-        if (hits.empty() && must) Add(v, "missed " + what);
-        if (hits.empty() || ghosts) {
+        if (hits.empty()) {
+            if (must) Add(v, "missed " + Db(loss) + " at " + Km(planted[a].km));
+            a = b;
+            continue;
+        }
+        // Members lying over a pulse before the first event listed for the
+        // cluster are not in its loss: they are left out of the table (their
+        // loss goes to the fibre's), or missed where they must be found.
+        double firstHit = hits.front()->km;
+        for (const Found* f : hits) firstHit = std::min(firstHit, f->km);
+        std::size_t first = a;
+        while (first + 1 < b && planted[first].km < firstHit - posTol) {
+            if (mustAlone[first - a]) Add(v, "missed " + Db(planted[first].loss) + " at " + Km(planted[first].km));
+            ++first;
+        }
+        if (first > a) {
+            loss = 0;
+            for (std::size_t k = first; k < b; ++k) loss += planted[k].loss;
+        }
+        bool reflective = false;
+        for (std::size_t k = first; k < b; ++k) reflective = reflective || byRefls[k - a];
+        const std::string what = Db(loss) + " at " + Km(planted[first].km);
+        if (ghosts) {
             a = b;
             continue;
         }
@@ -407,10 +429,10 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
             shownReflective = shownReflective || f->type == analysis::kReflective || f->type == analysis::kSaturated ||
                               f->type == analysis::kGroup;
         if (reflective && !shownReflective) Add(v, "reflection shown as non-reflective: " + what);
-        if (!reflective && b - a == 1 && planted[a].refl == 0.0 && shownReflective)
+        if (!reflective && b - first == 1 && planted[first].refl == 0.0 && shownReflective)
             Add(v, "non-reflective event shown as reflective: " + what);
-        if (b - a == 1 && hits.size() == 1 && planted[a].refl != 0.0 && reflective) {
-            const Planted& p = planted[a];
+        if (b - first == 1 && hits.size() == 1 && planted[first].refl != 0.0 && reflective) {
+            const Planted& p = planted[first];
             const Found& f = *hits[0];
             const double h = testsupport::PeakHeightDb(p.refl, s.backscatterCoefDb, s.pulseNs);
             const bool clipped = level(p.km - 0.001) + h >= top - 0.5;

@@ -187,6 +187,34 @@ TEST(SearchSweepJudge, NoSpliceIsRequiredWhereTheNoiseHidesIt) {
                       {"a clear splice left out", 0, {}, "missed 0.100 dB at 40.000 km"});
 }
 
+// Two -45 dB reflections of 0.2 dB 1.5 pulses apart, judged as one
+// cluster. At 1.0/45/3 the first lies just under the reflectance threshold
+// and the second just over it: listed alone, the second has its own loss,
+// not the cluster's. Where the first must be found on its own (at the
+// file's own thresholds), a table without it misses it.
+TEST(SearchSweepJudge, AClusterMemberBeforeTheFirstListedEventIsNotInItsLoss) {
+    sweep::SynthCase pair;
+    for (const sweep::SynthCase& c : sweep::Cases("pairs"))
+        if (c.id == "pairs/30ns/rr/1.5p/s1") pair = c;
+    ASSERT_FALSE(pair.id.empty());
+    const double firstKm = pair.events[0].km, secondKm = pair.events[1].km;
+    auto onlySecond = [=](std::int32_t loss) {
+        return [=](model::TraceRecord& r) {
+            if (model::EventEntry* e = EventNear(r, firstKm, 0.001)) {
+                for (auto i = e - r.Events; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
+                --r.EventCount;
+            }
+            if (model::EventEntry* e = EventNear(r, secondKm, 0.001)) e->SpliceLoss = loss;
+        };
+    };
+    const sweep::Verdict alone = sweep::RunSynth(pair, onlySecond(199)).bySet[3];
+    EXPECT_TRUE(alone.right) << alone.why;
+    ExpectJudgedWrong(sweep::RunSynth(pair, onlySecond(400)),
+                      {"the second listed with both losses", 3, {}, "loss 0.400 dB for 0.200 dB"});
+    ExpectJudgedWrong(sweep::RunSynth(pair, onlySecond(199)),
+                      {"the first left out where it must be found", 0, {}, "missed 0.200 dB at 1.000 km"});
+}
+
 TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     const auto file = [](const char* name) { return testsupport::SamplesDir() / name; };
     struct RealCase {
