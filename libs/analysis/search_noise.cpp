@@ -382,11 +382,14 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
         spread = kMadToSigma * Median(sc.tmp);
         // A trace that is mostly noise has its quietest block in the noise:
         // a tail of wide scatter well below the trace's top is the floor too,
-        // and so is one held at the trace's lowest level (the receiver's
-        // noise clipped at the bottom of its axis, with the spikes it lets
-        // through).
+        // wide about its median or, flat, about its line (noise held at the
+        // bottom of the axis much of the time scatters little about its
+        // median), and so is one held at the trace's lowest level (the
+        // receiver's noise clipped at the bottom of its axis, with the
+        // spikes it lets through).
         if (spread >= std::max(kNoiseScatterRatio * quiet, kNoiseScatterMin) ||
             (flat && mean <= quietLevel - kFlatBelowQuietDb) ||
+            (flat && sigma >= kWideSpread && median <= topLevel - kBelowTopDb) ||
             (median <= topLevel - kBelowTopDb &&
              (spread >= kWideSpread || median <= *std::min_element(t.Levels(), t.Levels() + n) + kNearBottom))) {
             found = true;

@@ -546,10 +546,18 @@ TEST(FibreEndClasses, SweepCasesRightAtEveryThresholdSet) {
 // set the sweep uses, the front panel's event alone ends the fibre at the
 // trace's start: the recovery is no fibre and nothing in it an event, and
 // a few points of the floor's noise standing over its level after the
-// recovery are no end.
+// recovery are no end. Two more draws at 1 us whose floor, held at the
+// receiver's bottom, scatters less than half a dB about its median but
+// 1.8 dB about its line: the floor is still found.
 TEST(FibreEndClasses, NoFibreEndsAtTheFrontPanel) {
+    std::vector<sweep::SynthCase> cases = sweep::Cases("nofibre");
+    for (const sweep::Panel panel : {sweep::Panel::Weak, sweep::Panel::Clipped, sweep::Panel::Saturated})
+        for (const unsigned seed : {4u, 11u}) {
+            cases.push_back(sweep::FibreCase(panel, 0.0, 1000, 0.0, 15.0, seed));
+            cases.back().id = "1 us, seed " + std::to_string(seed);
+        }
     std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("nofibre")) {
+    for (const sweep::SynthCase& c : cases) {
         ++run;
         for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
             SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
@@ -560,7 +568,7 @@ TEST(FibreEndClasses, NoFibreEndsAtTheFrontPanel) {
             EXPECT_EQ(f.end, 0);
         }
     }
-    EXPECT_EQ(run, 36u);
+    EXPECT_EQ(run, 42u);
 }
 
 }  // namespace
