@@ -211,8 +211,11 @@ void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
 }
 
 std::int16_t KindOf(const Event& e) {
+    // A peak that clipped is listed as saturated, its reflectance a bound,
+    // whatever rises joined it.
+    if (e.peakOk && e.saturated) return kSaturated;
     if (e.rises >= kGroupRises && e.peakOk) return kGroup;
-    if (e.peakOk) return e.saturated ? kSaturated : kReflective;
+    if (e.peakOk) return kReflective;
     if (e.lossOk && e.loss < 0) return kGainer;
     return kNonReflective;
 }

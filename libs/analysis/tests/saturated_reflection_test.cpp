@@ -125,4 +125,26 @@ TEST(SaturatedReflection, PanelOverAFibreInsideItsRecoveryIsListed) {
     EXPECT_EQ(run, 2u);
 }
 
+// A panel holding the receiver at its top on 40 km at 1 us: at a 0.01 dB
+// splice threshold a bend of its recovery rises once more and joins it, two
+// rises in one event. Its peak clipped all the same: it is listed as
+// saturated, its reflectance a bound, at every threshold set.
+TEST(SaturatedReflection, ASaturatedPeakJoinedByAnotherRiseStaysSaturated) {
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("ends-saturated")) {
+        if (c.id != "ends/saturated/40km/1000ns/nr/m8" && c.id != "ends/saturated/40km/1000ns/r14/m8") continue;
+        ++run;
+        for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
+            SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
+            RegisteredTrace t = BuiltCase(c, set);
+            ASSERT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            ASSERT_GE(r.EventCount, 2);
+            EXPECT_EQ(r.Events[0].Position[0], 0);
+            EXPECT_EQ(r.Events[0].EventType, analysis::kSaturated);
+        }
+    }
+    EXPECT_EQ(run, 2u);
+}
+
 }  // namespace
