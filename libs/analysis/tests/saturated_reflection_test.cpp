@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,28 +102,38 @@ TEST(SaturatedReflection, SlowRecoveryRightUnderOtherNoise) {
         }
 }
 
-// A fibre of 30 m at 160 ns behind a front panel that holds the receiver at
-// its top for a pulse and a quarter: the fibre lies inside the panel's
-// recovery, its end reflection rising out of it. Carried back from a range
-// on the recovery, the recovery climbs over the panel's clipped top; the
-// panel is listed first all the same, as saturated, at every threshold set.
-TEST(SaturatedReflection, PanelOverAFibreInsideItsRecoveryIsListed) {
+// Searches the cases of `family` named in `ids` at every threshold set
+// and expects the front panel listed first, at the trace's start, as
+// saturated, and `events` events in all (or at least two where 0).
+void ExpectPanelListedSaturated(const char* family, const std::set<std::string>& ids, int events) {
     std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("shortsat")) {
-        if (c.id != "shortsat/30m/160ns/r54/s1" && c.id != "shortsat/30m/160ns/r45/s2") continue;
+    for (const sweep::SynthCase& c : sweep::Cases(family)) {
+        if (!ids.count(c.id)) continue;
         ++run;
         for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
             SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
             RegisteredTrace t = BuiltCase(c, set);
             ASSERT_EQ(t.Search(), analysis::kOk);
             const model::TraceRecord& r = t.Rec();
-            ASSERT_EQ(r.EventCount, 2);
+            if (events > 0)
+                ASSERT_EQ(r.EventCount, events);
+            else
+                ASSERT_GE(r.EventCount, 2);
             EXPECT_EQ(r.Events[0].Position[0], 0);
             EXPECT_EQ(r.Events[0].EventType, analysis::kSaturated);
-            EXPECT_EQ(r.Events[1].EventType, analysis::kFiberEnd);
+            EXPECT_EQ(r.Events[r.EventCount - 1].EventType, analysis::kFiberEnd);
         }
     }
-    EXPECT_EQ(run, 2u);
+    EXPECT_EQ(run, ids.size());
+}
+
+// A fibre of 30 m at 160 ns behind a front panel that holds the receiver at
+// its top for a pulse and a quarter: the fibre lies inside the panel's
+// recovery, its end reflection rising out of it. Carried back from a range
+// on the recovery, the recovery climbs over the panel's clipped top; the
+// panel is listed first all the same, as saturated, at every threshold set.
+TEST(SaturatedReflection, PanelOverAFibreInsideItsRecoveryIsListed) {
+    ExpectPanelListedSaturated("shortsat", {"shortsat/30m/160ns/r54/s1", "shortsat/30m/160ns/r45/s2"}, 2);
 }
 
 // A panel holding the receiver at its top on 40 km at 1 us: at a 0.01 dB
@@ -130,21 +141,8 @@ TEST(SaturatedReflection, PanelOverAFibreInsideItsRecoveryIsListed) {
 // rises in one event. Its peak clipped all the same: it is listed as
 // saturated, its reflectance a bound, at every threshold set.
 TEST(SaturatedReflection, ASaturatedPeakJoinedByAnotherRiseStaysSaturated) {
-    std::size_t run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("ends-saturated")) {
-        if (c.id != "ends/saturated/40km/1000ns/nr/m8" && c.id != "ends/saturated/40km/1000ns/r14/m8") continue;
-        ++run;
-        for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
-            SCOPED_TRACE(testing::Message() << c.id << " [" << set.name << "]");
-            RegisteredTrace t = BuiltCase(c, set);
-            ASSERT_EQ(t.Search(), analysis::kOk);
-            const model::TraceRecord& r = t.Rec();
-            ASSERT_GE(r.EventCount, 2);
-            EXPECT_EQ(r.Events[0].Position[0], 0);
-            EXPECT_EQ(r.Events[0].EventType, analysis::kSaturated);
-        }
-    }
-    EXPECT_EQ(run, 2u);
+    ExpectPanelListedSaturated("ends-saturated",
+                               {"ends/saturated/40km/1000ns/nr/m8", "ends/saturated/40km/1000ns/r14/m8"}, 0);
 }
 
 }  // namespace
