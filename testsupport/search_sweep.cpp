@@ -1082,7 +1082,6 @@ struct StoredEvent {
 // What the file stores, each figure kept only where the trace bears it
 // out; each left out is listed with why.
 struct Stored {
-    bool any = false;  // the file stores a table, an end or a total
     double endPos = NAN;
     double total = NAN;  // dB
     // The trace's fall (dB) from the zero offset to the stored end, where
@@ -1215,10 +1214,8 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
     if (tr.NoiseAlone()) {
         if (rec.EventCount > 0 || rec.FiberEndPos != kNoValue)
             out.excluded.push_back("the trace is noise alone: none of the stored figures is judged");
-        out.any = true;
         return out;
     }
-    out.any = rec.EventCount > 0 || rec.FiberEndPos != kNoValue || rec.TotalLoss > 0;
     std::vector<int> points;
     for (int i = 0; i < rec.EventCount; ++i) points.push_back(tr.Index(rec.Events[i].Position[0]));
     const int start = tr.Index(0);

@@ -499,7 +499,7 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
 // loss, which is measured again on the fibre after both. Returns how many
 // were joined.
 std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
-    const int settle = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int settle = s.t.PulsePointsAtLeast(1);
     std::size_t joined = 0;
     for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
         Event& e = ev[i];
@@ -723,7 +723,7 @@ using Sums = std::array<double, kWeightedSums>;
 // step takes a pulse and more to show): the place found is where its fall
 // starts.
 static int WeightedFallStart(Trace& t, int a, int b, int kFrom, int kTo) {
-    const int ramp = static_cast<int>(std::lround(kStepFallPulses * std::max(1L, std::lround(t.PulsePoints()))));
+    const int ramp = static_cast<int>(std::lround(kStepFallPulses * t.PulsePointsAtLeast(1)));
     const Line whole = FitLine(t.Sums(), a, b);
     const auto count = static_cast<std::size_t>(b - a + 1);
     // Prefix sums over the residuals r about the whole line (small
@@ -776,7 +776,7 @@ static int WeightedFallStart(Trace& t, int a, int b, int kFrom, int kTo) {
 // A step's fall from point k, bounded by b: a pulse, and a transition at
 // least.
 static void SpanFall(const Trace& t, Event& e, int k, int b) {
-    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+    const int p = t.PulsePointsAtLeast(1);
     e.start = k;
     e.end = std::min(std::max(k + p, k + t.TransitionPoints() - 1), b);
 }

@@ -165,7 +165,7 @@ static int HeldFrom(const SearchState& s, int a, int b) {
 }
 static bool FibreBetween(const SearchState& s, int a, int b) {
     const Trace& t = s.t;
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const int p = t.PulsePointsAtLeast(kMinPulsePoints);
     const int held = a;
     a = HeldFrom(s, a, b);
     // Noise alone holds a few points no lower than the first; a receiver
@@ -193,7 +193,7 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
     Trace& t = s.t;
     const int n = s.n;
     const RunningSums& S = t.Sums();
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const int p = t.PulsePointsAtLeast(kMinPulsePoints);
     const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(S, n, i - hp, i + hp); };
     const int w = std::max(kMinFitPoints, p / kLinePulseShare);
@@ -230,7 +230,7 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
 // stands so far out.
 static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* peakAt = nullptr) {
     Trace& t = s.t;
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const int p = t.PulsePointsAtLeast(kMinPulsePoints);
     const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(t.Sums(), s.n, i - hp, i + hp); };
     int peak = -1;
@@ -258,7 +258,7 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
 // Whether the trace, rising at `rise` to a peak at `peak`, comes back down
 // within a pulse past the peak by kBackShareOfRise of its rise.
 static bool FallsBackAfter(const SearchState& s, int rise, int peak) {
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int p = s.t.PulsePointsAtLeast(kMinPulsePoints);
     const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(s.t.Sums(), s.n, i - hp, i + hp); };
     double low = level(peak);
@@ -312,7 +312,7 @@ static LastFall FindLastFall(const SearchState& s) {
     Trace& t = s.t;
     const int n = s.n, last = std::min(n - 1, s.nf.start + s.tr);
     const RunningSums& S = t.Sums();
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const int p = t.PulsePointsAtLeast(kMinPulsePoints);
     const int hp = std::max(1, p / kPulsePerSmoothing);
     auto level = [&](int i) { return MeanLevel(S, n, i - hp, i + hp); };
     // The panel's top: from the highest point until the trace lies 3 dB
@@ -400,7 +400,7 @@ static bool FallsAsRecovery(const SearchState& s, int a, int b) {
 static int EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev, int at) {
     // Judged where the trace stands a few dB clear of the floor's noise.
     const int last = LastAboveFloor(s, kClearOfNoiseDb);
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int p = s.t.PulsePointsAtLeast(kMinPulsePoints);
     for (std::size_t k = static_cast<std::size_t>(at) + 1; k < ev.size(); ++k) {
         const Event& r = ev[k];
         if (!r.peakOk || !FallsAsRecovery(s, std::min(r.end, r.peak + p) + 1, last)) continue;
@@ -417,7 +417,7 @@ static int EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev, int at)
 static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int end, int panelEnd) {
     Event& panel = ev[static_cast<std::size_t>(at)];
     panel.end = std::min(panel.end, panelEnd);
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int p = s.t.PulsePointsAtLeast(kMinPulsePoints);
     std::size_t keep = static_cast<std::size_t>(at) + 1;
     while (keep < ev.size() && ev[keep].end < start - p / 2) ++keep;
     ev.resize(keep);
@@ -433,7 +433,7 @@ static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int e
 static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd end) {
     if (const int k = EndAtReflectionBeforeRecovery(s, ev, end.at); k >= 0) return {k, end.how};
     const Event& panel = ev[static_cast<std::size_t>(end.at)];
-    const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(s.t.PulsePoints())));
+    const int p = s.t.PulsePointsAtLeast(kMinPulsePoints);
     // The panel's event may hold the end's reflection, rising out of the
     // panel's recovery or out of fibre: the fibre ends where it rises where
     // the trace after it falls into the floor faster than fibre can (the
@@ -640,7 +640,7 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
             // fall): two pulses of fibre from a pulse and a half past the
             // reflection's peak keep the end apart, and it starts where
             // the trace leaves that fibre's line.
-            const int pulse = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+            const int pulse = t.PulsePointsAtLeast(kMinPulsePoints);
             const int fa = p.peak + kPastPeakHalfPulses * pulse / 2, fb = fa + kConnectorPulses * pulse - 1;
             if (p.peak >= 0 && fb < e.end && HoldsFibre(s, fa, fb, FibreFallAtWavelength(t))) {
                 const Line fibre = FitLine(t.Sums(), fa, fb);
@@ -740,7 +740,7 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
         // the trace's last fall. Where fibre runs from the start (a launch
         // without the panel's reflection) and stands the end threshold over
         // the floor, the fibre's end is found on it by that threshold.
-        const int p = std::max(kMinPulsePoints, static_cast<int>(std::lround(t.PulsePoints())));
+        const int p = t.PulsePointsAtLeast(kMinPulsePoints);
         const bool fibre = LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, nf.start - p / 2);
         FibreEnd::How how = FibreEnd::How::kIntoNoise;
         if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {

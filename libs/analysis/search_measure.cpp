@@ -352,7 +352,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         // start, into the floor's noise, stands for it (the quiet left
         // range's would let a reading of that noise pass for a loss).
         if (floorNext && e.right.Count() < kMinRangePoints) {
-            const int w = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+            const int w = t.PulsePointsAtLeast(kMinRangePoints);
             s2 = std::max(s2, var(FitLine(s, e.ra, std::min(n - 1, e.ra + w - 1))));
         }
         // Where both ranges are long and the right one scatters far more
@@ -386,7 +386,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         const bool sameFibre = slopeDiff <= kSameFibreSigmas * slopeErr;
         // A range shorter than a pulse between close events holds no slope
         // worth the name: it gives its level, the other side the slope.
-        const int shortRange = std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+        const int shortRange = t.PulsePointsAtLeast(kMinRangePoints);
         // Nor does a range a neighbour cut short, shorter than the other
         // side, whose slope no fibre has (falling faster than any fibre at
         // the trace's wavelength, or climbing, by three of its errors) while
@@ -452,8 +452,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     double sides = base;
     // A right range of a few points squeezed before the noise floor may
     // still lie on the reflection's fall: it does not judge the peak.
-    const bool rightJudges =
-        !floorNext || e.right.Count() >= std::max(kMinRangePoints, static_cast<int>(std::lround(t.PulsePoints())));
+    const bool rightJudges = !floorNext || e.right.Count() >= t.PulsePointsAtLeast(kMinRangePoints);
     // The right range judges the peak from at most two pulses before it
     // begins: a reflection holding its receiver's recovery is long, and the
     // recovery's fall carried back across all of it would climb far above

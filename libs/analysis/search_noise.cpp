@@ -389,9 +389,9 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
         // spikes it lets through).
         if (spread >= std::max(kNoiseScatterRatio * quiet, kNoiseScatterMin) ||
             (flat && mean <= quietLevel - kFlatBelowQuietDb) ||
-            (flat && sigma >= kWideSpread && median <= topLevel - kBelowTopDb) ||
             (median <= topLevel - kBelowTopDb &&
-             (spread >= kWideSpread || median <= *std::min_element(t.Levels(), t.Levels() + n) + kNearBottom))) {
+             (spread >= kWideSpread || (flat && sigma >= kWideSpread) ||
+              median <= *std::min_element(t.Levels(), t.Levels() + n) + kNearBottom))) {
             found = true;
             break;
         }

@@ -491,7 +491,7 @@ int ChangePoint(Trace& t, int a, int b, int w) {
 // part of the step or, where the noise hides that, half a pulse before the
 // step's middle.
 void PlaceStep(Trace& t, Event& e, int a, int b) {
-    const int p = std::max(1, static_cast<int>(std::lround(t.PulsePoints())));
+    const int p = t.PulsePointsAtLeast(1);
     const int m = std::max(t.TransitionPoints(), kMinStepSide);
     const int reach = kStepReachTransitions * t.TransitionPoints();
     const int cp =

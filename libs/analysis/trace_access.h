@@ -3,6 +3,7 @@
 // least-squares lines over point ranges.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -115,6 +116,8 @@ public:
     // Positions per point on average, pulse length in points.
     double Spacing() const { return spacing_; }
     double PulsePoints() const { return pulsePoints_; }
+    // The pulse's points as a whole number, no fewer than `least`.
+    int PulsePointsAtLeast(int least) const { return std::max(least, static_cast<int>(std::lround(pulsePoints_))); }
     // Width in points that a transition (rise, fall or step) may take.
     int TransitionPoints() const { return transition_; }
 
