@@ -422,7 +422,27 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         const double after = level(planted[b - 1].km);
         double tol = std::max(kLossTolDb, kLossTolPart * std::fabs(loss));
         if (after - kFloorDb < kClearOfNoiseDb) tol += sigma(planted[b - 1].km);
-        if (std::fabs(sum - loss) > tol) Add(v, "loss " + Db(sum) + " for " + what);
+        // Members lying over a pulse behind the last event listed for the
+        // cluster may have been told apart from it and left out of the
+        // table under the threshold (their loss goes to the fibre's): the
+        // listed loss then holds the members up to it only. One that must
+        // be found on its own is missed then.
+        double lastHit = hits.front()->km;
+        for (const Found* f : hits) lastHit = std::max(lastHit, f->km);
+        std::size_t last = b;
+        while (last > first + 1 && planted[last - 1].km > lastHit + posTol) --last;
+        double lossNear = 0;
+        for (std::size_t k = first; k < last; ++k) lossNear += planted[k].loss;
+        const double tolNear = tol - std::max(kLossTolDb, kLossTolPart * std::fabs(loss)) +
+                               std::max(kLossTolDb, kLossTolPart * std::fabs(lossNear));
+        if (std::fabs(sum - loss) > tol) {
+            if (last == b || std::fabs(sum - lossNear) > tolNear) {
+                Add(v, "loss " + Db(sum) + " for " + what);
+            } else {
+                for (std::size_t k = last; k < b; ++k)
+                    if (mustAlone[k - a]) Add(v, "missed " + Db(planted[k].loss) + " at " + Km(planted[k].km));
+            }
+        }
         // The kind and the reflectance.
         bool shownReflective = false;
         for (const Found* f : hits)

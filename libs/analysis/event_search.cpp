@@ -374,6 +374,16 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
+        // In the fibre, clear of the floor, a reflection whose first window
+        // starts on the fibre, back at or below the backscatter before it,
+        // has no recovery: the fall later in that window is the next
+        // feature's, not its own to claim. (A receiver's tail that pauses
+        // on its way down still stands above that backscatter.)
+        if (!panel && end > e.end + 1 &&
+            MeanLevel(t.Sums(), n, e.end + 1, e.end + w / 2) <= base + std::max(kTailSigmas * e.sigma, kTailMinClear) &&
+            (!nf.valid || MeanLevel(t.Sums(), n, e.end + 1, e.end + w) > nf.level + s.thr.end) &&
+            FallStartsAfterFibre(t, e.end + 1, limit, w, fibreSlope))
+            continue;
         const bool slow = !panel && (e.saturated || e.height >= kStrongReflectionDb);
         if (slow) {
             for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),

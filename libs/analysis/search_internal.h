@@ -125,6 +125,7 @@ void PlaceStep(Trace& t, Event& e, int a, int b);
 
 // The end of the receiver's recovery after a reflection, from `from` on.
 int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double base);
+bool FallStartsAfterFibre(Trace& t, int from, int limit, int w, double fibreSlope);
 // Separate rising edges inside an event, at least 1.
 int CountRises(Trace& t, const Event& e, double base, double clear);
 

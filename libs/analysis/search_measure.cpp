@@ -38,6 +38,7 @@ constexpr int kRecoveryStepDiv = 8;
 constexpr double kRecoverySigmas = 4.0;
 constexpr double kRecoverySlopeShare = 0.5;
 constexpr double kRecoveryTolMin = 0.02;
+constexpr int kRecoveryMinHalf = 4;  // points half a window is judged over at least
 // A rise counts again once the trace has come back below half its height.
 constexpr double kRearmShare = 0.5;
 // Two rises with a peak make a group.
@@ -155,6 +156,23 @@ int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double 
         j += step;
     }
     return std::min(j, limit);
+}
+
+// Whether the trace from `from` on lies on the fibre for half a window of
+// w points and falls clearly faster only in the window's second half: a
+// reflection that left no recovery, with the next feature's fall starting
+// inside the first window, which would otherwise read as the recovery.
+bool FallStartsAfterFibre(Trace& t, int from, int limit, int w, double fibreSlope) {
+    const int to = std::min(limit, from + w - 1);
+    if (to - from + 1 < 2 * kRecoveryMinHalf) return false;
+    const RunningSums& s = t.Sums();
+    const double ef = t.ErrorFactor();
+    const int mid = from + (to - from + 1) / 2;
+    const Line l1 = FitLine(s, from, mid - 1), l2 = FitLine(s, mid, to);
+    const double onFibre =
+        std::max({kRecoverySigmas * l1.SlopeSe() * ef, kRecoverySlopeShare * std::fabs(fibreSlope), kRecoveryTolMin});
+    const double apart = std::max(kRecoverySigmas * std::hypot(l1.SlopeSe(), l2.SlopeSe()) * ef, kRecoveryTolMin);
+    return std::fabs(l1.slope - fibreSlope) <= onFibre && l2.slope < l1.slope - apart;
 }
 
 // Separate rising edges inside an event: the lightly smoothed trace climbs

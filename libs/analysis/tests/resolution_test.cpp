@@ -11,6 +11,7 @@
 
 #include "libs/analysis/analysis.h"
 #include "registered_trace.h"
+#include "sweep_case.h"
 
 using analysis_test::RegisteredTrace;
 using model::kNoValue;
@@ -442,6 +443,39 @@ TEST(FallBehindReflection, WithinItsTransitionCountsToItsLoss) {
             ASSERT_NE(e.SpliceLoss, kNoValue);
             EXPECT_NEAR(e.SpliceLoss / 1000.0, c.lossDb, 0.02);
         }
+}
+
+// A connector with a 0.3 dB splice two pulses behind it, the trace back
+// on the fibre between them: the connector keeps the loss it has where the
+// splice is listed at every set that drops the splice, the splice's loss
+// going to the fibre's, not to the connector's. (The fall starting late in
+// the window after the connector is no recovery of its.)
+TEST(FallBehindReflection, AConnectorKeepsItsLossWhereTheSpliceBehindIsDropped) {
+    const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
+    std::size_t run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("pairs")) {
+        if (c.id.find("/rs/2p/") == std::string::npos) continue;
+        ++run;
+        const double km = c.events[0].km, pulseKm = PulseKm(c.pulseNs);
+        const auto connectorLoss = [&](const sweep::ThresholdSet& set) {
+            RegisteredTrace t = BuiltCase(c, set);
+            EXPECT_EQ(t.Search(), analysis::kOk);
+            const model::TraceRecord& r = t.Rec();
+            for (int i = 0; i < r.EventCount; ++i)
+                if (r.Events[i].EventType == analysis::kReflective &&
+                    std::fabs(KmOf(r.Events[i].Position[0]) - km) <= pulseKm)
+                    return r.Events[i].SpliceLoss;
+            return model::kNoValue;
+        };
+        const std::int32_t own = connectorLoss(sets[0]);
+        ASSERT_NE(own, model::kNoValue) << c.id;
+        EXPECT_NEAR(own, 300, 50) << c.id;
+        for (const sweep::ThresholdSet& set : sets) {
+            const std::int32_t loss = connectorLoss(set);
+            if (loss != model::kNoValue) EXPECT_NEAR(loss, own, 50) << c.id << " [" << set.name << "]";
+        }
+    }
+    EXPECT_GT(run, 0u);
 }
 
 }  // namespace

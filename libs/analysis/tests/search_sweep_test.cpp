@@ -215,6 +215,38 @@ TEST(SearchSweepJudge, AClusterMemberBeforeTheFirstListedEventIsNotInItsLoss) {
                       {"the first left out where it must be found", 0, {}, "missed 0.200 dB at 1.000 km"});
 }
 
+// A splice a pulse and a half behind a reflection: told apart from it and
+// left out of the table under the threshold, its loss is the fibre's; not
+// told apart, the reflection carries both. Anything else is wrong, and a
+// member left out where it must be found is missed.
+TEST(SearchSweepJudge, AClusterMemberToldApartBehindTheLastListedEventMayBeLeftOut) {
+    sweep::SynthCase pair;
+    for (const sweep::SynthCase& c : sweep::Cases("pairs"))
+        if (c.id == "pairs/100ns/rs/1.5p/s1") pair = c;
+    ASSERT_FALSE(pair.id.empty());
+    const double firstKm = pair.events[0].km, secondKm = pair.events[1].km;
+    auto onlyFirst = [=](std::int32_t loss) {
+        return [=](model::TraceRecord& r) {
+            if (model::EventEntry* e = EventNear(r, secondKm, 0.005)) {
+                for (auto i = e - r.Events; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
+                --r.EventCount;
+            }
+            if (model::EventEntry* e = EventNear(r, firstKm, 0.005))
+                e->SpliceLoss = loss;
+            else
+                AddEvent(r, firstKm, loss, analysis::kReflective);
+        };
+    };
+    for (const std::int32_t loss : {300, 600}) {
+        const sweep::Verdict v = sweep::RunSynth(pair, onlyFirst(loss)).bySet[3];
+        EXPECT_TRUE(v.right) << loss << ": " << v.why;
+    }
+    ExpectJudgedWrong(sweep::RunSynth(pair, onlyFirst(450)),
+                      {"the reflection with half the splice", 3, {}, "loss 0.450 dB for 0.600 dB"});
+    ExpectJudgedWrong(sweep::RunSynth(pair, onlyFirst(300)),
+                      {"the splice left out where it must be found", 0, {}, "missed 0.300 dB at"});
+}
+
 TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     const auto file = [](const char* name) { return testsupport::SamplesDir() / name; };
     struct RealCase {
