@@ -149,7 +149,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     // last quarter bounds the fibre's level before the feature behind it
     // from above (a step there stays in the drop).
     Span recovering{-1, -1};
-    auto take = [&](int x, int y) {
+    auto takeOne = [&](int x, int y) {
         Line l;
         if (!fibre(x, y, l)) {
             if (stretches == 0 && recovering.first < 0 && y - x + 1 >= minPoints)
@@ -161,6 +161,24 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         lines.push_back(l);
         ++stretches;
         last = l;
+    };
+    // No fibre gains: a stretch that climbs clearly holds a gainer the
+    // detector did not see, and is two stretches split at its best change
+    // point, the step between them staying in the drop.
+    auto take = [&](int x, int y) {
+        const int count = y - x + 1;
+        if (count >= 2 * minPoints) {
+            const Line l = FitLine(t.Sums(), x, y);
+            if (l.slope > kFibreSlopeSigmas * l.SlopeSe() * t.ErrorFactor()) {
+                const int k = BestSplit(t.Sums(), x + minPoints, y - minPoints + 1, x, y, count, count).at;
+                if (k > x) {
+                    takeOne(x, k - 1);
+                    takeOne(k, y);
+                    return;
+                }
+            }
+        }
+        takeOne(x, y);
     };
     int x = a;
     for (const Span& sp : spans) {

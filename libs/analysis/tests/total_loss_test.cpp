@@ -528,3 +528,36 @@ TEST(TotalLoss, AFibreInsideTheFrontPanelsRecoveryIsNotMeasured) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gainers of 0.16 and 0.40 dB between splices on a 1.5 km link at 10 ns
+// (fibres of other mode-field diameters), behind every kind of front
+// panel: where the detector sees no feature at a gainer, the stretch of
+// fibre taking it in climbs, which no fibre does. The total still reads
+// the trace's fall at every threshold set: the stretch is split at its
+// step, and a line over both parts no longer carries a climb back to the
+// start (it read a total of -0.02 dB for 0.20).
+TEST(TotalLoss, AStretchClimbingOverAnUnseenGainerIsSplitAtIt) {
+    std::size_t run = 0;
+    for (sweep::SynthCase c : sweep::Cases("links")) {
+        if (c.id.find("/10ns/gainers/m8/s1") == std::string::npos) continue;
+        for (const unsigned seed : {1u, 2u, 5u}) {
+            c.seed = seed;
+            ++run;
+            double truth = c.attenDbPerKm * c.fibreKm;
+            for (const testsupport::SynthEvent& e : c.events) truth += e.lossDb;
+            for (const ThresholdSet& set : kUserSets) {
+                SCOPED_TRACE(testing::Message() << c.id << " seed " << seed << ", thresholds " << set.splice << " / "
+                                                << set.refl << " / " << set.end);
+                RegisteredTrace t = BuiltCase(c);
+                const std::int32_t total = SearchAt(t, set);
+                ASSERT_NE(total, model::kNoValue);
+                EXPECT_NEAR(total / 1000.0, truth, 0.05);
+            }
+        }
+    }
+    EXPECT_EQ(run, 12u);
+}
+
+}  // namespace
