@@ -466,7 +466,14 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     }
 
     const bool hasLeft = e.left.ok, hasRight = e.right.ok;
-    const double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
+    double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
+    // A left range falling faster than any fibre is a receiver recovering,
+    // which only adds to the backscatter: carried across, its line falls
+    // below the trace the reflection rises from, which bounds the
+    // backscatter there from above.
+    if (hasLeft && e.start > 0 &&
+        e.left.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * e.left.SlopeSe() * t.ErrorFactor())
+        base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
     double sides = base;
     // A right range of a few points squeezed before the noise floor may
     // still lie on the reflection's fall: it does not judge the peak.

@@ -145,4 +145,32 @@ TEST(SaturatedReflection, ASaturatedPeakJoinedByAnotherRiseStaysSaturated) {
                                {"ends/saturated/40km/1000ns/nr/m8", "ends/saturated/40km/1000ns/r14/m8"}, 0);
 }
 
+// A fibre of 30 m at 160 ns whose -45 dB end rises out of the recovery of a
+// panel holding the receiver at its top: the recovery only adds to the
+// backscatter, so the end's height is read over the trace it rises from,
+// not over the recovery's steep line carried under it (which read -40.8
+// dB). At every threshold set, on four noise draws.
+TEST(SaturatedReflection, AnEndRisingOutOfThePanelsRecoveryReadsItsOwnReflectance) {
+    std::size_t run = 0;
+    for (sweep::SynthCase c : sweep::Cases("shortsat")) {
+        if (c.id != "shortsat/30m/160ns/r45/s1") continue;
+        for (const unsigned seed : {1u, 3u, 4u, 6u}) {
+            c.seed = seed;
+            ++run;
+            for (const sweep::ThresholdSet& set : sweep::ThresholdSets()) {
+                SCOPED_TRACE(testing::Message() << c.id << " seed " << seed << " [" << set.name << "]");
+                RegisteredTrace t = BuiltCase(c, set);
+                ASSERT_EQ(t.Search(), analysis::kOk);
+                const model::TraceRecord& r = t.Rec();
+                ASSERT_GE(r.EventCount, 1);
+                const model::EventEntry& end = r.Events[r.EventCount - 1];
+                ASSERT_EQ(end.EventType, analysis::kFiberEnd);
+                ASSERT_NE(end.ReturnLoss, model::kNoValue);
+                EXPECT_NEAR(end.ReturnLoss / 1000.0, 45.0, 2.0);
+            }
+        }
+    }
+    EXPECT_EQ(run, 4u);
+}
+
 }  // namespace
