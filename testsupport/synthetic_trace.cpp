@@ -192,7 +192,10 @@ void AddReflectionRecovery(model::TraceSlot& slot, const SynthSpec& s, int from,
             tail -= late * (3.0 * x - x * x / rec.slowKm);
         }
         if (d > rec.fastKm + rec.slowKm) tail -= rec.lateDbPerKm * (d - rec.fastKm - rec.slowKm);
-        return PowerSum(db, tail);
+        // The recovery is the receiver's response to the reflection: it
+        // adds to the backscatter behind it, but never rises over the top
+        // that drove it where it meets the reflection's own fall.
+        return std::min(PowerSum(db, tail), std::max(db, rec.topDb));
     });
 }
 

@@ -467,12 +467,18 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
 
     const bool hasLeft = e.left.ok, hasRight = e.right.ok;
     double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
-    // A left range falling faster than any fibre is a receiver recovering,
-    // which only adds to the backscatter: carried across, its line falls
-    // below the trace the reflection rises from, which bounds the
-    // backscatter there from above.
-    if (hasLeft && e.start > 0 &&
-        e.left.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * e.left.SlopeSe() * t.ErrorFactor())
+    // A range falling faster than any fibre is a receiver recovering,
+    // which only adds to the backscatter: carried to the event, its line
+    // falls below the trace the reflection rises from, which bounds the
+    // backscatter there from above. So is the right range of an end with
+    // no left range of its own (right behind another event, or with its
+    // left range dropped as the panel's recovery) where its own recovery
+    // follows it into the floor.
+    const auto recovering = [&](const Line& l) {
+        return l.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * l.SlopeSe() * t.ErrorFactor();
+    };
+    if (e.start > 0 && ((hasLeft && recovering(e.left)) ||
+                        (!hasLeft && prevEnd >= 0 && floorNext && hasRight && recovering(e.right))))
         base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
     double sides = base;
     // A right range of a few points squeezed before the noise floor may

@@ -145,15 +145,18 @@ TEST(SaturatedReflection, ASaturatedPeakJoinedByAnotherRiseStaysSaturated) {
                                {"ends/saturated/40km/1000ns/nr/m8", "ends/saturated/40km/1000ns/r14/m8"}, 0);
 }
 
-// A fibre of 30 m at 160 ns whose -45 dB end rises out of the recovery of a
-// panel holding the receiver at its top: the recovery only adds to the
+// A fibre of 30 m at 160 ns whose end (-45 or -54 dB) rises out of the
+// recovery of a panel holding the receiver at its top, with and without a
+// recovery of its own behind it: the recoveries only add to the
 // backscatter, so the end's height is read over the trace it rises from,
-// not over the recovery's steep line carried under it (which read -40.8
-// dB). At every threshold set, on four noise draws.
+// not over a recovery's steep line carried under it (which read -35 to
+// -41 dB for -45). At every threshold set, on four noise draws.
 TEST(SaturatedReflection, AnEndRisingOutOfThePanelsRecoveryReadsItsOwnReflectance) {
+    const std::set<std::string> ids = {"shortsat/30m/160ns/r45/s1", "shortsat/30m/160ns/r45rec/s1",
+                                       "shortsat/30m/160ns/r54rec/s1"};
     std::size_t run = 0;
     for (sweep::SynthCase c : sweep::Cases("shortsat")) {
-        if (c.id != "shortsat/30m/160ns/r45/s1") continue;
+        if (!ids.count(c.id)) continue;
         for (const unsigned seed : {1u, 3u, 4u, 6u}) {
             c.seed = seed;
             ++run;
@@ -166,11 +169,11 @@ TEST(SaturatedReflection, AnEndRisingOutOfThePanelsRecoveryReadsItsOwnReflectanc
                 const model::EventEntry& end = r.Events[r.EventCount - 1];
                 ASSERT_EQ(end.EventType, analysis::kFiberEnd);
                 ASSERT_NE(end.ReturnLoss, model::kNoValue);
-                EXPECT_NEAR(end.ReturnLoss / 1000.0, 45.0, 2.0);
+                EXPECT_NEAR(end.ReturnLoss / 1000.0, -c.endReflDb, 2.0);
             }
         }
     }
-    EXPECT_EQ(run, 4u);
+    EXPECT_EQ(run, 12u);
 }
 
 }  // namespace
