@@ -8,7 +8,7 @@
 //   search_figures [--events] [--synthetic] FOLDER...
 //   search_figures --levels FILE FIRST LAST [STEP]
 //   search_figures --sweep [--baseline FILE] [FOLDER...]
-//   search_figures --case ID [FIRST LAST [STEP]]
+//   search_figures --case ID[@SEED] [FIRST LAST [STEP]]
 //   search_figures --search FILE SPLICE REFL END
 //   search_figures --dump [FOLDER...]
 //   search_figures --factors [FOLDER...]
@@ -25,7 +25,8 @@
 // of real traces left unjudged because their own trace shows them wrong,
 // each with why; with --baseline it
 // rewrites the sweep's baseline FILE from the current search (the FOLDERs
-// are left out of it). --case builds one synthetic case of the sweep and
+// are left out of it). --case builds one synthetic case of the sweep (with
+// @SEED, on another draw of its noise) and
 // prints its verdict and events at each threshold set (and its points
 // FIRST to LAST); --search prints a file's events searched at the given
 // thresholds (0.001 dB; all 0: the file's own); --dump prints the events
@@ -440,10 +441,18 @@ void SearchAtSet(Slot& s, const model::TraceRecord& built, const sweep::Threshol
 
 // One synthetic case of the sweep: its events and verdict at each
 // threshold set, and its points FIRST to LAST where given.
-int PrintCase(const std::string& id, int first, int last, int step) {
+int PrintCase(const std::string& idSeed, int first, int last, int step) {
+    // ID@SEED draws the case's noise with another seed (ids hold '@' too,
+    // never followed by digits alone).
+    std::size_t at = idSeed.rfind('@');
+    if (at != std::string::npos &&
+        (at + 1 == idSeed.size() || idSeed.find_first_not_of("0123456789", at + 1) != std::string::npos))
+        at = std::string::npos;
+    const std::string id = idSeed.substr(0, at);
     for (const std::string& family : sweep::Families())
-        for (const sweep::SynthCase& c : sweep::Cases(family)) {
+        for (sweep::SynthCase c : sweep::Cases(family)) {
             if (c.id != id) continue;
+            if (at != std::string::npos) c.seed = static_cast<unsigned>(std::atoi(idSeed.c_str() + at + 1));
             const sweep::CaseResult res = sweep::RunSynth(c);
             tracestore::d_ini_commem();
             Slot s(0);

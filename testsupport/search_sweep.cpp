@@ -154,7 +154,12 @@ void Build(const SynthCase& c, model::TraceSlot& slot) {
     const double top = start + kClipOverDb;
     if (c.panel == Panel::Saturated) {
         const double r = RecoveryKm(c);
-        testsupport::AddRecovery(slot, s, testsupport::PointOf(s, 1.25 * pulseKm), top, (top - start + 6.0) / r);
+        const int held = testsupport::PointOf(s, 1.25 * pulseKm);
+        testsupport::AddRecovery(slot, s, held, top, (top - start + 6.0) / r);
+        // The receiver stays at its top from the pulse's top until its
+        // recovery starts: no real receiver falls to the backscatter while
+        // held at its ceiling.
+        testsupport::MapLevels(slot, [&](int i, double db) { return i < held ? std::max(db, top) : db; });
     }
     if (c.endRecovery && c.fibreKm > 0) {
         const double level = kFloorDb + c.marginDb;

@@ -22,6 +22,7 @@ namespace {
 // --- A clipped front panel's top (HoldsTopUpTo, StartsOnFlatTop) ----------
 constexpr int kMinHeldTopPoints = 3;    // fewest points a held top lasts before its fall
 constexpr int kHeldTopTransitions = 2;  // a held top falls within two transitions of the start
+constexpr double kHeldTopPulses = 4.0;  // a receiver held at its top by the panel recovers within four pulses
 constexpr int kTopFlatness = 10;        // levels (0.01 dB) a clipped top wanders by: the receiver's quantisation
 constexpr double kTopFallPulses = 0.5;  // a clipped top's trailing edge takes no more than half a pulse
 constexpr double kTopFallDb = kDb;      // and leaves the trace a dB lower, no recovery after it
@@ -183,6 +184,38 @@ Candidates FindAtFineScale(SearchState& s) {
     if (!cand.empty() && cand.front().start > 0 && nf.valid && cand.front().end + tr >= nf.start &&
         StartsOnFlatTop(t, cand.front().start, cand.front().end))
         cand.front().start = 0;
+    // A trace that starts on the clipped top of the front panel's
+    // reflection, held for a few points at the trace's highest level and
+    // then easing down as the receiver recovers, may show the detector only
+    // part of that top, or nothing before the recovery: the panel holds the
+    // whole top, a candidate of its own where the detector saw none of it.
+    int held = 0;
+    while (held + 1 < s.n && std::abs(t.Level(held + 1) - t.Level(0)) <= kTopFlatness) ++held;
+    // (A quiet fibre's first points may read one level too, but the trace
+    // does not fall a dB from them within a few transitions; a top that
+    // only clipped falls at once onto the fibre, and the detector sees it:
+    // a recovering receiver goes on falling a dB past its first step down.)
+    const int reach = std::min(s.n - 1, held + kHeldFallTransitions * std::max(1, tr));
+    int lowest = held + 1 < s.n ? t.Level(held + 1) : 0;
+    for (int j = held + 2; j <= reach; ++j) lowest = std::min(lowest, t.Level(j));
+    if (held + 1 >= kMinHeldTopPoints && held + 1 <= kHeldTopPulses * t.PulsePoints() &&
+        t.Level(0) + kTopFlatness >= t.MaxLevel() && t.Level(held + 1) - lowest >= kTopFallDb) {
+        // A candidate on the top, or on the panel's sharp fall right after
+        // it (no longer than a transition), is the panel: it holds the whole
+        // top. A longer one behind the top is the receiver's recovery.
+        const Event* first = cand.empty() ? nullptr : &cand.front();
+        if (first && (first->start <= held || (first->start == held + 1 && first->end - first->start < tr))) {
+            cand.front().start = 0;
+            const int next = cand.size() > 1 ? cand[1].start - 1 : s.n - 1;
+            cand.front().end = std::max(cand.front().end, std::min(held, next));
+        } else {
+            Event panel;
+            panel.start = 0;
+            panel.end = held;
+            panel.rises = 1;
+            cand.insert(cand.begin(), panel);
+        }
+    }
     return cand;
 }
 
@@ -273,13 +306,13 @@ Candidates DropInsideNoiseFloor(SearchState& s, Candidates ev) {
 }
 
 // Whether the candidate at `i` is the front panel's reflection: the first,
-// on the trace's first point, with a peak, or with a top a dB over the
-// trace right after it even though a recovery still falling fast, carried
-// back from there, climbs above the top.
+// on the trace's first point, with a peak, or a top that clipped, or with a
+// top a dB over the trace right after it even though a recovery still
+// falling fast, carried back from there, climbs above the top.
 bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
     const Event& e = ev[i];
     return i == 0 && e.start == 0 &&
-           (e.peakOk ||
+           (e.peakOk || (e.saturated && FallsFromStartTop(s.t, e.end + 1)) ||
             (e.right.ok &&
              MeanLevel(s.t.Sums(), s.n, e.peak - s.tr / 2, e.peak + s.tr / 2) - e.right.At(e.ra) >= kPanelTopDb));
 }
@@ -359,11 +392,13 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
         const bool panel = IsFrontPanel(s, ev, i);
         if ((!panel && (!e.peakOk || !e.left.ok)) || (nf.valid && e.start >= nf.start)) continue;
         // A reflection of its own stands out of the recovery: it ends it.
-        // Out of the panel's recovery only one standing a dB does: where
-        // the recovery bends into the fibre, the trace reads as a small peak.
+        // Out of the panel's recovery only one standing a dB does, rising
+        // out of it: where the recovery bends into the fibre, the trace
+        // reads as a small peak, and a stretch of the recovery falling onto
+        // fibre far below reads as a tall one that never rises.
         int limit = nf.valid ? nf.start - 1 : n - 1;
         for (std::size_t k = i + 1; k < ev.size(); ++k)
-            if (ev[k].peakOk && (!panel || ev[k].height >= kOutOfRecoveryDb)) {
+            if (ev[k].peakOk && (!panel || (ev[k].height >= kOutOfRecoveryDb && ev[k].rises > 0))) {
                 limit = std::min(limit, ev[k].start - 1);
                 break;
             }
@@ -492,8 +527,13 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
         // Nor one within a recovery window behind a clipped front panel: the
         // receiver's slow recovery is judged over windows that long, and the
         // last bend of its tail reads as such a feature.
-        if (!tail && panel && e.saturated && b - a < std::max(s.tr / 2, kRecoveryMinWindow) && !nx.peakOk &&
-            Judge(t, nx, s.thr) != Verdict::Report)
+        // However deep, a feature there whose range before it still falls
+        // as that recovery does, and that stands out of the trace by no
+        // more than its noise, is where the recovery eases into the fibre.
+        const bool easing = nx.height <= std::max(kTailSigmas * nx.sigma, kTailMinClear) && nx.left.ok &&
+                            nx.left.slope < -SteepestFibreSlope(t) - kSlopeSigmas * nx.left.SlopeSe() * t.ErrorFactor();
+        if (!tail && panel && e.saturated && b - a < std::max(s.tr / 2, kRecoveryMinWindow) &&
+            ((!nx.peakOk && Judge(t, nx, s.thr) != Verdict::Report) || easing))
             tail = true;
         if (tail) {
             e.end = std::max(e.end, nx.end);

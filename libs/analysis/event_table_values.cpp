@@ -33,6 +33,7 @@ constexpr int kBackPoints = 3;         // the mean of points fall .. fall + this
 constexpr double kBackCentre = kBackPoints / 2.0;  // centre of those points, from the first of them
 constexpr double kFirstTwoCentre = 1.5;   // centre of the two points just past a fall, from the last fallen point
 constexpr double kStepNoiseSigmas = 3.0;  // noise deviations a step, a rise or a flat pair is judged against
+constexpr double kRecoveryGoesOn = 0.25;   // a fall past the panel this share of the one before it is its recovery
 
 // The section's attenuation and its level drop.
 constexpr int kMinSectionPoints = 16;        // fewest points a section's slope is fitted over
@@ -372,6 +373,13 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
     // The fibre line must begin right behind the feature: fibre between
     // the two could hold more.
     if (feature >= fibre.a || fibre.a - featureEnd > minPoints) return 0.0;
+    // Nor may the trace between the panel and the feature fall faster than
+    // fibre: that is the receiver still recovering from a panel that held
+    // it at its top, not the level past a step.
+    if (const Line head = FitLine(t.Sums(), p + 1, feature - 1);
+        head.Count() >= kMinRangePoints &&
+        head.slope < fibre.slope - kFibreSlopeSigmas * head.SlopeSe() * t.ErrorFactor() - SteepestFibreSlope(t))
+        return 0.0;
     // The feature must lie wholly before the section's own event.
     if (featureEnd >= t.NearestIndex(rec.Events[i].Position[0])) return 0.0;
     // The noise on the fibre just behind the feature.
@@ -379,8 +387,10 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
     if (q + minPoints > n) return 0.0;
     const Line local = FitLine(t.Sums(), q, q + minPoints - 1);
     const double sd = std::max(local.Sigma(), 1.0);
-    // Rising past the panel's fall is a reflection's top, not backscatter.
-    if (t.Level(p + 1) > t.Level(p) + kStepNoiseSigmas * sd) return 0.0;
+    // Rising past the panel's fall is a reflection's top, not backscatter;
+    // so is the trace's highest level, the receiver still held there.
+    if (t.Level(p + 1) > t.Level(p) + kStepNoiseSigmas * sd || t.Level(p + 1) + kStepNoiseSigmas * sd >= t.MaxLevel())
+        return 0.0;
     // A receiver still recovering falls there too: the two points must lie
     // flat against the step, and the noise be small enough to tell. (Behind
     // a corner the step's own fall begins at once: the corner was judged
@@ -390,6 +400,19 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
                             : std::min(kStepNoiseSigmas * sd + SteepestFibreSlope(t), kFlatFraction * std::fabs(step));
     if (std::fabs(t.Level(p + 1) - t.Level(p + 2)) > flat || kStepNoiseSigmas * sd > kFlatFraction * std::fabs(step))
         return 0.0;
+    // Nor may the trace past the panel go on falling as it fell into p,
+    // clearly faster than fibre: that is a receiver recovering from a panel
+    // that held it at its top, its fall easing, not a step's level (past a
+    // panel's fall the trace lies flat).
+    if (corner < 0) {
+        const int k = std::max(kMinRangePoints, t.TransitionPoints() / 2);
+        if (p - k + 1 >= 0 && p + k < n) {
+            const Line into = FitLine(t.Sums(), p - k + 1, p), past = FitLine(t.Sums(), p + 1, p + k);
+            if (past.slope < -SteepestFibreSlope(t) - kStepNoiseSigmas * past.SlopeSe() * t.ErrorFactor() &&
+                past.slope <= kRecoveryGoesOn * into.slope)
+                return 0.0;
+        }
+    }
     return step;
 }
 

@@ -18,6 +18,7 @@ inline constexpr double kDetectSigmas = 5.0;            // detector threshold in
 inline constexpr double kLossSigmas = 3.0;              // a loss must stand this far above its error
 inline constexpr int kAxisTop = 65000;                  // top of the level axis: a clipped peak
 inline constexpr std::int32_t kBarrierStep = 500;       // splice threshold beyond which the fine detector stays as fine
+inline constexpr int kHeldFallTransitions = 4;          // a receiver held at its top falls a dB within four transitions
 
 // A stretch of points where the slope leaves the backscatter slope, all
 // with one sign.
@@ -126,6 +127,9 @@ void PlaceStep(Trace& t, Event& e, int a, int b);
 // The end of the receiver's recovery after a reflection, from `from` on.
 int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double base);
 bool FallStartsAfterFibre(Trace& t, int from, int limit, int w, double fibreSlope);
+// Whether the trace falls a dB below its first point within a few
+// transitions from `from` on.
+bool FallsFromStartTop(const Trace& t, int from);
 // Separate rising edges inside an event, at least 1.
 int CountRises(Trace& t, const Event& e, double base, double clear);
 

@@ -197,6 +197,16 @@ int CountRises(Trace& t, const Event& e, double base, double clear) {
     return std::max(rises, 1);
 }
 
+// Whether the trace falls a dB below its first point within a few
+// transitions from `from` on: a top held at the trace's start that is a
+// front panel's, not a quiet fibre's first points reading one level.
+bool FallsFromStartTop(const Trace& t, int from) {
+    const int reach = std::min(t.Count() - 1, from + kHeldFallTransitions * std::max(1, t.TransitionPoints()));
+    int lowest = t.Level(0);
+    for (int j = std::max(from, 0); j <= reach; ++j) lowest = std::min(lowest, t.Level(j));
+    return t.Level(0) - lowest >= kDb;
+}
+
 // An event is reported when its loss or its reflection reaches the
 // thresholds; a clear feature below them still bounds its neighbours'
 // ranges; anything else is noise.
@@ -210,8 +220,12 @@ Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
         reflPass = rl != kNoValue && rl <= thr.refl;
     }
     // A reflection that clipped is reported whatever its apparent
-    // reflectance: that is only a bound.
-    if (lossPass || reflPass || (e.peakOk && e.saturated)) return Verdict::Report;
+    // reflectance: that is only a bound. So is a front panel that held the
+    // receiver at its top from the trace's first point, whatever the
+    // recovery behind it makes of its height.
+    if (lossPass || reflPass ||
+        (e.saturated && (e.peakOk || (e.start == 0 && FallsFromStartTop(t, e.end + 1)))))
+        return Verdict::Report;
     return (clearLoss || e.peakOk) ? Verdict::Barrier : Verdict::Drop;
 }
 
@@ -467,6 +481,10 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
 
     const bool hasLeft = e.left.ok, hasRight = e.right.ok;
     double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
+    // A clipped front panel squeezed between the trace's start and the
+    // next candidate has no range on either side: the trace right behind
+    // it stands for the backscatter its peak rises from.
+    if (clipped && !hasLeft && !hasRight && e.start == 0 && e.end + 1 < n) base = t.Level(e.end + 1);
     // A range falling faster than any fibre is a receiver recovering,
     // which only adds to the backscatter: carried to the event, its line
     // falls below the trace the reflection rises from, which bounds the
@@ -477,9 +495,9 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     const auto recovering = [&](const Line& l) {
         return l.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * l.SlopeSe() * t.ErrorFactor();
     };
-    if (e.start > 0 && ((hasLeft && recovering(e.left)) ||
-                        (!hasLeft && prevEnd >= 0 && floorNext && hasRight && recovering(e.right))))
-        base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
+    const bool onRecovery = e.start > 0 && ((hasLeft && recovering(e.left)) ||
+                                            (!hasLeft && prevEnd >= 0 && floorNext && hasRight && recovering(e.right)));
+    if (onRecovery) base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
     double sides = base;
     // A right range of a few points squeezed before the noise floor may
     // still lie on the reflection's fall: it does not judge the peak.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,38 @@ TEST(SaturatedReflection, AnEndRisingOutOfThePanelsRecoveryReadsItsOwnReflectanc
         }
     }
     EXPECT_EQ(run, 12u);
+}
+
+// A front panel that holds the receiver at its top from its pulse until
+// its recovery starts (no dip to the backscatter in between), at 3 ns to
+// 160 ns: the panel is listed, as saturated, at every threshold set, even
+// where the recovery's next bend leaves it no range of its own; the
+// recovery's start is no step behind the panel in the total; and where the
+// recovery eases into the fibre, at the most sensitive sets, no splice is
+// listed inside it. Every figure of the table is right at every set, on
+// four noise draws.
+TEST(SaturatedReflection, APanelHeldAtItsTopUntilItRecoversIsReadRight) {
+    const std::vector<sweep::SynthCase> cases = [] {
+        std::vector<sweep::SynthCase> all;
+        const std::pair<const char*, std::set<std::string>> chosen[] = {
+            {"ends-saturated",
+             {"ends/saturated/0.03km/3ns/nr/m8", "ends/saturated/1km/10ns/nr/m8", "ends/saturated/0.062km/10ns/r45/m8"}},
+            {"links", {"links/saturated/10ns/reflections/m8/s1"}},
+            {"shortsat", {"shortsat/62m/50ns/r45/s1", "shortsat/30m/160ns/r54/s1"}}};
+        for (const auto& [family, ids] : chosen)
+            for (const sweep::SynthCase& c : analysis_test::ChosenCases(family, ids)) all.push_back(c);
+        return all;
+    }();
+    EXPECT_EQ(cases.size(), 6u);
+    for (sweep::SynthCase c : cases)
+        for (const unsigned seed : {1u, 2u, 3u, 9u}) {
+            c.seed = seed;
+            const sweep::CaseResult r = sweep::RunSynth(c);
+            const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
+            for (std::size_t k = 0; k < r.bySet.size(); ++k)
+                EXPECT_TRUE(r.bySet[k].right)
+                    << c.id << " seed " << seed << " [" << sets[k].name << "]: " << r.bySet[k].why;
+        }
 }
 
 }  // namespace
