@@ -58,6 +58,7 @@ constexpr double kLossTolDb = 0.05, kLossTolPart = 0.10;
 // Nearer the noise than this (dB) a loss cannot be read to its tolerance:
 // there it need not be found, and where found its tolerance widens.
 constexpr double kClearOfNoiseDb = 6.0;
+constexpr double kHiddenFibreDb = 1.0;  // a trace a dB over the fibre before an event never shows that fibre
 constexpr double kReflTolDb = 2.0;
 // A reflectance is read from a peak of at least this height (dB): a lower
 // one gives it only within several dB.
@@ -263,7 +264,7 @@ std::string Db(double db) {
 // Judges one search of a synthetic case at threshold set `t`: every figure
 // the table shows.
 Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const model::TraceRecord& r,
-                   const ThresholdSet& t) {
+                   const ThresholdSet& t, const std::uint16_t* points) {
     Verdict v;
     const double ior = s.ior;
     const double pulseKm = testsupport::PulseKm(s);
@@ -504,11 +505,24 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
     // The total: the trace's fall from its start to the end, listed or not.
     const double fall = startDb - level(hasEnd ? std::clamp(endKm, endFrom, wantEnd) - 1e-9 : wantEnd - 1e-9);
     const double tol = kTotalTolDb + (c.marginDb < 6.0 ? lossNoise(wantEnd) : 0.0);
+    // A loss inside the front panel's dead zone that the trace never shows
+    // the fibre before (the event rises out of the panel's fall, or its
+    // recovery, before the trace comes within a dB of that fibre) is in no
+    // reading of the trace: the total may leave it out.
+    double hidden = 0;
+    for (const Planted& p : planted) {
+        if (p.km >= mustFrom || p.loss == 0.0) continue;
+        const int a = testsupport::PointOf(s, pulseKm), b = testsupport::PointOf(s, p.km);
+        double lowest = INFINITY;
+        for (int i = a; i <= b && i < r.PointCount; ++i) lowest = std::min(lowest, points[i] / 1000.0);
+        if (!(lowest <= level(p.km - 1e-9) + kHiddenFibreDb)) hidden += p.loss;
+    }
     // A total that cannot be told from none (a fibre of a few metres, all
     // in the front panel's recovery) may be left unmeasured.
     if (r.TotalLoss == kNoValue) {
-        if (fall > tol) Add(v, "total not measured, want " + Db(fall));
-    } else if (std::fabs(r.TotalLoss / 1000.0 - fall) > tol)
+        if (fall - hidden > tol) Add(v, "total not measured, want " + Db(fall));
+    } else if (std::fabs(r.TotalLoss / 1000.0 - fall) > tol &&
+               (hidden == 0.0 || std::fabs(r.TotalLoss / 1000.0 - (fall - hidden)) > tol))
         Add(v, "total " + Db(r.TotalLoss / 1000.0) + ", want " + Db(fall));
     return v;
 }
@@ -540,7 +554,7 @@ CaseResult RunSynth(const SynthCase& c, const Alter& alter) {
             continue;
         }
         if (alter) alter(s.slot->Rec);
-        out.bySet.push_back(JudgeSynth(c, spec, startDb, s.slot->Rec, t));
+        out.bySet.push_back(JudgeSynth(c, spec, startDb, s.slot->Rec, t, s.slot->Data16.data()));
     }
     return out;
 }

@@ -247,6 +247,31 @@ TEST(SearchSweepJudge, AClusterMemberToldApartBehindTheLastListedEventMayBeLeftO
                       {"the splice left out where it must be found", 0, {}, "missed 0.300 dB at"});
 }
 
+// A loss inside the front panel's dead zone counts in the total only where
+// the trace shows the fibre before it: a -45 dB reflection 1.2 pulses
+// behind the panel rises out of the panel's fall before the trace comes
+// near that fibre, and a total without its 0.3 dB is the trace's own fall;
+// a 0.5 dB splice as close shows the fibre before its step, and a total
+// without it is wrong.
+TEST(SearchSweepJudge, ALossTheTraceHidesUnderThePanelMayBeLeftOutOfTheTotal) {
+    const auto chosen = [](const char* id) {
+        sweep::SynthCase out;
+        for (const sweep::SynthCase& c : sweep::Cases("behind"))
+            if (c.id == id) out = c;
+        EXPECT_FALSE(out.id.empty()) << id;
+        return out;
+    };
+    const auto total = [](std::int32_t loss) { return [=](model::TraceRecord& r) { r.TotalLoss = loss; }; };
+    const sweep::SynthCase hidden = chosen("behind/weak/100ns/r45@1.2/s1");
+    for (const std::int32_t loss : {2000, 2300}) {
+        const sweep::Verdict v = sweep::RunSynth(hidden, total(loss)).bySet[3];
+        EXPECT_EQ(v.why.find("total"), std::string::npos) << loss << ": " << v.why;
+    }
+    ExpectJudgedWrong(sweep::RunSynth(hidden, total(2600)), {"the hidden loss counted twice", 3, {}, "total 2.600 dB"});
+    ExpectJudgedWrong(sweep::RunSynth(chosen("behind/weak/100ns/s0.5@1.2/s1"), total(2000)),
+                      {"a visible splice left out", 3, {}, "total 2.000 dB"});
+}
+
 TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     const auto file = [](const char* name) { return testsupport::SamplesDir() / name; };
     struct RealCase {
