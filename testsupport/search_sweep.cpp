@@ -59,6 +59,8 @@ constexpr double kLossTolDb = 0.05, kLossTolPart = 0.10;
 // there it need not be found, and where found its tolerance widens.
 constexpr double kClearOfNoiseDb = 6.0;
 constexpr double kHiddenFibreDb = 1.0;  // a trace a dB over the fibre before an event never shows that fibre
+constexpr double kCeilingLevels = 10.0;  // levels (0.001 dB) a point may lie under the receiver's ceiling and be on it
+constexpr int kClipShowsPoints = 3;      // points at the ceiling from which a clipped top shows
 constexpr double kReflTolDb = 2.0;
 // A reflectance is read from a peak of at least this height (dB): a lower
 // one gives it only within several dB.
@@ -474,7 +476,12 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
     }
 
     // The front panel's reflection where it clips: listed, as saturated.
-    if (PanelClips(c)) {
+    // Clipping shows only where the receiver stays at its ceiling for a few
+    // points: at the shortest pulses a clipped top of a point or two looks
+    // as an unclipped panel's does, and nothing is asked of it then.
+    int atCeiling = 0;
+    while (atCeiling < r.PointCount && points[atCeiling] + kCeilingLevels >= top * 1000.0) ++atCeiling;
+    if (PanelClips(c) && atCeiling >= kClipShowsPoints) {
         const Found* panel = nullptr;
         for (const Found& f : found)
             if (!f.used && f.type != analysis::kFiberEnd && f.km <= 0.5 * pulseKm + 2 * pointKm) panel = &f;

@@ -272,6 +272,30 @@ TEST(SearchSweepJudge, ALossTheTraceHidesUnderThePanelMayBeLeftOutOfTheTotal) {
                       {"a visible splice left out", 3, {}, "total 2.000 dB"});
 }
 
+// A clipped front panel must be shown as saturated only where the trace
+// shows it clipped: at 3 ns its top lies on the receiver's ceiling for two
+// points, as an unclipped panel's top does; at 10 ns for a pulse's
+// points, and a panel listed as an ordinary reflection there is wrong.
+TEST(SearchSweepJudge, AClippedPanelIsAskedToBeSaturatedWhereTheTraceShowsIt) {
+    const auto unsaturated = [](model::TraceRecord& r) {
+        if (r.EventCount > 0 && r.Events[0].Position[0] == 0) r.Events[0].EventType = analysis::kReflective;
+    };
+    int run = 0;
+    for (const sweep::SynthCase& c : sweep::Cases("ends-clipped")) {
+        if (c.id == "ends/clipped/0.03km/3ns/nr/m20") {
+            ++run;
+            const sweep::Verdict v = sweep::RunSynth(c, unsaturated).bySet[0];
+            EXPECT_EQ(v.why.find("clipped front panel"), std::string::npos) << v.why;
+        }
+        if (c.id == "ends/clipped/0.062km/10ns/nr/m20") {
+            ++run;
+            ExpectJudgedWrong(sweep::RunSynth(c, unsaturated),
+                              {"a 10 ns clipped panel shown unsaturated", 0, {}, "the clipped front panel shown as"});
+        }
+    }
+    EXPECT_EQ(run, 2);
+}
+
 TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     const auto file = [](const char* name) { return testsupport::SamplesDir() / name; };
     struct RealCase {
