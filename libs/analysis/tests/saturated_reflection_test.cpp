@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <string>
@@ -82,6 +83,20 @@ TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
     }
 }
 
+// Each of `cases`, drawn with each of `seeds`, is right in every figure at
+// every threshold set.
+void ExpectRightOnSeeds(const std::vector<sweep::SynthCase>& cases, std::initializer_list<unsigned> seeds) {
+    for (sweep::SynthCase c : cases)
+        for (const unsigned seed : seeds) {
+            c.seed = seed;
+            const sweep::CaseResult r = sweep::RunSynth(c);
+            const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
+            for (std::size_t k = 0; k < r.bySet.size(); ++k)
+                EXPECT_TRUE(r.bySet[k].right)
+                    << c.id << " seed " << seed << " [" << sets[k].name << "]: " << r.bySet[k].why;
+        }
+}
+
 // The slowest recovery at the shortest pulse, under the noise of other
 // seeds: every figure of the table is right at every threshold set. The
 // recovery lasts until it has faded, not up to a window of its noise that
@@ -92,15 +107,7 @@ TEST(SaturatedReflection, LossInTheRecoverysTailIsAnEventOfItsOwn) {
 TEST(SaturatedReflection, SlowRecoveryRightUnderOtherNoise) {
     const std::vector<sweep::SynthCase> base =
         analysis_test::ChosenCases("satrefl", {"satrefl/weak/30ns/15dBkm/s1", "satrefl/nopanel/30ns/15dBkm/s1"});
-    for (sweep::SynthCase c : base)
-        for (const unsigned seed : {3u, 4u, 5u, 6u, 7u, 8u}) {
-            c.seed = seed;
-            const sweep::CaseResult r = sweep::RunSynth(c);
-            const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
-            for (std::size_t k = 0; k < r.bySet.size(); ++k)
-                EXPECT_TRUE(r.bySet[k].right)
-                    << c.id << " seed " << seed << " [" << sets[k].name << "]: " << r.bySet[k].why;
-        }
+    ExpectRightOnSeeds(base, {3u, 4u, 5u, 6u, 7u, 8u});
 }
 
 // Searches the cases of `family` named in `ids` at every threshold set
@@ -198,15 +205,7 @@ TEST(SaturatedReflection, APanelHeldAtItsTopUntilItRecoversIsReadRight) {
         return all;
     }();
     EXPECT_EQ(cases.size(), 6u);
-    for (sweep::SynthCase c : cases)
-        for (const unsigned seed : {1u, 2u, 3u, 9u}) {
-            c.seed = seed;
-            const sweep::CaseResult r = sweep::RunSynth(c);
-            const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
-            for (std::size_t k = 0; k < r.bySet.size(); ++k)
-                EXPECT_TRUE(r.bySet[k].right)
-                    << c.id << " seed " << seed << " [" << sets[k].name << "]: " << r.bySet[k].why;
-        }
+    ExpectRightOnSeeds(cases, {1u, 2u, 3u, 9u});
 }
 
 }  // namespace

@@ -93,6 +93,22 @@ model::EventEntry* EventNear(model::TraceRecord& r, double atKm, double km) {
     return nullptr;
 }
 
+// Takes the first listed event within `km` of `atKm` out of the table.
+void DropEventNear(model::TraceRecord& r, double atKm, double km) {
+    if (model::EventEntry* e = EventNear(r, atKm, km)) {
+        for (auto i = e - r.Events; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
+        --r.EventCount;
+    }
+}
+
+// The case of `family` with this id.
+sweep::SynthCase CaseOf(const std::string& family, const std::string& id) {
+    for (const sweep::SynthCase& c : sweep::Cases(family))
+        if (c.id == id) return c;
+    ADD_FAILURE() << "no case " << id;
+    return {};
+}
+
 // Lists an event of `loss` (0.001 dB) at `km` before the end.
 void AddEvent(model::TraceRecord& r, double km, std::int32_t loss, std::int16_t kind) {
     model::EventEntry e{};
@@ -193,17 +209,12 @@ TEST(SearchSweepJudge, NoSpliceIsRequiredWhereTheNoiseHidesIt) {
 // not the cluster's. Where the first must be found on its own (at the
 // file's own thresholds), a table without it misses it.
 TEST(SearchSweepJudge, AClusterMemberBeforeTheFirstListedEventIsNotInItsLoss) {
-    sweep::SynthCase pair;
-    for (const sweep::SynthCase& c : sweep::Cases("pairs"))
-        if (c.id == "pairs/30ns/rr/1.5p/s1") pair = c;
+    const sweep::SynthCase pair = CaseOf("pairs", "pairs/30ns/rr/1.5p/s1");
     ASSERT_FALSE(pair.id.empty());
     const double firstKm = pair.events[0].km, secondKm = pair.events[1].km;
     auto onlySecond = [=](std::int32_t loss) {
         return [=](model::TraceRecord& r) {
-            if (model::EventEntry* e = EventNear(r, firstKm, 0.001)) {
-                for (auto i = e - r.Events; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
-                --r.EventCount;
-            }
+            DropEventNear(r, firstKm, 0.001);
             if (model::EventEntry* e = EventNear(r, secondKm, 0.001)) e->SpliceLoss = loss;
         };
     };
@@ -220,17 +231,12 @@ TEST(SearchSweepJudge, AClusterMemberBeforeTheFirstListedEventIsNotInItsLoss) {
 // told apart, the reflection carries both. Anything else is wrong, and a
 // member left out where it must be found is missed.
 TEST(SearchSweepJudge, AClusterMemberToldApartBehindTheLastListedEventMayBeLeftOut) {
-    sweep::SynthCase pair;
-    for (const sweep::SynthCase& c : sweep::Cases("pairs"))
-        if (c.id == "pairs/100ns/rs/1.5p/s1") pair = c;
+    const sweep::SynthCase pair = CaseOf("pairs", "pairs/100ns/rs/1.5p/s1");
     ASSERT_FALSE(pair.id.empty());
     const double firstKm = pair.events[0].km, secondKm = pair.events[1].km;
     auto onlyFirst = [=](std::int32_t loss) {
         return [=](model::TraceRecord& r) {
-            if (model::EventEntry* e = EventNear(r, secondKm, 0.005)) {
-                for (auto i = e - r.Events; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
-                --r.EventCount;
-            }
+            DropEventNear(r, secondKm, 0.005);
             if (model::EventEntry* e = EventNear(r, firstKm, 0.005))
                 e->SpliceLoss = loss;
             else
@@ -254,13 +260,7 @@ TEST(SearchSweepJudge, AClusterMemberToldApartBehindTheLastListedEventMayBeLeftO
 // a 0.5 dB splice as close shows the fibre before its step, and a total
 // without it is wrong.
 TEST(SearchSweepJudge, ALossTheTraceHidesUnderThePanelMayBeLeftOutOfTheTotal) {
-    const auto chosen = [](const char* id) {
-        sweep::SynthCase out;
-        for (const sweep::SynthCase& c : sweep::Cases("behind"))
-            if (c.id == id) out = c;
-        EXPECT_FALSE(out.id.empty()) << id;
-        return out;
-    };
+    const auto chosen = [](const char* id) { return CaseOf("behind", id); };
     const auto total = [](std::int32_t loss) { return [=](model::TraceRecord& r) { r.TotalLoss = loss; }; };
     const sweep::SynthCase hidden = chosen("behind/weak/100ns/r45@1.2/s1");
     for (const std::int32_t loss : {2000, 2300}) {
@@ -426,13 +426,6 @@ TEST(SearchSweepJudge, AnEndFoundWhereTheFileStoresAReflectionIsThatEvent) {
 }
 
 // The generator's shapes as instruments show them.
-sweep::SynthCase CaseOf(const std::string& family, const std::string& id) {
-    for (const sweep::SynthCase& c : sweep::Cases(family))
-        if (c.id == id) return c;
-    ADD_FAILURE() << "no case " << id;
-    return {};
-}
-
 struct Built {
     explicit Built(const sweep::SynthCase& c) { sweep::Build(c, *slot); }
     double KmPerPoint() const { return slot->Rec.PointStep * 1.5 / (slot->Rec.IOR / 1e6) * 1e-5; }
