@@ -58,7 +58,7 @@ constexpr double kLossTolDb = 0.05, kLossTolPart = 0.10;
 // Nearer the noise than this (dB) a loss cannot be read to its tolerance:
 // there it need not be found, and where found its tolerance widens.
 constexpr double kClearOfNoiseDb = 6.0;
-constexpr double kHiddenFibreDb = 1.0;  // a trace a dB over the fibre before an event never shows that fibre
+constexpr double kHiddenFibreDb = 1.0;   // a trace a dB over the fibre before an event never shows that fibre
 constexpr double kCeilingLevels = 10.0;  // levels (0.001 dB) a point may lie under the receiver's ceiling and be on it
 constexpr int kClipShowsPoints = 3;      // points at the ceiling from which a clipped top shows
 constexpr double kReflTolDb = 2.0;

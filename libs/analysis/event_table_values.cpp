@@ -33,7 +33,7 @@ constexpr int kBackPoints = 3;         // the mean of points fall .. fall + this
 constexpr double kBackCentre = kBackPoints / 2.0;  // centre of those points, from the first of them
 constexpr double kFirstTwoCentre = 1.5;   // centre of the two points just past a fall, from the last fallen point
 constexpr double kStepNoiseSigmas = 3.0;  // noise deviations a step, a rise or a flat pair is judged against
-constexpr double kRecoveryGoesOn = 0.25;   // a fall past the panel this share of the one before it is its recovery
+constexpr double kRecoveryGoesOn = 0.25;  // a fall past the panel this share of the one before it is its recovery
 
 // The section's attenuation and its level drop.
 constexpr int kMinSectionPoints = 16;        // fewest points a section's slope is fitted over

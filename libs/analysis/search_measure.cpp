@@ -223,8 +223,7 @@ Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
     // reflectance: that is only a bound. So is a front panel that held the
     // receiver at its top from the trace's first point, whatever the
     // recovery behind it makes of its height.
-    if (lossPass || reflPass ||
-        (e.saturated && (e.peakOk || (e.start == 0 && FallsFromStartTop(t, e.end + 1)))))
+    if (lossPass || reflPass || (e.saturated && (e.peakOk || (e.start == 0 && FallsFromStartTop(t, e.end + 1)))))
         return Verdict::Report;
     return (clearLoss || e.peakOk) ? Verdict::Barrier : Verdict::Drop;
 }

@@ -197,7 +197,8 @@ TEST(SaturatedReflection, APanelHeldAtItsTopUntilItRecoversIsReadRight) {
         std::vector<sweep::SynthCase> all;
         const std::pair<const char*, std::set<std::string>> chosen[] = {
             {"ends-saturated",
-             {"ends/saturated/0.03km/3ns/nr/m8", "ends/saturated/1km/10ns/nr/m8", "ends/saturated/0.062km/10ns/r45/m8"}},
+             {"ends/saturated/0.03km/3ns/nr/m8", "ends/saturated/1km/10ns/nr/m8",
+              "ends/saturated/0.062km/10ns/r45/m8"}},
             {"links", {"links/saturated/10ns/reflections/m8/s1"}},
             {"shortsat", {"shortsat/62m/50ns/r45/s1", "shortsat/30m/160ns/r54/s1"}}};
         for (const auto& [family, ids] : chosen)
