@@ -408,8 +408,9 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         // Members lying over a pulse before the first event listed for the
         // cluster are not in its loss: they are left out of the table (their
         // loss goes to the fibre's), or missed where they must be found.
-        double firstHit = hits.front()->km;
-        for (const Found* f : hits) firstHit = std::min(firstHit, f->km);
+        const auto [firstHitAt, lastHitAt] =
+            std::minmax_element(hits.begin(), hits.end(), [](const Found* x, const Found* y) { return x->km < y->km; });
+        const double firstHit = (*firstHitAt)->km, lastHit = (*lastHitAt)->km;
         std::size_t first = a;
         while (first + 1 < b && planted[first].km < firstHit - posTol) {
             if (mustAlone[first - a]) Add(v, "missed " + Db(planted[first].loss) + " at " + Km(planted[first].km));
@@ -435,8 +436,6 @@ Verdict JudgeSynth(const SynthCase& c, const SynthSpec& s, double startDb, const
         // table under the threshold (their loss goes to the fibre's): the
         // listed loss then holds the members up to it only. One that must
         // be found on its own is missed then.
-        double lastHit = hits.front()->km;
-        for (const Found* f : hits) lastHit = std::max(lastHit, f->km);
         std::size_t last = b;
         while (last > first + 1 && planted[last - 1].km > lastHit + posTol) --last;
         double lossNear = 0;

@@ -195,11 +195,9 @@ Candidates FindAtFineScale(SearchState& s) {
     // does not fall a dB from them within a few transitions; a top that
     // only clipped falls at once onto the fibre, and the detector sees it:
     // a recovering receiver goes on falling a dB past its first step down.)
-    const int reach = std::min(s.n - 1, held + kHeldFallTransitions * std::max(1, tr));
-    int lowest = held + 1 < s.n ? t.Level(held + 1) : 0;
-    for (int j = held + 2; j <= reach; ++j) lowest = std::min(lowest, t.Level(j));
     if (held + 1 >= kMinHeldTopPoints && held + 1 <= kHeldTopPulses * t.PulsePoints() &&
-        t.Level(0) + kTopFlatness >= t.MaxLevel() && t.Level(held + 1) - lowest >= kTopFallDb) {
+        t.Level(0) + kTopFlatness >= t.MaxLevel() &&
+        t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
         // A candidate on the top, or on the panel's sharp fall right after
         // it (no longer than a transition), is the panel: it holds the whole
         // top. A longer one behind the top is the receiver's recovery.

@@ -373,13 +373,6 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
     // The fibre line must begin right behind the feature: fibre between
     // the two could hold more.
     if (feature >= fibre.a || fibre.a - featureEnd > minPoints) return 0.0;
-    // Nor may the trace between the panel and the feature fall faster than
-    // fibre: that is the receiver still recovering from a panel that held
-    // it at its top, not the level past a step.
-    if (const Line head = FitLine(t.Sums(), p + 1, feature - 1);
-        head.Count() >= kMinRangePoints &&
-        head.slope < fibre.slope - kFibreSlopeSigmas * head.SlopeSe() * t.ErrorFactor() - SteepestFibreSlope(t))
-        return 0.0;
     // The feature must lie wholly before the section's own event.
     if (featureEnd >= t.NearestIndex(rec.Events[i].Position[0])) return 0.0;
     // The noise on the fibre just behind the feature.

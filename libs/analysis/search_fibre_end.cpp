@@ -813,7 +813,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         int lineEnd = q;
         bool lineFits = q - prev >= kMinLineTransitions * tr;
         if (!reflects && !shortFibre && !lineFits && nf.valid) {
-            const int p = std::max(kMinPulsePoints, pulse);
+            const int p = t.PulsePointsAtLeast(kMinPulsePoints);
             const int late = std::min(e.start - kLineGapTransitions * tr,
                                       nf.start - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints);
             lineFits = late - prev + 1 >= std::max(kMinFitPoints, kLinePulses * p);

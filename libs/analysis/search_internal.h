@@ -18,7 +18,6 @@ inline constexpr double kDetectSigmas = 5.0;            // detector threshold in
 inline constexpr double kLossSigmas = 3.0;              // a loss must stand this far above its error
 inline constexpr int kAxisTop = 65000;                  // top of the level axis: a clipped peak
 inline constexpr std::int32_t kBarrierStep = 500;       // splice threshold beyond which the fine detector stays as fine
-inline constexpr int kHeldFallTransitions = 4;          // a receiver held at its top falls a dB within four transitions
 
 // A stretch of points where the slope leaves the backscatter slope, all
 // with one sign.
@@ -126,7 +125,12 @@ void PlaceStep(Trace& t, Event& e, int a, int b);
 
 // The end of the receiver's recovery after a reflection, from `from` on.
 int RecoveryEnd(Trace& t, int from, int limit, int w, double fibreSlope, double base);
+// Whether a reflection left no recovery: the trace from `from` on lies on
+// the fibre for half a window of w points and falls only in its second half.
 bool FallStartsAfterFibre(Trace& t, int from, int limit, int w, double fibreSlope);
+// The lowest of `level` and the trace's levels from `from` over the few
+// transitions a receiver held at its top takes to fall a dB.
+int LowestWithinHeldFall(const Trace& t, int from, int level);
 // Whether the trace falls a dB below its first point within a few
 // transitions from `from` on.
 bool FallsFromStartTop(const Trace& t, int from);

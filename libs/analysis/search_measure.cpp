@@ -38,7 +38,8 @@ constexpr int kRecoveryStepDiv = 8;
 constexpr double kRecoverySigmas = 4.0;
 constexpr double kRecoverySlopeShare = 0.5;
 constexpr double kRecoveryTolMin = 0.02;
-constexpr int kRecoveryMinHalf = 4;  // points half a window is judged over at least
+constexpr int kRecoveryMinHalf = 4;      // points half a window is judged over at least
+constexpr int kHeldFallTransitions = 4;  // a receiver held at its top falls a dB within four transitions
 // A rise counts again once the trace has come back below half its height.
 constexpr double kRearmShare = 0.5;
 // Two rises with a peak make a group.
@@ -197,14 +198,17 @@ int CountRises(Trace& t, const Event& e, double base, double clear) {
     return std::max(rises, 1);
 }
 
+int LowestWithinHeldFall(const Trace& t, int from, int level) {
+    const int reach = std::min(t.Count() - 1, from + kHeldFallTransitions * std::max(1, t.TransitionPoints()));
+    for (int j = std::max(from, 0); j <= reach; ++j) level = std::min(level, t.Level(j));
+    return level;
+}
+
 // Whether the trace falls a dB below its first point within a few
 // transitions from `from` on: a top held at the trace's start that is a
 // front panel's, not a quiet fibre's first points reading one level.
 bool FallsFromStartTop(const Trace& t, int from) {
-    const int reach = std::min(t.Count() - 1, from + kHeldFallTransitions * std::max(1, t.TransitionPoints()));
-    int lowest = t.Level(0);
-    for (int j = std::max(from, 0); j <= reach; ++j) lowest = std::min(lowest, t.Level(j));
-    return t.Level(0) - lowest >= kDb;
+    return t.Level(0) - LowestWithinHeldFall(t, from, t.Level(0)) >= kDb;
 }
 
 // An event is reported when its loss or its reflection reaches the

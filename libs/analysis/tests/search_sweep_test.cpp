@@ -93,12 +93,14 @@ model::EventEntry* EventNear(model::TraceRecord& r, double atKm, double km) {
     return nullptr;
 }
 
-// Takes the first listed event within `km` of `atKm` out of the table.
-void DropEventNear(model::TraceRecord& r, double atKm, double km) {
-    if (model::EventEntry* e = EventNear(r, atKm, km)) {
-        for (auto i = e - r.Events; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
-        --r.EventCount;
-    }
+// Takes the first listed event within `km` of `atKm` out of the table;
+// whether there was one.
+bool DropEventNear(model::TraceRecord& r, double atKm, double km) {
+    model::EventEntry* e = EventNear(r, atKm, km);
+    if (!e) return false;
+    for (auto i = e - r.Events; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
+    --r.EventCount;
+    return true;
 }
 
 // The case of `family` with this id.
@@ -121,6 +123,19 @@ void AddEvent(model::TraceRecord& r, double km, std::int32_t loss, std::int16_t 
     for (int i = r.EventCount; i > at; --i) r.Events[i] = r.Events[i - 1];
     r.Events[at] = e;
     ++r.EventCount;
+}
+
+// A table with the event within `km` of `dropKm` taken out and the one
+// within `km` of `keepKm` listed alone with `loss` (added as a reflection
+// where the search has none there).
+sweep::Alter ListedAlone(double keepKm, double dropKm, double km, std::int32_t loss) {
+    return [=](model::TraceRecord& r) {
+        DropEventNear(r, dropKm, km);
+        if (model::EventEntry* e = EventNear(r, keepKm, km))
+            e->SpliceLoss = loss;
+        else
+            AddEvent(r, keepKm, loss, analysis::kReflective);
+    };
 }
 
 TEST(SearchSweepJudge, SyntheticFiguresAreAllRead) {
@@ -184,17 +199,11 @@ TEST(SearchSweepJudge, SyntheticFiguresAreAllRead) {
 // 0.05 dB threshold), the 0.1 dB splice at 80 km, 2 dB over the noise,
 // may go unlisted; the one at 40 km, 10 dB over it, may not.
 TEST(SearchSweepJudge, NoSpliceIsRequiredWhereTheNoiseHidesIt) {
-    sweep::SynthCase span;
-    for (const sweep::SynthCase& c : sweep::Cases("noisyspans"))
-        if (c.id == "noisyspans/100km/3000ns/m-2/s1") span = c;
+    const sweep::SynthCase span = CaseOf("noisyspans", "noisyspans/100km/3000ns/m-2/s1");
     ASSERT_FALSE(span.id.empty());
     auto without = [](double km) {
         return [km](model::TraceRecord& r) {
-            while (model::EventEntry* e = EventNear(r, km, 1.0)) {
-                const auto at = e - r.Events;
-                for (auto i = at; i + 1 < r.EventCount; ++i) r.Events[i] = r.Events[i + 1];
-                --r.EventCount;
-            }
+            while (DropEventNear(r, km, 1.0)) {}
         };
     };
     const sweep::Verdict hidden = sweep::RunSynth(span, without(80.0)).bySet[0];
@@ -212,12 +221,7 @@ TEST(SearchSweepJudge, AClusterMemberBeforeTheFirstListedEventIsNotInItsLoss) {
     const sweep::SynthCase pair = CaseOf("pairs", "pairs/30ns/rr/1.5p/s1");
     ASSERT_FALSE(pair.id.empty());
     const double firstKm = pair.events[0].km, secondKm = pair.events[1].km;
-    auto onlySecond = [=](std::int32_t loss) {
-        return [=](model::TraceRecord& r) {
-            DropEventNear(r, firstKm, 0.001);
-            if (model::EventEntry* e = EventNear(r, secondKm, 0.001)) e->SpliceLoss = loss;
-        };
-    };
+    auto onlySecond = [=](std::int32_t loss) { return ListedAlone(secondKm, firstKm, 0.001, loss); };
     const sweep::Verdict alone = sweep::RunSynth(pair, onlySecond(199)).bySet[3];
     EXPECT_TRUE(alone.right) << alone.why;
     ExpectJudgedWrong(sweep::RunSynth(pair, onlySecond(400)),
@@ -234,15 +238,7 @@ TEST(SearchSweepJudge, AClusterMemberToldApartBehindTheLastListedEventMayBeLeftO
     const sweep::SynthCase pair = CaseOf("pairs", "pairs/100ns/rs/1.5p/s1");
     ASSERT_FALSE(pair.id.empty());
     const double firstKm = pair.events[0].km, secondKm = pair.events[1].km;
-    auto onlyFirst = [=](std::int32_t loss) {
-        return [=](model::TraceRecord& r) {
-            DropEventNear(r, secondKm, 0.005);
-            if (model::EventEntry* e = EventNear(r, firstKm, 0.005))
-                e->SpliceLoss = loss;
-            else
-                AddEvent(r, firstKm, loss, analysis::kReflective);
-        };
-    };
+    auto onlyFirst = [=](std::int32_t loss) { return ListedAlone(firstKm, secondKm, 0.005, loss); };
     for (const std::int32_t loss : {300, 600}) {
         const sweep::Verdict v = sweep::RunSynth(pair, onlyFirst(loss)).bySet[3];
         EXPECT_TRUE(v.right) << loss << ": " << v.why;
