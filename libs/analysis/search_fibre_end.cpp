@@ -835,9 +835,20 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                     e.start = r;
                     return ev;
                 }
-                fibre.y0 = -1e300;
+                // Level at that height, with the point noise of the
+                // stretch it was read from: the highest of many noisy means
+                // stands over the fibre, and the end is placed where the
+                // trace leaves it by more than its noise.
+                double top = -1e300;
+                int at = lo;
                 for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / kScanStepsPerTransition))
-                    fibre.y0 = std::max(fibre.y0, MeanLevel(t.Sums(), n, i, i + tr - 1));
+                    if (const double v = MeanLevel(t.Sums(), n, i, i + tr - 1); v > top) {
+                        top = v;
+                        at = i;
+                    }
+                fibre = FitLine(t.Sums(), at, std::min(n - 1, at + tr - 1));
+                fibre.slope = 0;
+                fibre.y0 = top;
             } else {
                 fibre = FitLine(t.Sums(), std::max(prev, lineEnd - kFibreLineTransitions * tr), lineEnd);
             }

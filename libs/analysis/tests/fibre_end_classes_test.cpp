@@ -779,6 +779,15 @@ TEST(FibreEndClasses, AnEndReflectingUnderTheThresholdStartsWhereItRises) {
                            {"satrefl/weak/300ns/40dBkm/s1", 5}});
 }
 
+// A fibre of 500 m at 1 us with no front reflection and nothing before
+// its end, 6 dB over the noise there: its level is the highest of many
+// noisy means, which stands over the fibre, and read against that with no
+// noise of its own the end was walked back over a pulse along the fibre
+// itself, 110 to 130 m early. It ends within half a pulse at every set.
+TEST(FibreEndClasses, AShortFibreAloneEndsWhereItLeavesItsLevelByMoreThanItsNoise) {
+    ExpectRightAtEverySet({{"angled/0.5km/1000ns/m6/s1", 4}, {"angled/0.5km/1000ns/m6/s1", 5}});
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
