@@ -68,6 +68,10 @@ void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs);
 // FindRuns at scale h; where it does not, the runs are those at no floor.
 bool FloorBinds(int h, double devMin, const Scratch& sc);
 
+// The point noise over [a, b] read from second differences, which a
+// smooth bend (a recovery, a fall) leaves small.
+double PointNoise(const Trace& t, int a, int b);
+
 // The level noise floor from the end of the trace, when the last points
 // are noise rather than backscatter.
 // The trace's noise floor (NoiseFloor, beside Trace), found once and kept

@@ -548,6 +548,15 @@ void KeepFineStretches(Trace& t, const std::vector<Region>& fine, double devMin,
     t.KeepStretches(SpansOf(FineRegions(t, runs)));
 }
 
+double PointNoise(const Trace& t, int a, int b) {
+    double d2 = 0;
+    for (int k = a + 1; k < b; ++k) {
+        const double d = t.Level(k + 1) - 2.0 * t.Level(k) + t.Level(k - 1);
+        d2 += d * d;
+    }
+    return std::sqrt(d2 / std::max(1, b - a - 1) / kSecondDiffVariance);
+}
+
 int FrontPanelEnd(Trace& t) {
     if (t.frontPanelEnd_ >= -1) return t.frontPanelEnd_;
     const int n = t.Count();
@@ -615,13 +624,7 @@ int FrontPanelEnd(Trace& t) {
             int j = from;
             while (j + w - 1 <= limit && FitLine(t.Sums(), j, j + w - 1).slope < steep) ++j;
             if (j > from) {
-                double d2 = 0;
-                const int last = std::min(j + w - 1, limit);
-                for (int k = from + 1; k < last; ++k) {
-                    const double d = t.Level(k + 1) - 2.0 * t.Level(k) + t.Level(k - 1);
-                    d2 += d * d;
-                }
-                const double noise = std::sqrt(d2 / std::max(1, last - from - 1) / kSecondDiffVariance);
+                const double noise = PointNoise(t, from, std::min(j + w - 1, limit));
                 const double fall = MeanLevel(t.Sums(), n, from, from + w - 1) - MeanLevel(t.Sums(), n, j, j + w - 1);
                 if (fall > kTailSigmas * noise * t.ErrorFactor()) end = j - 1;
             }

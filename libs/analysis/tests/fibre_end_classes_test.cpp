@@ -788,6 +788,24 @@ TEST(FibreEndClasses, AShortFibreAloneEndsWhereItLeavesItsLevelByMoreThanItsNois
     ExpectRightAtEverySet({{"angled/0.5km/1000ns/m6/s1", 4}, {"angled/0.5km/1000ns/m6/s1", 5}});
 }
 
+// A fibre one pulse long at 1 us with no front reflection: the detector
+// takes its level stretch for the front panel's top, and its fall, with
+// no range on either side, was read as a reflection against the raw level
+// at its start (any 0.02 dB of the fibre's noise over it): the end went to
+// the trace's first point with a total of 0, or was listed with a
+// reflectance of -67 dB. Judged on the noise before it, the fall is no
+// peak, and the fibre ends where it fades.
+TEST(FibreEndClasses, AFallWithNoRangesIsNoPeakWithinTheNoiseBeforeIt) {
+    ExpectRightAtEverySet({{"angled/0.1km/1000ns/m6/s1", 3}, {"angled/0.1km/1000ns/m6/s1", 6}});
+    std::vector<sweep::SynthCase> cases = ChosenCases("angled", {"angled/0.1km/1000ns/m6/s1"});
+    ASSERT_EQ(cases.size(), 1u);
+    RegisteredTrace t = BuiltCase(cases[0]);
+    SearchTrace(t);
+    const model::TraceRecord& r = t.Rec();
+    ASSERT_GE(r.EventCount, 1);
+    EXPECT_EQ(r.Events[r.EventCount - 1].ReturnLoss, model::kNoValue);
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
