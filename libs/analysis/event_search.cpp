@@ -177,6 +177,14 @@ Candidates FindAtFineScale(SearchState& s) {
             prevEnd = e.end;
         }
     }
+    // A clipped panel landing at once on the fibre before a reflection
+    // close behind ends where it lands (the detector may have seen only
+    // its landing): it holds the whole top.
+    if (cand.size() > 1)
+        if (const int landed = LandedPanelEnd(t, cand[0].start, cand[0].end, cand[1].start); landed != cand[0].end) {
+            cand[0].start = 0;
+            cand[0].end = landed;
+        }
     // A trace that starts on the flat (clipped) top of the front panel's
     // reflection and falls from it into the noise shows the detector only
     // that fall: the reflection starts at the first point, and nothing

@@ -485,10 +485,11 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     // that range knows it well enough over the distance (a few points
     // between the front panel and the reflection do not: their slope's
     // error alone, carried over the fibre, would pass for an end), else at
-    // the backscatter's. (Two points give a slope without an error.) A
-    // range that climbs is no fibre's slope: fibre never gains.
+    // the backscatter's. (A range shorter than a pulse gives no slope worth
+    // the name: on a quiet trace its error reads as none.) A range that
+    // climbs is no fibre's slope: fibre never gains.
     const double ef = s.t.ErrorFactor();
-    const double slope = l.Count() > 2 && l.slope <= 0.0 &&
+    const double slope = l.Count() >= s.t.PulsePointsAtLeast(kMinRangePoints) && l.slope <= 0.0 &&
                                  kSlopeSigmas * l.SlopeSe() * ef * (r.b - e.start) <= kCarryShareOfEnd * s.thr.end
                              ? l.slope
                              : s.nf.slope;

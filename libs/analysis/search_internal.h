@@ -71,6 +71,12 @@ bool FloorBinds(int h, double devMin, const Scratch& sc);
 // The point noise over [a, b] read from second differences, which a
 // smooth bend (a recovery, a fall) leaves small.
 double PointNoise(const Trace& t, int a, int b);
+// A front panel's piece [first, end], with a reflection rising from
+// `nextFirst` close behind it (it took the split to the far side of the
+// fibre between): where the trace's top, held at the receiver's ceiling,
+// lands at once on level fibre and the piece starts no later than that
+// landing, the panel ends before that fibre. Otherwise `end`.
+int LandedPanelEnd(Trace& t, int first, int end, int nextFirst);
 
 // The level noise floor from the end of the trace, when the last points
 // are noise rather than backscatter.

@@ -127,6 +127,14 @@ constexpr int kMinTailWindow = 8;
 constexpr double kTailSteepness = 2.0;
 constexpr double kTailSigmas = 4.0;
 constexpr double kSecondDiffVariance = 6.0;
+// A clipped top held three points at least, at the receiver's ceiling
+// within 0.01 dB (its quantisation), that lands a dB lower on two points
+// of level fibre or more, level within three point deviations, with a
+// reflection rising out of it within half a pulse behind.
+constexpr int kLandedHeldPoints = 3;
+constexpr int kLandedTopFlatness = 10;
+constexpr int kLandedFibrePoints = 2;
+constexpr double kLandedLevelSigmas = 3.0;
 
 // The point k in [from, to] where a step best explains the trace over up
 // to w points on each side (at least m, all inside [a, b]): the fibre's
@@ -557,6 +565,30 @@ double PointNoise(const Trace& t, int a, int b) {
     return std::sqrt(d2 / std::max(1, b - a - 1) / kSecondDiffVariance);
 }
 
+int LandedPanelEnd(Trace& t, int first, int end, int nextFirst) {
+    if (nextFirst > end + std::max(kLandedFibrePoints, t.PulsePointsAtLeast(1) / 2) || end >= t.Count()) return end;
+    const int top = t.Level(0);
+    if (top + kLandedTopFlatness < t.MaxLevel()) return end;
+    int held = 0;
+    while (held + 1 <= end && std::abs(t.Level(held + 1) - top) <= kLandedTopFlatness) ++held;
+    if (held + 1 < kLandedHeldPoints) return end;
+    const int j = held + 1;
+    if (first > j || end - j + 1 < kLandedFibrePoints || t.Level(j) > top - kFrontFallDb) return end;
+    const double band = std::max<double>(kLandedTopFlatness, kLandedLevelSigmas * PointNoise(t, j, end));
+    int lo = t.Level(j), hi = lo;
+    for (int k = j; k <= end; ++k) {
+        lo = std::min(lo, t.Level(k));
+        hi = std::max(hi, t.Level(k));
+    }
+    if (hi - lo > band) return end;
+    // Only before a reflection rising out of that fibre: a step falling
+    // from it is read with the fibre before it as the panel's own range.
+    int peak = hi;
+    for (int k = nextFirst; k < std::min(t.Count(), nextFirst + t.PulsePointsAtLeast(1) + 1); ++k)
+        peak = std::max(peak, t.Level(k));
+    return peak > hi + band ? j - 1 : end;
+}
+
 int FrontPanelEnd(Trace& t) {
     if (t.frontPanelEnd_ >= -1) return t.frontPanelEnd_;
     const int n = t.Count();
@@ -603,6 +635,10 @@ int FrontPanelEnd(Trace& t) {
                 if (!sc.alpha.empty()) {
                     SplitRegion(t, f.first, f.last, h1, sc.alpha[bi], sc.sig[bi], 0.0, pieces);
                     end = pieces.front().last;
+                    end = LandedPanelEnd(t, f.first, end,
+                                         pieces.size() > 1 ? pieces[1].first
+                                         : r.size() > 1    ? r[1].first
+                                                           : n);
                 }
             }
         }

@@ -806,6 +806,21 @@ TEST(FibreEndClasses, AFallWithNoRangesIsNoPeakWithinTheNoiseBeforeIt) {
     EXPECT_EQ(r.Events[r.EventCount - 1].ReturnLoss, model::kNoValue);
 }
 
+// A -45 dB connector 1.4 pulses behind a clipped front panel, three
+// points of fibre between the panel's landing and its rise: the detector's
+// panel stretch ran over those points to the connector's rise, so the
+// connector had no range before it and joined the panel, its 0.3 dB left
+// out of the table and the total (1 us). With the fibre given to the
+// connector, its few points carried no slope over the 10 km behind it
+// either (at 100 ns, an end threshold of 1 dB then ended the fibre at the
+// connector). Right at every set on four draws.
+TEST(FibreEndClasses, AConnectorRightBehindAClippedPanelKeepsTheFibreBeforeIt) {
+    ExpectRightAtEverySet({{"behind/clipped/1000ns/r45@1.4/s1", 1},
+                           {"behind/clipped/1000ns/r45@1.4/s1", 3},
+                           {"behind/clipped/1000ns/r45@1.4/s2", 2},
+                           {"behind/clipped/100ns/r45@1.4/s1", 9}});
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
