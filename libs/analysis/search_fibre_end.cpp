@@ -550,7 +550,11 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                     double size = before - MeanLevel(t.Sums(), n, c.end + 1,
                                                      c.end + std::max(kAfterMinPoints, kAfterTransitions * tr));
                     if (c.peakOk) size = std::max(size, c.height);
-                    if (c.lossOk) size = std::max(size, std::fabs(c.loss));
+                    // A loss counts where it stands clear of its error: one
+                    // read on two points of the floor's noise each side is
+                    // no size.
+                    if (c.lossOk && std::fabs(c.loss) >= kLossSigmas * c.lossErr)
+                        size = std::max(size, std::fabs(c.loss));
                     return size;
                 };
                 std::vector<double>& drops = sc.tmp;

@@ -821,6 +821,14 @@ TEST(FibreEndClasses, AConnectorRightBehindAClippedPanelKeepsTheFibreBeforeIt) {
                            {"behind/clipped/100ns/r45@1.4/s1", 9}});
 }
 
+// Under an end threshold no fall reaches (99 dB), a 100 m fibre at 100 ns
+// ends where it falls into the noise, not at a spike of that noise behind
+// it: the spike's loss, read on two points of noise each side, measured
+// 40 dB with an error of 34 dB and passed for the largest event there.
+TEST(FibreEndClasses, ALossWithinItsErrorGivesANoiseSpikeNoSizeToEndTheFibre) {
+    ExpectRightAtEverySet({{"angled/0.1km/100ns/m12/s2", 2}});
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
