@@ -457,6 +457,10 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     const double steepest = SteepestFibreSlope(t);
     if (late.slope < -steepest - kSlopeSigmas * late.SlopeSe()) return false;
     if (nf.valid && b >= nf.start - 1 && l.slope < -steepest - kSlopeSigmas * se) return false;
+    // Nor one that does clearly over all of it while its later half, too
+    // noisy to show it clearly, still falls faster than any fibre: where
+    // a recovery gives way to fibre, the later half falls as fibre does.
+    if (l.slope < -steepest - kSlopeSigmas * se && late.slope < -steepest) return false;
     // It falls as the backscatter over the trace does, or clearly falls and
     // no faster than fibre can at the trace's wavelength: over a short link
     // the backscatter's blocks hold its reflections and may read flat, even

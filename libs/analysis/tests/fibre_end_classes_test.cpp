@@ -829,6 +829,17 @@ TEST(FibreEndClasses, ALossWithinItsErrorGivesANoiseSpikeNoSizeToEndTheFibre) {
     ExpectRightAtEverySet({{"angled/0.1km/100ns/m12/s2", 2}});
 }
 
+// A 100 m fibre at 160 ns behind a saturated panel, its end's reflection
+// followed by the receiver's recovery, 23 dB/km, into the noise: under an
+// end threshold of 99 dB and a reflectance threshold of 20 dB the end was
+// placed 300 m further, where the recovery meets the noise. The
+// recovery's later half, too noisy to fall clearly faster than fibre, and
+// the backscatter slope of a trace made mostly of that recovery let it
+// pass for fibre.
+TEST(FibreEndClasses, ARecoveryFallingFasterThanFibreThroughoutIsNoBackscatter) {
+    ExpectRightAtEverySet({{"shortsat/100m/160ns/r45rec/s2", 2}, {"shortsat/100m/160ns/r54rec/s2", 2}});
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
