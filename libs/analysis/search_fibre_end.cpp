@@ -23,6 +23,7 @@ constexpr int kMinMeanPoints = 3;                   // fewest points a level (ov
 constexpr int kMinFitPoints = 16;                   // fewest points a fibre line is fitted over
 constexpr double kClearOfNoiseDb = 3.0 * kDb;       // a recovery is judged where the trace stands 3 dB over the floor
 constexpr double kRangeClearOfNoiseDb = 6.0 * kDb;  // 6 dB over the floor, its noise has not yet bent the fibre's line
+constexpr double kGoesOnClearDb = 5.0 * kDb;  // fibre 5 dB over the floor behind a small step shows the fibre going on
 constexpr double kSeenDropDb = 3.0 * kDb;     // the default end threshold: the most a fibre must stand over the floor
 constexpr double kFibreClearSigmas = 2.0;     // a fibre stretch stands two point deviations
 constexpr double kFibreClearDb = kDb;         // and a dB clear of the floor
@@ -574,7 +575,25 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                         most = std::max(most, drops.back());
                         if (ends) break;
                     }
-                    if (most == -1e300 && skipGoingOn) continue;
+                    // Where fibre follows each of them, standing clear of
+                    // the floor, and none reflects or falls as far as the
+                    // fibre must to show its end, the fibre goes on past
+                    // them all: it ends at the candidate in the floor
+                    // behind them, or where it fades into the noise.
+                    if (most == -1e300 && skipGoingOn) {
+                        bool small = !drops.empty();
+                        for (std::size_t j = i; j < i + drops.size(); ++j) {
+                            const Event& c = merged[j];
+                            const double after = MeanLevel(t.Sums(), n, c.end + 1,
+                                                           c.end + std::max(kAfterMinPoints, kAfterTransitions * tr));
+                            small = small && !c.peakOk && (!c.lossOk || c.loss < SeenDrop(s)) &&
+                                    after - nf.level >= kGoesOnClearDb;
+                        }
+                        if (small && i + drops.size() < merged.size())
+                            return {static_cast<int>(i + drops.size()), FibreEnd::How::kIntoNoise};
+                        if (small) return {};
+                        continue;
+                    }
                     endAt = static_cast<int>(i);
                     for (std::size_t j = 0; j < drops.size(); ++j)
                         if (drops[j] > -1e300 && drops[j] >= kEndShareOfLargest * most) {

@@ -840,6 +840,15 @@ TEST(FibreEndClasses, ARecoveryFallingFasterThanFibreThroughoutIsNoBackscatter) 
     ExpectRightAtEverySet({{"shortsat/100m/160ns/r45rec/s2", 2}, {"shortsat/100m/160ns/r54rec/s2", 2}});
 }
 
+// Spans ending 2 dB under the noise at 3 us, on noise draws where the
+// floor's noise near a 0.1 dB splice 4 to 6 dB over it (or on fibre alone)
+// reads as a small step: with the trace behind it too noisy to count as
+// backscatter, that step ended the fibre 25 to 30 km early. Fibre
+// standing clear of the floor behind it, no such step ends the fibre.
+TEST(FibreEndClasses, ASmallStepNearTheNoiseWithFibreBehindItEndsNothing) {
+    ExpectRightAtEverySet({{"noisyspans/150km/3000ns/m-2/s1", 24}, {"noisyspans/100km/3000ns/m-2/s1", 28}});
+}
+
 // Spans of 150 km at 3 and 10 us, ending 2 dB under the noise, searched at
 // their own 0.05 dB splice threshold: each 0.1 dB splice up to 80 km, where
 // the trace stands 12 dB or more over the noise, is listed with its loss.
