@@ -1360,6 +1360,17 @@ Stored ReadStored(const model::TraceRecord& rec, const TraceReading& tr, double 
             out.excluded.push_back("stored total " + Db(stored) + ": the trace falls " + Db(span.fall) +
                                    " from the zero offset to the stored end, the file's table gives " + Db(span.table));
             out.fall = span.fall;
+        } else if (std::any_of(steps.begin(), steps.end(), [](double x) { return !std::isnan(x); }) &&
+                   std::fabs(span.table - stored) > tol) {
+            // A stored total that holds stored losses the trace shows wrong:
+            // with the trace's steps in their place the file's own table
+            // adds up to another total. The trace's fall judges it.
+            out.excluded.push_back("stored total " + Db(stored) +
+                                   ": it holds stored losses the trace shows wrong; with the trace's steps the "
+                                   "file's table gives " +
+                                   Db(span.table) + ", the trace falls " + Db(span.fall) +
+                                   " from the zero offset to the stored end");
+            out.fall = span.fall;
         } else
             out.total = stored;
     }
@@ -1531,13 +1542,14 @@ bool IsTrace(const fs::path& p) {
 }
 
 bool RunReal(const fs::path& file, const std::string& id, const fs::path& work, CaseResult& out,
-             const Alter& alter = {}) {
+             const Alter& alter = {}, const Alter& alterStored = {}) {
     tracestore::d_ini_commem();
     Slot s;
     if (!ReadTraceFile(file, work, *s.slot)) return false;
     model::TraceRecord& r = s.slot->Rec;
     if (analysis::a_SearchRecallIni(s.Request()) != analysis::kOk) return false;
     const auto stored = std::make_unique<model::TraceRecord>(r);
+    if (alterStored) alterStored(*stored);
     TraceReading reading;
     if (!reading.Open(*stored, s.slot->Data16.data())) return false;
     const double ior = stored->IOR > 0 ? stored->IOR / 1e6 : 1.4677;
@@ -1598,9 +1610,10 @@ std::vector<CaseResult> RunRealFolder(const fs::path& dir, const std::string& pr
     return out;
 }
 
-bool RunRealFile(const fs::path& file, const std::string& id, CaseResult& out, const Alter& alter) {
+bool RunRealFile(const fs::path& file, const std::string& id, CaseResult& out, const Alter& alter,
+                 const Alter& alterStored) {
     WorkDir work;
-    return RunReal(file, id, work.path, out, alter);
+    return RunReal(file, id, work.path, out, alter, alterStored);
 }
 
 std::vector<CaseResult> RunSamples() {

@@ -101,7 +101,10 @@ std::vector<CaseResult> RunFamily(const std::string& family);
 // or searched are passed over.
 std::vector<CaseResult> RunRealFolder(const std::filesystem::path& dir, const std::string& prefix, bool recursive);
 // One real trace file, its id `id`; whether it was read and searched.
-bool RunRealFile(const std::filesystem::path& file, const std::string& id, CaseResult& out, const Alter& alter = {});
+// `alterStored` changes the file's stored figures before they are read
+// (to try the judge on a stored table of known faults).
+bool RunRealFile(const std::filesystem::path& file, const std::string& id, CaseResult& out, const Alter& alter = {},
+                 const Alter& alterStored = {});
 // The project's samples and those of QL_EXTRA_SAMPLES (when set).
 std::vector<CaseResult> RunSamples();
 // Reads a trace file into the slot through a copy in folder `work` with a

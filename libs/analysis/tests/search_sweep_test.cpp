@@ -378,6 +378,33 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     EXPECT_TRUE(total) << "noyes's stored total is judged";
 }
 
+// A stored total that holds a stored loss the trace shows wrong (here a
+// connector's 0.81 dB raised to 1.5, the total with it) is no measure of
+// the trace: with the trace's step in its place the file's table adds up
+// to about the trace's fall, which judges the total instead. Judged on the
+// stored total, the search's right total read 0.7 dB short. (A real trace
+// kept aside stores a splice of 0.50 dB where its trace steps 0.68, and a
+// total without that difference.)
+TEST(SearchSweepJudge, AStoredTotalHoldingALossTheTraceShowsWrongIsJudgedByTheTrace) {
+    const auto file = testsupport::SamplesDir() / "mjuenema__example.sor";
+    sweep::CaseResult r;
+    bool altered = false;
+    ASSERT_TRUE(sweep::RunRealFile(file, "example", r, {}, [&altered](model::TraceRecord& t) {
+        if (model::EventEntry* e = EventNear(t, 1.002, 0.02)) {
+            t.TotalLoss += 1500 - e->SpliceLoss;
+            e->SpliceLoss = 1500;
+            altered = true;
+        }
+    }));
+    ASSERT_TRUE(altered);
+    for (std::size_t set = 1; set <= 4; ++set)
+        EXPECT_EQ(r.bySet[set].why.find("total"), std::string::npos) << r.bySet[set].why;
+    bool excluded = false;
+    for (const std::string& note : r.notes)
+        excluded = excluded || note.find("it holds stored losses the trace shows wrong") != std::string::npos;
+    EXPECT_TRUE(excluded);
+}
+
 // Behind the front panel the receiver recovers slowly over some 300 m
 // before the fibre's line shows (10 ns on 2.2 km at 1310 nm, a 0.3 dB
 // splice at 1 km): the fibre's level at the start is that line carried
