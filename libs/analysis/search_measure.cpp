@@ -483,7 +483,13 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     }
 
     const bool hasLeft = e.left.ok, hasRight = e.right.ok;
-    double base = hasLeft ? e.left.At(x) : hasRight ? e.right.At(x) : t.Level(e.start);
+    // A right range of a few points squeezed before the noise floor may
+    // still lie on the reflection's fall: it does not judge the peak. Nor,
+    // with no range before the event, does it give the backscatter the
+    // peak rises from: the trace where the event starts does.
+    const bool rightJudges = !floorNext || e.right.Count() >= t.PulsePointsAtLeast(kMinRangePoints);
+    const bool rightBase = hasRight && rightJudges;
+    double base = hasLeft ? e.left.At(x) : rightBase ? e.right.At(x) : t.Level(e.start);
     // A clipped front panel squeezed between the trace's start and the
     // next candidate has no range on either side: the trace right behind
     // it stands for the backscatter its peak rises from.
@@ -502,9 +508,6 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
                                             (!hasLeft && prevEnd >= 0 && floorNext && hasRight && recovering(e.right)));
     if (onRecovery) base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
     double sides = base;
-    // A right range of a few points squeezed before the noise floor may
-    // still lie on the reflection's fall: it does not judge the peak.
-    const bool rightJudges = !floorNext || e.right.Count() >= t.PulsePointsAtLeast(kMinRangePoints);
     // The right range judges the peak from at most two pulses before it
     // begins: a reflection holding its receiver's recovery is long, and the
     // recovery's fall carried back across all of it would climb far above
@@ -524,7 +527,7 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     // for the front panel) the top is judged on the point noise before it:
     // read against the raw level at its start alone, a fibre's noise would
     // stand as a peak.
-    if (!hasLeft && !hasRight && e.start >= kMinRangePoints)
+    if (!hasLeft && !rightBase && e.start >= kMinRangePoints)
         peakSigma = PointNoise(t, std::max(0, e.start - near), e.start - 1);
     // The peak is a smoothed level: its noise is that of a mean.
     const double topNoise = peakSigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);

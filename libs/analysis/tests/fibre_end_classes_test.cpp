@@ -796,7 +796,11 @@ TEST(FibreEndClasses, AShortFibreAloneEndsWhereItLeavesItsLevelByMoreThanItsNois
 // reflectance of -67 dB. Judged on the noise before it, the fall is no
 // peak, and the fibre ends where it fades.
 TEST(FibreEndClasses, AFallWithNoRangesIsNoPeakWithinTheNoiseBeforeIt) {
-    ExpectRightAtEverySet({{"angled/0.1km/1000ns/m6/s1", 3}, {"angled/0.1km/1000ns/m6/s1", 6}});
+    // Nor is one whose only range is a few points of the floor's noise
+    // behind it: read from that noise, its "peak" stood 37 dB (20 dB over
+    // the noise, another draw).
+    ExpectRightAtEverySet(
+        {{"angled/0.1km/1000ns/m6/s1", 3}, {"angled/0.1km/1000ns/m6/s1", 6}, {"angled/0.1km/1000ns/m20/s1", 7}});
     std::vector<sweep::SynthCase> cases = ChosenCases("angled", {"angled/0.1km/1000ns/m6/s1"});
     ASSERT_EQ(cases.size(), 1u);
     RegisteredTrace t = BuiltCase(cases[0]);
