@@ -20,10 +20,8 @@ SearchState::SearchState(Trace& trace, const Thresholds& thresholds)
 namespace {
 
 // --- A clipped front panel's top (HoldsTopUpTo, StartsOnFlatTop) ----------
-constexpr int kMinHeldTopPoints = 3;    // fewest points a held top lasts before its fall
 constexpr int kHeldTopTransitions = 2;  // a held top falls within two transitions of the start
 constexpr double kHeldTopPulses = 4.0;  // a receiver held at its top by the panel recovers within four pulses
-constexpr int kTopFlatness = 10;        // levels (0.01 dB) a clipped top wanders by: the receiver's quantisation
 constexpr double kTopFallPulses = 0.5;  // a clipped top's trailing edge takes no more than half a pulse
 constexpr double kTopFallDb = kDb;      // and leaves the trace a dB lower, no recovery after it
 
@@ -197,14 +195,12 @@ Candidates FindAtFineScale(SearchState& s) {
     // then easing down as the receiver recovers, may show the detector only
     // part of that top, or nothing before the recovery: the panel holds the
     // whole top, a candidate of its own where the detector saw none of it.
-    int held = 0;
-    while (held + 1 < s.n && std::abs(t.Level(held + 1) - t.Level(0)) <= kTopFlatness) ++held;
+    const int held = CeilingHeldEnd(t, s.n - 1);
     // (A quiet fibre's first points may read one level too, but the trace
     // does not fall a dB from them within a few transitions; a top that
     // only clipped falls at once onto the fibre, and the detector sees it:
     // a recovering receiver goes on falling a dB past its first step down.)
     if (held + 1 >= kMinHeldTopPoints && held + 1 <= kHeldTopPulses * t.PulsePoints() &&
-        t.Level(0) + kTopFlatness >= t.MaxLevel() &&
         t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
         // A candidate on the top, or on the panel's sharp fall right after
         // it (no longer than a transition), is the panel: it holds the whole

@@ -546,10 +546,12 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                 // reflection before a fibre a few pulses long), unless every
                 // one is.
                 const int fall = LastAboveFloor(s, thr.end);
+                auto levelAfter = [&](const Event& c) {
+                    return MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(kAfterMinPoints, kAfterTransitions * tr));
+                };
                 auto sizeOf = [&](const Event& c) {
                     const double before = c.left.ok ? c.left.At(c.start) : t.Level(c.start);
-                    double size = before - MeanLevel(t.Sums(), n, c.end + 1,
-                                                     c.end + std::max(kAfterMinPoints, kAfterTransitions * tr));
+                    double size = before - levelAfter(c);
                     if (c.peakOk) size = std::max(size, c.height);
                     // A loss counts where it stands clear of its error: one
                     // read on two points of the floor's noise each side is
@@ -584,10 +586,8 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                         bool small = !drops.empty();
                         for (std::size_t j = i; j < i + drops.size(); ++j) {
                             const Event& c = merged[j];
-                            const double after = MeanLevel(t.Sums(), n, c.end + 1,
-                                                           c.end + std::max(kAfterMinPoints, kAfterTransitions * tr));
                             small = small && !c.peakOk && (!c.lossOk || c.loss < SeenDrop(s)) &&
-                                    after - nf.level >= kGoesOnClearDb;
+                                    levelAfter(c) - nf.level >= kGoesOnClearDb;
                         }
                         if (small && i + drops.size() < merged.size())
                             return {static_cast<int>(i + drops.size()), FibreEnd::How::kIntoNoise};

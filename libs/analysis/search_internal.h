@@ -17,7 +17,9 @@ inline constexpr double kLevelDbPerDecade = 5.0 * kDb;  // stands 5 dB higher
 inline constexpr double kDetectSigmas = 5.0;            // detector threshold in noise deviations
 inline constexpr double kLossSigmas = 3.0;              // a loss must stand this far above its error
 inline constexpr int kAxisTop = 65000;                  // top of the level axis: a clipped peak
-inline constexpr std::int32_t kBarrierStep = 500;       // splice threshold beyond which the fine detector stays as fine
+inline constexpr int kTopFlatness = 10;      // levels (0.01 dB) a clipped top wanders by: the receiver's quantisation
+inline constexpr int kMinHeldTopPoints = 3;  // fewest points a held top lasts before its fall
+inline constexpr std::int32_t kBarrierStep = 500;  // splice threshold beyond which the fine detector stays as fine
 
 // A stretch of points where the slope leaves the backscatter slope, all
 // with one sign.
@@ -71,6 +73,11 @@ bool FloorBinds(int h, double devMin, const Scratch& sc);
 // The point noise over [a, b] read from second differences, which a
 // smooth bend (a recovery, a fall) leaves small.
 double PointNoise(const Trace& t, int a, int b);
+// The last point up to `limit` that the trace holds at its first point's
+// level (within the receiver's quantisation) from there on: 0 where only
+// the first point does, -1 where the first point is not at the receiver's
+// ceiling.
+int CeilingHeldEnd(Trace& t, int limit);
 // A front panel's piece [first, end], with a reflection rising from
 // `nextFirst` close behind it (it took the split to the far side of the
 // fibre between): where the trace's top, held at the receiver's ceiling,

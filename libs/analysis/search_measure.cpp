@@ -523,10 +523,11 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     const int near = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
     if (floorNext && hasLeft && e.left.Count() > near)
         peakSigma = std::max(peakSigma, FitLine(s, e.left.b - near + 1, e.left.b).Sigma());
-    // With no range on either side (a fall inside what the detector took
-    // for the front panel) the top is judged on the point noise before it:
-    // read against the raw level at its start alone, a fibre's noise would
-    // stand as a peak.
+    // With no range to give its base (a fall inside what the detector took
+    // for the front panel, with at most a few points of the floor's noise
+    // behind it) the top is judged on the point noise before it: read
+    // against the raw level at its start alone, a fibre's noise would stand
+    // as a peak.
     if (!hasLeft && !rightBase && e.start >= kMinRangePoints)
         peakSigma = PointNoise(t, std::max(0, e.start - near), e.start - 1);
     // The peak is a smoothed level: its noise is that of a mean.

@@ -450,17 +450,17 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     const double se = l.SlopeSe();
     if (kSlopeSigmas * se > std::max(kSlopeKnownRatio * std::fabs(nf.slope), kSlopeKnownMin)) return false;
     // No fibre falls faster than a few dB per kilometre: a stretch that does
-    // over its later half, or over all of it into the noise floor, is a
-    // receiver recovering from a reflection (a front panel's recovery may
-    // start a stretch of fibre).
+    // clearly over its later half is a receiver recovering from a
+    // reflection (a front panel's recovery may start a stretch of fibre).
+    // So is one that does clearly over all of it, into the noise floor or
+    // while its later half, too noisy to show it clearly, still falls
+    // faster than any fibre: where a recovery gives way to fibre, the later
+    // half falls as fibre does.
     const Line late = FitLine(t.Sums(), (a + b) / 2, b);
     const double steepest = SteepestFibreSlope(t);
     if (late.slope < -steepest - kSlopeSigmas * late.SlopeSe()) return false;
-    if (nf.valid && b >= nf.start - 1 && l.slope < -steepest - kSlopeSigmas * se) return false;
-    // Nor one that does clearly over all of it while its later half, too
-    // noisy to show it clearly, still falls faster than any fibre: where
-    // a recovery gives way to fibre, the later half falls as fibre does.
-    if (l.slope < -steepest - kSlopeSigmas * se && late.slope < -steepest) return false;
+    if (l.slope < -steepest - kSlopeSigmas * se && ((nf.valid && b >= nf.start - 1) || late.slope < -steepest))
+        return false;
     // It falls as the backscatter over the trace does, or clearly falls and
     // no faster than fibre can at the trace's wavelength: over a short link
     // the backscatter's blocks hold its reflections and may read flat, even

@@ -127,12 +127,10 @@ constexpr int kMinTailWindow = 8;
 constexpr double kTailSteepness = 2.0;
 constexpr double kTailSigmas = 4.0;
 constexpr double kSecondDiffVariance = 6.0;
-// A clipped top held three points at least, at the receiver's ceiling
-// within 0.01 dB (its quantisation), that lands a dB lower on two points
-// of level fibre or more, level within three point deviations, with a
-// reflection rising out of it within half a pulse behind.
-constexpr int kLandedHeldPoints = 3;
-constexpr int kLandedTopFlatness = 10;
+// A clipped top held at the receiver's ceiling that lands a dB lower on
+// two points of level fibre or more, level within three point deviations
+// (and the receiver's quantisation), with a reflection rising out of it
+// within half a pulse behind.
 constexpr int kLandedFibrePoints = 2;
 constexpr double kLandedLevelSigmas = 3.0;
 
@@ -565,16 +563,21 @@ double PointNoise(const Trace& t, int a, int b) {
     return std::sqrt(d2 / std::max(1, b - a - 1) / kSecondDiffVariance);
 }
 
+int CeilingHeldEnd(Trace& t, int limit) {
+    const int top = t.Level(0);
+    if (top + kTopFlatness < t.MaxLevel()) return -1;
+    int held = 0;
+    while (held + 1 <= limit && std::abs(t.Level(held + 1) - top) <= kTopFlatness) ++held;
+    return held;
+}
+
 int LandedPanelEnd(Trace& t, int first, int end, int nextFirst) {
     if (nextFirst > end + std::max(kLandedFibrePoints, t.PulsePointsAtLeast(1) / 2) || end >= t.Count()) return end;
-    const int top = t.Level(0);
-    if (top + kLandedTopFlatness < t.MaxLevel()) return end;
-    int held = 0;
-    while (held + 1 <= end && std::abs(t.Level(held + 1) - top) <= kLandedTopFlatness) ++held;
-    if (held + 1 < kLandedHeldPoints) return end;
+    const int held = CeilingHeldEnd(t, end);
+    if (held + 1 < kMinHeldTopPoints) return end;
     const int j = held + 1;
-    if (first > j || end - j + 1 < kLandedFibrePoints || t.Level(j) > top - kFrontFallDb) return end;
-    const double band = std::max<double>(kLandedTopFlatness, kLandedLevelSigmas * PointNoise(t, j, end));
+    if (first > j || end - j + 1 < kLandedFibrePoints || t.Level(j) > t.Level(0) - kFrontFallDb) return end;
+    const double band = std::max<double>(kTopFlatness, kLandedLevelSigmas * PointNoise(t, j, end));
     int lo = t.Level(j), hi = lo;
     for (int k = j; k <= end; ++k) {
         lo = std::min(lo, t.Level(k));
