@@ -45,6 +45,10 @@ struct Scratch {
     std::vector<double> slope;
     int slopeCount = 0;
     std::vector<double> tmp, blockMed, blockSig, alpha, sig;
+    // A block's deviations from its median, and the values a selection
+    // narrows down to.
+    std::vector<double> dev, window;
+    std::vector<int> levelCounts;
     std::vector<Run> runs;
 };
 Scratch& Tls();
@@ -52,6 +56,18 @@ Scratch& Tls();
 // --- Noise and runs (search_noise.cpp) -------------------------------------
 
 double Median(std::vector<double>& v);
+// The median of n values (the value of rank n/2, ties counted: of an even
+// count the upper middle one) and their median absolute deviation about it.
+struct MedianSpread {
+    double median = 0, spread = 0;
+};
+// Of v[0, n), which must hold room for n rounded up to kSelectBatch values
+// (v is reordered and padded, the rows of sc overwritten).
+inline constexpr int kSelectBatch = 8;
+MedianSpread MedianAndSpread(double* v, int n, Scratch& sc);
+// Of 16-bit levels, from one count of each level where they lie close
+// together (sc's rows overwritten).
+MedianSpread LevelMedianAndSpread(const std::uint16_t* y, int n, Scratch& sc);
 // Half width of the fine detector's window: half a pulse.
 int FineHalfWidth(const Trace& t);
 // Slope in 0.001 dB per point of the least-squares line over [i-h, i+h]

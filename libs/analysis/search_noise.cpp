@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace analysis::detail {
 namespace {
@@ -138,16 +140,20 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, doubl
     const int nb = std::max(1, n / block);
     sc.blockMed.assign(static_cast<std::size_t>(nb), 0.0);
     sc.blockSig.assign(static_cast<std::size_t>(nb), 0.0);
+    // The last block takes in the points left over: up to two blocks.
+    const auto room = static_cast<std::size_t>((2 * block + stride - 1) / stride + kSelectBatch);
+    if (sc.tmp.size() < room) sc.tmp.resize(room);
     for (int b = 0; b < nb; ++b) {
         // Neighbouring detector values overlap; every stride-th one is
         // enough for the block's median and spread.
         const int a = b * block, e = (b == nb - 1) ? n : a + block;
-        sc.tmp.clear();
-        for (int i = a; i < e; i += stride) sc.tmp.push_back(v[static_cast<std::size_t>(i)]);
-        const double med = Median(sc.tmp);
-        for (double& x : sc.tmp) x = std::fabs(x - med);
-        sc.blockMed[static_cast<std::size_t>(b)] = med;
-        sc.blockSig[static_cast<std::size_t>(b)] = kMadToSigma * Median(sc.tmp);
+        double* x = sc.tmp.data();
+        const int m = (e - a + stride - 1) / stride;
+        const double* from = v.data() + a;
+        for (int j = 0; j < m; ++j) x[j] = from[static_cast<std::ptrdiff_t>(j) * stride];
+        const MedianSpread ms = MedianAndSpread(x, m, sc);
+        sc.blockMed[static_cast<std::size_t>(b)] = ms.median;
+        sc.blockSig[static_cast<std::size_t>(b)] = kMadToSigma * ms.spread;
     }
     sc.alpha.resize(static_cast<std::size_t>(nb));
     sc.sig.resize(static_cast<std::size_t>(nb));
@@ -188,16 +194,16 @@ Scratch& Tls() {
     return s;
 }
 
-// Quickselect with a median-of-three pivot and partitions free of branches:
-// in a block of noisy values each comparison is a coin toss, which a
-// branch on it pays for in mispredictions. Each round splits off the
-// values below the pivot, and only where there are none those equal to it,
-// so runs of equal values (levels are whole 0.001 dB) end it at once.
-double Median(std::vector<double>& v) {
-    if (v.empty()) return 0.0;
-    double* a = v.data();
-    const std::size_t k = v.size() / 2;
-    std::size_t lo = 0, hi = v.size();  // k lies in [lo, hi)
+namespace {
+
+// Quickselect of the value of rank k of a[0, n), with a median-of-three
+// pivot and partitions free of branches: in a block of noisy values each
+// comparison is a coin toss, which a branch on it pays for in
+// mispredictions. Each round splits off the values below the pivot, and
+// only where there are none those equal to it, so runs of equal values
+// (levels are whole 0.001 dB) end it at once.
+double SelectInPlace(double* a, std::size_t n, std::size_t k) {
+    std::size_t lo = 0, hi = n;  // k lies in [lo, hi)
     // Moves the values of [from, hi) for which `before` holds to the front;
     // returns the first index after them.
     auto partition = [&](std::size_t from, auto before) {
@@ -241,6 +247,156 @@ double Median(std::vector<double>& v) {
         if (below <= k && k < atMost) return x;
     }
     return a[k];
+}
+
+// Two values at a time: the counts run on the vector unit.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+using PairMask = std::int64_t __attribute__((vector_size(2 * sizeof(double))));
+
+Pair LoadPair(const double* p) {
+    Pair x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+Pair Both(double x) { return Pair{x, x}; }
+
+constexpr PairMask kSignBit = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
+
+// How many of a[0, m) lie below p; m is a whole number of batches.
+int CountBelow(const double* a, int m, double p) {
+    const Pair q = Both(p);
+    // A lane's comparison gives -1 where it holds.
+    PairMask c0 = {0, 0}, c1 = {0, 0};
+    for (int i = 0; i < m; i += kSelectBatch) {
+        c0 += LoadPair(a + i) < q;
+        c1 += LoadPair(a + i + 2) < q;
+        c0 += LoadPair(a + i + 4) < q;
+        c1 += LoadPair(a + i + 6) < q;
+    }
+    const PairMask c = c0 + c1;
+    return static_cast<int>(-(c[0] + c[1]));
+}
+
+// Below this many values the selection partitions them directly.
+constexpr int kSelectBySample = 24;
+// Values taken evenly across the block, sorted, bound the wanted rank by
+// counts below them (one less than a power of two, so that every count
+// halves the gaps left).
+constexpr int kSampleValues = 7;
+// Up to this many values, the selection sorts them.
+constexpr std::size_t kSelectBySorting = 16;
+
+// The value of rank k of a[0, n) by insertion sort.
+double SortedRank(double* a, std::size_t n, std::size_t k) {
+    for (std::size_t j = 1; j < n; ++j) {
+        const double x = a[j];
+        std::size_t i = j;
+        for (; i > 0 && a[i - 1] > x; --i) a[i] = a[i - 1];
+        a[i] = x;
+    }
+    return a[k];
+}
+
+// The value of rank k of a[0, n), a padded with +infinity to a whole
+// number of batches; w holds room for n + 2 values. Sample values bound
+// the rank by counts of the values below them, and only those between the
+// two that bound it are selected from.
+double SelectRank(double* a, int n, int k, double* w) {
+    if (n < kSelectBySample) return SelectInPlace(a, static_cast<std::size_t>(n), static_cast<std::size_t>(k));
+    double s[kSampleValues];
+    for (int j = 0; j < kSampleValues; ++j) s[j] = a[(2 * j + 1) * n / (2 * kSampleValues)];
+    SortedRank(s, kSampleValues, 0);
+    const int m = (n + kSelectBatch - 1) / kSelectBatch * kSelectBatch;
+    // The rank lies in [s[lo], s[hi]) (no bound at -1 and kSampleValues),
+    // with `below` values below s[lo].
+    int lo = -1, hi = kSampleValues, below = 0;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        const int c = CountBelow(a, m, s[mid]);
+        if (c <= k) {
+            lo = mid;
+            below = c;
+        } else {
+            hi = mid;
+        }
+    }
+    // A sample value is one of the values: the least of those from it on.
+    if (lo >= 0 && k == below) return s[lo];
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double from = lo >= 0 ? s[lo] : -kInf, to = hi < kSampleValues ? s[hi] : kInf;
+    // Few values lie between two neighbouring sample values.
+    std::size_t kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x = a[i];
+        if (x >= from && x < to) w[kept++] = x;
+    }
+    const auto r = static_cast<std::size_t>(k - below);
+    return kept <= kSelectBySorting ? SortedRank(w, kept, r) : SelectInPlace(w, kept, r);
+}
+
+}  // namespace
+
+double Median(std::vector<double>& v) { return v.empty() ? 0.0 : SelectInPlace(v.data(), v.size(), v.size() / 2); }
+
+MedianSpread MedianAndSpread(double* v, int n, Scratch& sc) {
+    if (n <= 0) return {};
+    const int m = (n + kSelectBatch - 1) / kSelectBatch * kSelectBatch;
+    std::fill(v + n, v + m, std::numeric_limits<double>::infinity());
+    if (sc.dev.size() < static_cast<std::size_t>(m)) sc.dev.resize(static_cast<std::size_t>(m));
+    if (sc.window.size() < static_cast<std::size_t>(m) + 2) sc.window.resize(static_cast<std::size_t>(m) + 2);
+    MedianSpread r;
+    r.median = SelectRank(v, n, n / 2, sc.window.data());
+    // The padding stays at +infinity.
+    double* d = sc.dev.data();
+    const Pair med = Both(r.median);
+    for (int i = 0; i < m; i += 2) {
+        const Pair x = LoadPair(v + i) - med;
+        // fabs: the sign bit cleared.
+        PairMask bits;
+        std::memcpy(&bits, &x, sizeof x);
+        bits &= ~kSignBit;
+        std::memcpy(d + i, &bits, sizeof bits);
+    }
+    r.spread = SelectRank(d, n, n / 2, sc.window.data());
+    return r;
+}
+
+// Levels are counted where they spread over at most this many levels a value.
+constexpr int kCountedLevelsPerValue = 2;
+
+MedianSpread LevelMedianAndSpread(const std::uint16_t* y, int n, Scratch& sc) {
+    if (n <= 0) return {};
+    int least = y[0], most = y[0];
+    for (int i = 1; i < n; ++i) {
+        least = std::min<int>(least, y[i]);
+        most = std::max<int>(most, y[i]);
+    }
+    // Levels spread far wider than their count are selected among instead:
+    // walking the counts would cost more.
+    if (most - least > kCountedLevelsPerValue * n) {
+        std::vector<double>& v = sc.tmp;
+        v.assign(y, y + n);
+        const double med = Median(v);
+        for (double& x : v) x = std::fabs(x - med);
+        return {med, Median(v)};
+    }
+    std::vector<int>& counts = sc.levelCounts;
+    counts.assign(static_cast<std::size_t>(most - least + 1), 0);
+    for (int i = 0; i < n; ++i) ++counts[static_cast<std::size_t>(y[i] - least)];
+    const int* c = counts.data();
+    const int k = n / 2, top = most - least;
+    // The median: the first level with more than k values at or below it.
+    int med = 0;
+    for (int seen = c[0]; seen <= k;) seen += c[++med];
+    // Its deviation: the first distance with more than k values within it.
+    int dev = 0;
+    for (int within = c[med]; within <= k;) {
+        ++dev;
+        if (med - dev >= 0) within += c[med - dev];
+        if (med + dev <= top) within += c[med + dev];
+    }
+    return {static_cast<double>(least + med), static_cast<double>(dev)};
 }
 
 // Runs of points whose slope deviates from the backscatter slope by more
@@ -376,10 +532,9 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
         mean = l.y0;
         const double drop = -l.slope * (tail - 1);
         flat = drop <= std::max(kFlatSigmas * sigma * std::sqrt(kEvenSquaresDiv / tail), kFlatDropMin);
-        sc.tmp.assign(t.Levels() + (n - tail), t.Levels() + n);
-        median = Median(sc.tmp);
-        for (double& x : sc.tmp) x = std::fabs(x - median);
-        spread = kMadToSigma * Median(sc.tmp);
+        const MedianSpread ms = LevelMedianAndSpread(t.Levels() + (n - tail), tail, sc);
+        median = ms.median;
+        spread = kMadToSigma * ms.spread;
         // A trace that is mostly noise has its quietest block in the noise:
         // a tail of wide scatter well below the trace's top is the floor too,
         // wide about its median or, flat, about its line (noise held at the
