@@ -74,8 +74,10 @@ void TraceSaving::Menu_Save() {
             return;
         }
         QString question = platform::LoadResString(ctx_.Ws.LangOffset + 8008);
-        if (WrittenFileChanged())
-            question = platform::LoadResString(ctx_.Ws.LangOffset + 9551) + QStringLiteral("\r\n") + question;
+        const QString changed = ChangedFileNames();
+        if (!changed.isEmpty())
+            question = platform::LoadResString(ctx_.Ws.LangOffset + 9551) + QStringLiteral("\r\n\r\n   ") + changed +
+                       QStringLiteral("\r\n\r\n") + question;
         const int answer = Modal(ctx_, [&] {
             return platform::MsgBox(question, platform::MsgButtons::OKCancel, platform::MsgIcon::Question, QString(),
                                     &ctx_.Window);
@@ -85,18 +87,27 @@ void TraceSaving::Menu_Save() {
     SaveCurrentData();
 }
 
-// Whether a file the save writes over is no longer the one its trace was read
-// from or last saved to: the current trace's, or a group member's.
-bool TraceSaving::WrittenFileChanged() const {
+// The names of the files the save writes over that no longer hold what their
+// traces were read from or last saved to, the current trace's and its group
+// members', each file once and joined by commas; empty when none.
+QString TraceSaving::ChangedFileNames() const {
     const model::Workspace& ws = ctx_.Ws;
-    if (model::FileChangedOnDisk(ws.CurWaveRec())) return true;
+    QStringList paths, names;
+    const auto note = [&](const model::TraceRecord& rec) {
+        const QString path = model::FilePathOf(rec);
+        if (paths.contains(path) || !model::FileChangedOnDisk(rec)) return;
+        paths << path;
+        names << model::FileNameOf(rec);
+    };
+    note(ws.CurWaveRec());
     const int cur = ws.SelState.CurWave[0];
-    if (!model::IsDisplaySlot(cur) || ws.CurWaveRec().FileKind == kSaveKindDispersion) return false;
-    const std::int16_t group = ws.CurMeasState().Group;
-    if (group == 0) return false;
-    for (int s : GroupMembers(ws, group, model::kDisplaySlots))
-        if (s != cur && model::FileChangedOnDisk(ws.WaveRec(s))) return true;
-    return false;
+    if (model::IsDisplaySlot(cur) && ws.CurWaveRec().FileKind != kSaveKindDispersion) {
+        const std::int16_t group = ws.CurMeasState().Group;
+        if (group != 0)
+            for (int s : GroupMembers(ws, group, model::kDisplaySlots))
+                if (s != cur) note(ws.WaveRec(s));
+    }
+    return names.join(QLatin1Char(','));
 }
 
 int TraceSaving::SaveCurrentData() {

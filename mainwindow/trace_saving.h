@@ -35,7 +35,7 @@ public:
     void RegisterMenuRoutines(MenuRoutineTable& menus);
 
 private:
-    bool WrittenFileChanged() const;
+    QString ChangedFileNames() const;
     void TakeWorkIdentity(int cur);
 
     WindowContext& ctx_;

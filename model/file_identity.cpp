@@ -1,8 +1,13 @@
 #include "model/file_identity.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QByteArrayView>
 #include <QFile>
+#include <QHash>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -26,14 +31,54 @@ Table& Kept() {
     return *table;
 }
 
+FileIdentity FromStat(const struct stat& st) {
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
+}
+
+bool SameStat(const FileIdentity& a, const FileIdentity& b) {
+    return a.Size == b.Size && a.ModifiedNs == b.ModifiedNs && a.Device == b.Device && a.Inode == b.Inode;
+}
+
+// The identity of the regular file at the path, its digest included, read in
+// one opening; false when it cannot be read whole at the size given.
+bool ReadIdentity(const QString& path, std::int64_t size, FileIdentity& id) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+    QByteArray bytes;
+    if (whole) bytes.resize(static_cast<qsizetype>(size));
+    qsizetype got = 0;
+    while (whole && got < bytes.size()) {
+        const ssize_t r = ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0)
+            whole = false;
+        else
+            got += r;
+    }
+    ::close(fd);
+    if (!whole) return false;
+    id = FromStat(st);
+    id.Digest = ContentDigest(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
 }  // namespace
+
+std::uint64_t ContentDigest(const void* data, std::size_t size) {
+    // Any fixed seed but 0: with a seed Qt hashes through the processor's AES
+    // instructions where it has them, several times faster.
+    constexpr std::size_t kSeed = 0x51ad5eed;
+    return qHash(QByteArrayView(static_cast<const char*>(data), static_cast<qsizetype>(size)), kSeed);
+}
 
 FileIdentity IdentityOfFile(const QString& path) {
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {static_cast<std::int64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return FromStat(st);
 }
 
 void RememberReadFile(const TraceRecord& rec, const FileIdentity& id) {
@@ -63,7 +108,20 @@ bool FileChangedOnDisk(const TraceRecord& rec) {
         known = p->second;
     }
     const FileIdentity now = IdentityOfFile(path);
-    return now.Size >= 0 && now != known;
+    if (now.Size < 0 || SameStat(now, known)) return false;
+    if (now.Size != known.Size) return true;
+    FileIdentity read;
+    if (!ReadIdentity(path, known.Size, read) || read.Digest != known.Digest) return true;
+    // The same bytes: what the file shows now is known from here on, unless
+    // the record learnt of another read or write meanwhile.
+    Table& t = Kept();
+    const std::lock_guard<std::mutex> lock(t.Lock);
+    const auto r = t.Records.find(&rec);
+    if (r != t.Records.end()) {
+        const auto p = r->second.find(path);
+        if (p != r->second.end() && p->second == known) p->second = read;
+    }
+    return false;
 }
 
 void CopyFileIdentity(TraceRecord& dest, const TraceRecord& src) {

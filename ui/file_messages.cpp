@@ -28,6 +28,7 @@ QString FileErrorText(int code, int langOffset) {
     case -12: return LoadResString(langOffset + 8124);
     case -13: return LoadResString(langOffset + 8125);
     case -16: return LoadResString(langOffset + 8126);
+    case -17: return LoadResString(langOffset + 8017);
     default: return {};
     }
 }

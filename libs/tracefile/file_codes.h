@@ -21,6 +21,8 @@ enum FileError : int {
     kErrNoDir = -12,          // "Directory does not exist"
     kErrPathTooLong = -13,    // "Too long path"
     kErrNotReadable = -16,    // "File not readable"
+    // "Permission denied.": the folder refuses the new file written there.
+    kErrFolderNotWritable = -17,
 };
 
 // File kinds this library reads and writes.

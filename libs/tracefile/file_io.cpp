@@ -122,6 +122,14 @@ private:
     std::size_t spareLength_ = 0;
 };
 
+// Whether the file at the path exists and may not be written by this user,
+// as platform::ReplaceFileContents asks before it writes anything.
+bool FileRefusesWriting(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 LargeImages& TheLargeImages() {
     static LargeImages* images = new LargeImages;  // outlives every image
     return *images;
@@ -212,7 +220,11 @@ int ReplaceFile(const std::string& requested, const std::vector<std::uint8_t>& b
     if (requested.empty() || requested.back() == '/') return kErrInvalidPath;
     if (requested.size() >= PATH_MAX) return kErrPathTooLong;
     const int err = platform::ReplaceFileContents(requested, bytes.data(), bytes.size());
-    return err == 0 ? 0 : WriteErrorCode(err);
+    if (err == 0) return 0;
+    // Refused: by the file, which is asked first, or else by its folder,
+    // where the new file is written before it takes the old one's place.
+    if ((err == EACCES || err == EPERM) && !FileRefusesWriting(requested)) return kErrFolderNotWritable;
+    return WriteErrorCode(err);
 }
 
 }  // namespace tracefile::detail

@@ -27,7 +27,7 @@ public:
     const std::shared_ptr<const void>& Owner() const { return owner_; }
     // Lets go of a large image (what keeps a share of it holds it still).
     void ReleaseLarge();
-    // The file's identity when it was opened for this read.
+    // The file's identity when it was opened for this read (no digest).
     const model::FileIdentity& Identity() const { return identity_; }
 
 private:
@@ -51,7 +51,8 @@ int ReadWholeFile(const std::string& path, FileImage& out);
 // Writes the bytes to a new file in the target's folder and renames it over
 // the target once complete; on any failure the target is left as it was.
 // Links are followed as platform::ReplaceFileContents describes.
-// 0 or a negative FileError.
+// 0 or a negative FileError: kErrReadOnly for a file this user may not write,
+// kErrFolderNotWritable for a folder that refuses the new file.
 int ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The error code of a failed read (open or read) for errno.

@@ -239,6 +239,13 @@ int ReadHeader(const char* pathBytes, TraceRecord& rec) {
     return 0;
 }
 
+// What a record read from the image knows of its file.
+model::FileIdentity ReadIdentity(const FileImage& image) {
+    model::FileIdentity id = image.Identity();
+    id.Digest = model::ContentDigest(image.data(), image.size());
+    return id;
+}
+
 // The file written is the one the record, and every other record that names
 // it, now knows on disk.
 int WriteBytes(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes,
@@ -249,7 +256,8 @@ int WriteBytes(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes,
     const int w = ReplaceFile(path, bytes);
     if (w != 0) return w;
     const QString written = model::FilePathOf(rec);
-    const model::FileIdentity id = model::IdentityOfFile(written);
+    model::FileIdentity id = model::IdentityOfFile(written);
+    id.Digest = model::ContentDigest(bytes.data(), bytes.size());
     model::RememberWrittenFile(rec, id);
     for (const TraceRecord* other : alsoNaming)
         if (model::FilePathOf(*other) == written) model::RememberWrittenFile(*other, id);
@@ -293,7 +301,7 @@ int DataFileRead(TraceRecord& rec) {
     Commit(s.Rec, rec);
     StoreRows(*reg, s, rec.PointCount);
     SetMark(&rec, isDat ? &mark : nullptr);
-    model::RememberReadFile(rec, s.File.Identity());
+    model::RememberReadFile(rec, ReadIdentity(s.File));
     return 0;
 }
 
@@ -341,9 +349,12 @@ int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]) {
         paths.push_back(path);
     }
     for (std::size_t i = 0; i < regs.size(); ++i) {
-        const int w = ReplaceFile(paths[i], WriteSor(*regs[i]->Rec, regs[i]->Data16, kind == kKindSorState));
+        const std::vector<std::uint8_t> bytes = WriteSor(*regs[i]->Rec, regs[i]->Data16, kind == kKindSorState);
+        const int w = ReplaceFile(paths[i], bytes);
         if (w != 0) return w;
-        model::RememberWrittenFile(*regs[i]->Rec, model::IdentityOfFile(model::FilePathOf(*regs[i]->Rec)));
+        model::FileIdentity id = model::IdentityOfFile(model::FilePathOf(*regs[i]->Rec));
+        id.Digest = model::ContentDigest(bytes.data(), bytes.size());
+        model::RememberWrittenFile(*regs[i]->Rec, id);
     }
     return 0;
 }
@@ -371,6 +382,7 @@ int DataFileReadCDM(model::CDData& settings, int slot) {
     if (!LooksLikeDat(d, n) || CheckDat(d, n) != kMaxDatTraces || !DatIsDispersionSet(d, n)) return kErrNotReadable;
 
     // The image is checked whole; nothing can fail from here on.
+    const model::FileIdentity id = ReadIdentity(s.File);
     for (int i = 0; i < kMaxDatTraces; ++i) {
         TraceRecord& rec = *regs[i]->Rec;
         ReadDatTrace(d, n, i, s.Rec, s.Rows16, s.Rows32);
@@ -382,7 +394,7 @@ int DataFileReadCDM(model::CDData& settings, int slot) {
         // Every member takes the named record's file name, its whole name too.
         static_cast<model::TraceRecordFields&>(rec) = s.Rec;
         if (&rec != named->Rec) model::CopyFileName(rec, *named->Rec);
-        model::RememberReadFile(rec, s.File.Identity());
+        model::RememberReadFile(rec, id);
         rec.FileKind = kKindDispersionSet;
         if (rec.DispOn != 0 && rec.DispOn != 1) rec.DispOn = 1;
         SorExtras x{};

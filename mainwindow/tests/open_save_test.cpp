@@ -256,9 +256,10 @@ TEST_F(TraceFilesTest, SaveWritesTheTraceBackInItsOwnKind) {
 
 // Another program writes over the shown trace's file. Opening the same entry
 // again keeps the trace shown; the save's question says that the file on disk
-// is not the one read, until the trace is saved or read again.
+// is not the one read, and names it, until the trace is saved or read again.
 TEST_F(TraceFilesTest, SaveOverAFileChangedOnDiskSaysItChanged) {
-    const QString changed = QStringLiteral("The file on disk has changed since it was read.\r\nOverwrite?");
+    const QString changed = QStringLiteral(
+        "The file on disk has changed since it was read.\r\n\r\n   otdrparser_example.sor\r\n\r\nOverwrite?");
     const QString sor = Sample(0);
     Open({{0, sor}});
     const std::int32_t points = ws.CurWaveRec().PointCount;
@@ -303,8 +304,47 @@ TEST_F(TraceFilesTest, SaveOverAFileChangedOnDiskSaysItChanged) {
     boxes.Answer(platform::MsgCancel);
     saving.Menu_Save();
     ASSERT_EQ(boxes.Shown().size(), 6u);
-    EXPECT_EQ(boxes.Shown()[5].Text,
-              QStringLiteral("ディスク上のファイルは読み込んだ後に変更されています。\r\n上書きしますか?"));
+    EXPECT_EQ(boxes.Shown()[5].Text, QStringLiteral("ディスク上のファイルは読み込んだ後に変更されています。\r\n\r\n   "
+                                                    "otdrparser_example.sor\r\n\r\n上書きしますか?"));
+}
+
+// The question names every file of the group changed on disk, each once: a
+// member's file, and one file holding the whole group.
+TEST_F(TraceFilesTest, TheChangedOnDiskQuestionNamesEachChangedFileOnce) {
+    const auto replace = [](const QString& path, const QByteArray& bytes) {
+        ASSERT_TRUE(QFile::remove(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto question = [&] {
+        platform::MsgBoxScript boxes;
+        boxes.Answer(platform::MsgCancel);
+        saving.Menu_Save();
+        return boxes.Shown().size() == 1 ? boxes.Shown()[0].Text : QString();
+    };
+    const QString head = QStringLiteral("The file on disk has changed since it was read.\r\n\r\n   ");
+    const QString tail = QStringLiteral("\r\n\r\nOverwrite?");
+
+    Open({{0, Sample(0)}, {1, Sample(2)}});
+    State(0).Group = State(1).Group = 3;
+    replace(Sample(2), FileBytes(Sample(1)));
+    EXPECT_EQ(question(), head + QStringLiteral("pyotdr_demo_ab.sor") + tail);
+    replace(Sample(0), FileBytes(Sample(1)));
+    EXPECT_EQ(question(), head + QStringLiteral("otdrparser_example.sor,pyotdr_demo_ab.sor") + tail);
+
+    const QString both = data + QStringLiteral("both.dat");
+    ASSERT_TRUE(QFile::copy(testing_mainwindow::SamplePath("ql__two_wavelengths.dat"), both));
+    OpenWith([&](OpenFileDialog& d) {
+        for (int i = 0; i < 8; ++i) d.FileName[i]->clear();
+        return d.PlaceFile(4, both);
+    });
+    ASSERT_NE(State(4).Group, 0);
+    ASSERT_EQ(State(5).Group, State(4).Group);
+    QByteArray other = FileBytes(both);
+    other[other.size() / 2] = static_cast<char>(other[other.size() / 2] ^ 1);
+    replace(both, other);
+    EXPECT_EQ(question(), head + QStringLiteral("both.dat") + tail);
 }
 
 TEST_F(TraceFilesTest, SaveIntoAFolderRemovedMeanwhileSaysSoWithoutAskingToOverwrite) {

@@ -37,9 +37,10 @@ TEST_F(FileMessagesTest, FileErrorMsgTextForEveryCode) {
         {-12, "Directory does not exist"},
         {-13, "Too long path"},
         {-16, "File not readable"},
+        {-17, "Permission denied."},
         {-14, ""},
         {-15, ""},
-        {-17, ""},
+        {-18, ""},
         {1, ""},
     };
     for (auto [code, text] : cases) {

@@ -9,9 +9,12 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "model/file_identity.h"
 #include "model/text_fields.h"
 #include "libs/tracefile/checksums.h"
 #include "libs/tracefile/tracefile.h"
@@ -278,6 +281,121 @@ TEST_F(Files, WritesReplaceWholeFilesOnly) {
     EXPECT_TRUE(QFile::exists(Path(name)));
     back.Name(tmp.path(), name);
     EXPECT_EQ(tracefile::DataFileRead(back.Rec()), 0);
+}
+
+// A folder that refuses writing is told as such, not as a read-only file:
+// whether the file is new or one that may be written, the folder refuses the
+// new file. A file without write permission there is still a read-only file.
+// The superuser writes into any folder: the writes run as another user then.
+TEST_F(Files, AFolderThatRefusesWritingIsNotAReadOnlyFile) {
+    RegisteredSlot slot(0);
+    Synthetic(slot, 1550);
+    const QString folder = Path("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    tftest::WriteBytes(folder + "/writable.sor", {1, 2, 3});
+    tftest::WriteBytes(folder + "/readonly.sor", {1, 2, 3});
+    ASSERT_EQ(::chmod((folder + "/writable.sor").toUtf8().constData(), 0666), 0);
+    ASSERT_EQ(::chmod((folder + "/readonly.sor").toUtf8().constData(), 0444), 0);
+    ASSERT_EQ(::chmod(tmp.path().toUtf8().constData(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.toUtf8().constData(), 0555), 0);
+    const struct {
+        const char* Name;
+        int Write;
+    } cases[] = {
+        {"new.sor", tracefile::kErrFolderNotWritable},
+        {"writable.sor", tracefile::kErrFolderNotWritable},
+        {"readonly.sor", tracefile::kErrReadOnly},
+    };
+    for (const auto& c : cases) {
+        slot.Name(folder, c.Name);
+        int result = 0;
+        if (::geteuid() != 0) {
+            result = tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor);
+        } else {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(100);
+                _exit(-tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 100);
+            result = -WEXITSTATUS(status);
+        }
+        EXPECT_EQ(result, c.Write) << c.Name;
+    }
+    EXPECT_EQ(tftest::ReadBytes(folder + "/writable.sor"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(QFile::exists(folder + "/new.sor"));
+    ASSERT_EQ(::chmod(folder.toUtf8().constData(), 0755), 0);
+}
+
+// A file is changed on disk only when its bytes are no longer those read or
+// written: one put back as an identical copy (under new numbers, as a stick
+// mounted again shows its files) or only touched is not; one whose bytes
+// differ is, even at the size and time known. Asked again, the answer stays.
+TEST_F(Files, AFileIsChangedOnDiskOnlyWhenItsBytesDiffer) {
+    enum Change { None, IdenticalCopy, Touched, SameSizeAndTime, Longer, Removed };
+    const struct {
+        Change What;
+        bool Changed;
+    } cases[] = {
+        {None, false},           {IdenticalCopy, false}, {Touched, false},
+        {SameSizeAndTime, true}, {Longer, true},         {Removed, false},
+    };
+    enum Known { Read, Written, WrittenInAGroup };
+    const QString path = Path("f.sor");
+    for (const Known known : {Read, Written, WrittenInAGroup}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "known " << known << ", change " << c.What);
+            RegisteredSlot slot(0), reader(1);
+            Synthetic(slot, 1550);
+            slot.Name(tmp.path(), "f.sor");
+            const std::uint8_t group[8] = {1};
+            if (known == WrittenInAGroup) {
+                ASSERT_EQ(tracefile::DataFileWriteM(tracefile::kKindSor, 1, group), 0);
+            } else {
+                ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), 0);
+            }
+            reader.Name(tmp.path(), "f.sor");
+            if (known == Read) {
+                ASSERT_EQ(tracefile::DataFileRead(reader.Rec()), 0);
+            }
+            const model::TraceRecord& rec = known == Read ? reader.Rec() : slot.Rec();
+
+            std::vector<std::uint8_t> bytes = tftest::ReadBytes(path);
+            struct stat before {};
+            ASSERT_EQ(::stat(path.toUtf8().constData(), &before), 0);
+            timespec times[2] = {before.st_mtim, before.st_mtim};
+            ++times[1].tv_sec;
+            // The bytes written beside the file and put in its place: a new inode.
+            const auto putInPlace = [&] {
+                tftest::WriteBytes(path + ".new", bytes);
+                ASSERT_EQ(::utimensat(AT_FDCWD, (path + ".new").toUtf8().constData(), times, 0), 0);
+                ASSERT_EQ(::rename((path + ".new").toUtf8().constData(), path.toUtf8().constData()), 0);
+                struct stat after {};
+                ASSERT_EQ(::stat(path.toUtf8().constData(), &after), 0);
+                ASSERT_NE(after.st_ino, before.st_ino);
+            };
+            switch (c.What) {
+            case None: break;
+            case IdenticalCopy: putInPlace(); break;
+            case Touched: ASSERT_EQ(::utimensat(AT_FDCWD, path.toUtf8().constData(), times, 0), 0); break;
+            case SameSizeAndTime:
+                bytes[bytes.size() / 2] ^= 1;
+                times[1] = before.st_mtim;
+                putInPlace();
+                break;
+            case Longer:
+                bytes.push_back(0);
+                putInPlace();
+                break;
+            case Removed: ASSERT_TRUE(QFile::remove(path)); break;
+            }
+            EXPECT_EQ(model::FileChangedOnDisk(rec), c.Changed);
+            EXPECT_EQ(model::FileChangedOnDisk(rec), c.Changed);
+        }
+    }
 }
 
 // A link another user planted in a sticky world-writable folder is not
