@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -69,20 +70,28 @@ ZipResult FromErrno(int err) {
     return err == EROFS || err == EACCES || err == EPERM ? ZipResult::ReadOnly : ZipResult::WriteFailed;
 }
 
-// A staging folder is ".unzip-QL518300C-<pid>-<n>", the program's name in
-// it, and holds the mark file naming the folder itself (its device and inode
-// numbers), written only once the folder is locked. No extraction writes a
-// file of the mark's name (SplitSafe), and a copy of a staging folder is
-// another inode: only a folder this program staged carries both the name and
-// a true mark. Until it is marked, its mode tells it from a folder an archive
-// put there of the same name: private with the sticky bit, which no
-// extracted folder gets. The mark's name is one every file system takes (FAT,
-// exFAT and a Windows share refuse a colon); earlier versions wrote
-// "QL518300C:stage", still read where a stage of theirs was left.
+// A staging folder is ".unzip-QL518300C-<pid>-<token>", the program's name
+// in it and <token> sixteen hex digits drawn at random, and holds the mark
+// file whose text is that token, written only once the folder is locked. No
+// extraction writes a file of the mark's name (SplitSafe): only a folder this
+// program staged carries both the name and its mark. Name and mark are both
+// kept on the medium, so a stage is known again on a stick mounted anew,
+// where device and inode numbers are new (FAT, exFAT, FUSE and network file
+// systems do not keep them). A stage copied elsewhere whole under its own name
+// is taken for a stage too: it holds a killed extraction's partial output.
+// Until it is marked, its mode tells it from a folder an archive put there of
+// the same name: private with the sticky bit, which no extracted folder gets
+// (a medium that holds no modes keeps such an empty folder). The mark's name
+// is one every file system takes (FAT, exFAT and a Windows share refuse a
+// colon); earlier versions named their stages ".unzip-QL518300C-<pid>-<n>"
+// and marked them with the folder's device and inode numbers, under
+// "QL518300C:stage" before that: such a stage is still known where it was
+// left and its numbers still hold.
 constexpr char kStagePrefix[] = ".unzip-QL518300C-";
 constexpr char kStageMark[] = "QL518300C-stage";
 constexpr char kEarlierStageMark[] = "QL518300C:stage";
 constexpr mode_t kStageMode = S_ISVTX | S_IRWXU;
+constexpr std::size_t kTokenLength = 16;
 
 // Whether a name component is the stage mark's as a file system that folds
 // case and drops trailing dots and spaces (FAT, exFAT, a Windows share) sees
@@ -337,9 +346,23 @@ private:
     bool done_ = false;
 };
 
-std::string StageName(pid_t pid, int n) { return kStagePrefix + std::to_string(pid) + "-" + std::to_string(n); }
+std::string StageName(pid_t pid, const std::string& token) { return kStagePrefix + std::to_string(pid) + "-" + token; }
 
-std::string StageMarkText(const struct stat& folder) {
+// A new stage's token: random, so that no other stage, here or on another
+// system that wrote on the same medium, has it.
+std::string NewToken() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::uint64_t bits = QRandomGenerator::system()->generate64();
+    std::string token(kTokenLength, '0');
+    for (char& c : token) {
+        c = kHex[bits & 15];
+        bits >>= 4;
+    }
+    return token;
+}
+
+// The mark an earlier version wrote: the folder's device and inode numbers.
+std::string EarlierMarkText(const struct stat& folder) {
     return std::to_string(static_cast<unsigned long long>(folder.st_dev)) + ":" +
            std::to_string(static_cast<unsigned long long>(folder.st_ino)) + "\n";
 }
@@ -355,31 +378,48 @@ long Digits(const std::string& name, std::size_t at, std::size_t end) {
     return v;
 }
 
-// The process of a staging folder's name exactly as StageName writes it; 0
-// for any other name.
-pid_t StageOwner(const std::string& name) {
-    const std::size_t prefix = sizeof kStagePrefix - 1;
-    if (name.compare(0, prefix, kStagePrefix) != 0) return 0;
-    const std::size_t dash = name.find('-', prefix);
-    if (dash == std::string::npos) return 0;
-    const long pid = Digits(name, prefix, dash);
-    const long n = Digits(name, dash + 1, name.size());
-    if (pid <= 0 || n < 0) return 0;
-    return name == StageName(static_cast<pid_t>(pid), static_cast<int>(n)) ? static_cast<pid_t>(pid) : 0;
+bool IsToken(const std::string& name, std::size_t at) {
+    if (name.size() - at != kTokenLength) return false;
+    for (std::size_t i = at; i < name.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i])) && (name[i] < 'a' || name[i] > 'f')) return false;
+    return true;
 }
 
-// Whether the open folder is a staging folder of this user: a real folder
-// holding this user's mark file (of either name) that names it.
-bool IsOwnStage(int stage) {
+// What a staging folder's name tells: the process that made it and its token
+// (empty for an earlier version's "<pid>-<n>"). Pid 0 for a name not exactly
+// of either shape.
+struct StageNameParts {
+    pid_t Pid = 0;
+    std::string Token;
+};
+
+StageNameParts ParseStageName(const std::string& name) {
+    const std::size_t prefix = sizeof kStagePrefix - 1;
+    if (name.compare(0, prefix, kStagePrefix) != 0) return {};
+    const std::size_t dash = name.find('-', prefix);
+    if (dash == std::string::npos) return {};
+    const long pid = Digits(name, prefix, dash);
+    if (pid <= 0) return {};
+    if (IsToken(name, dash + 1)) return {static_cast<pid_t>(pid), name.substr(dash + 1)};
+    const long n = Digits(name, dash + 1, name.size());
+    if (n < 0 || name != kStagePrefix + std::to_string(pid) + "-" + std::to_string(n)) return {};
+    return {static_cast<pid_t>(pid), {}};
+}
+
+// Whether the open folder, of a staging folder's name, is a staging folder
+// of this user: a real folder holding this user's mark file (of either name)
+// with the token of its name, or for an earlier version's name the folder's
+// own device and inode numbers.
+bool IsOwnStage(int stage, const StageNameParts& name) {
     struct stat st;
     if (::fstat(stage, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    const std::string want = StageMarkText(st);
-    for (const char* name : {kStageMark, kEarlierStageMark}) {
-        const Fd mark(::openat(stage, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const std::string want = name.Token.empty() ? EarlierMarkText(st) : name.Token + "\n";
+    for (const char* mark : {kStageMark, kEarlierStageMark}) {
+        const Fd file(::openat(stage, mark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat ms;
-        if (mark.Get() < 0 || ::fstat(mark.Get(), &ms) != 0 || !S_ISREG(ms.st_mode) || ms.st_uid != st.st_uid) continue;
+        if (file.Get() < 0 || ::fstat(file.Get(), &ms) != 0 || !S_ISREG(ms.st_mode) || ms.st_uid != st.st_uid) continue;
         char text[64];
-        const ssize_t n = ::read(mark.Get(), text, sizeof text);
+        const ssize_t n = ::read(file.Get(), text, sizeof text);
         if (n == static_cast<ssize_t>(want.size()) && want.compare(0, want.size(), text, want.size()) == 0) return true;
     }
     return false;
@@ -401,15 +441,15 @@ void SweepDeadStages(int root) {
         ::close(fd);
         return;
     }
-    std::vector<std::string> dead;
+    std::vector<std::pair<std::string, StageNameParts>> dead;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        const pid_t pid = StageOwner(name);
-        if (pid == 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        dead.push_back(name);
+        StageNameParts parts = ParseStageName(name);
+        if (parts.Pid == 0 || ::kill(parts.Pid, 0) == 0 || errno != ESRCH) continue;
+        dead.emplace_back(name, std::move(parts));
     }
     ::closedir(dir);
-    for (const std::string& name : dead) {
+    for (const auto& [name, parts] : dead) {
         const Fd stage(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st;
         if (stage.Get() < 0 || ::fstat(stage.Get(), &st) != 0 || st.st_uid != ::geteuid()) continue;
@@ -417,7 +457,7 @@ void SweepDeadStages(int root) {
         // An unmarked one goes only as an empty folder does (rmdir removes
         // no content), and only with the mode a stage is made with: an empty
         // folder an archive held under the name is the user's.
-        if (IsOwnStage(stage.Get()))
+        if (IsOwnStage(stage.Get(), parts))
             RemoveContents(stage.Get());
         else if ((st.st_mode & 07777) != kStageMode)
             continue;
@@ -425,17 +465,17 @@ void SweepDeadStages(int root) {
     }
 }
 
-// Opens the new staging folder, locks it and then marks it. 0 or errno.
-int LockAndMark(int root, const std::string& name, Fd& stage) {
+// Opens the new staging folder, locks it and then marks it with its token.
+// 0 or errno.
+int LockAndMark(int root, const std::string& name, const std::string& token, Fd& stage) {
     stage = Fd(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st;
-    if (stage.Get() < 0 || ::fstat(stage.Get(), &st) != 0) return errno;
+    if (stage.Get() < 0) return errno;
     // Locked before it is marked: a sweep that finds the mark finds the lock
     // too while this process lives.
     if (::flock(stage.Get(), LOCK_EX | LOCK_NB) != 0) return errno;
     const Fd mark(::openat(stage.Get(), kStageMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (mark.Get() < 0) return errno;
-    const std::string text = StageMarkText(st);
+    const std::string text = token + "\n";
     return WriteAll(mark.Get(), text.data(), text.size());
 }
 
@@ -443,13 +483,14 @@ int LockAndMark(int root, const std::string& name, Fd& stage) {
 // it for as long as `stage` stays open and marks it as a staging folder.
 int MakeStage(int root, const std::set<std::string>& taken, std::string& name, Fd& stage) {
     for (int n = 0; n < 100; ++n) {
-        name = StageName(::getpid(), n);
+        const std::string token = NewToken();
+        name = StageName(::getpid(), token);
         if (taken.count(name)) continue;
         if (::mkdirat(root, name.c_str(), kStageMode) != 0) {
             if (errno == EEXIST) continue;
             return errno;
         }
-        if (const int err = LockAndMark(root, name, stage); err != 0) {
+        if (const int err = LockAndMark(root, name, token, stage); err != 0) {
             stage.Reset();
             RemoveTree(root, name);
             return err;

@@ -50,62 +50,114 @@ QMap<QString, QByteArray> Snapshot(const QString& folder) {
     return out;
 }
 
-// A FAT file system, as on a USB stick, made in an image file and mounted
-// for as long as this lives: by the kernel through a loop device where it
-// can, else through FUSE (fusefat). Path() is empty where neither works,
-// Why() then says why.
-class FatMount {
+// A FAT or exFAT file system, as on a USB stick, made in an image file and
+// mounted for as long as this lives: by the kernel through a loop device
+// where it can, else through FUSE (fusefat; exfat-fuse on a loop device).
+// Path() is empty where neither works, Why() then says why. Remount() takes
+// it out and mounts it again, as a stick pulled and plugged in again, under
+// another device number.
+class StickMount {
 public:
-    explicit FatMount(const QString& folder) {
-        const QString image = folder + QStringLiteral("/stick.img");
-        const QString mount = folder + QStringLiteral("/stick");
-        QFile file(image);
-        if (!QDir().mkpath(mount) || !file.open(QIODevice::WriteOnly) || !file.resize(qint64{16} << 20)) {
+    enum Kind { Fat, ExFat };
+
+    StickMount(const QString& folder, Kind kind = Fat)
+        : kind_(kind),
+          folder_(folder),
+          image_(folder + QStringLiteral("/stick.img")),
+          mount_(folder + QStringLiteral("/stick")) {
+        QFile file(image_);
+        if (!QDir().mkpath(mount_) || !file.open(QIODevice::WriteOnly) || !file.resize(qint64{16} << 20)) {
             why_ = QStringLiteral("the image file cannot be made");
             return;
         }
         file.close();
-        const QString mkfs = Tool(QStringLiteral("mkfs.vfat"));
+        const QString mkfs = Tool(kind_ == Fat ? QStringLiteral("mkfs.vfat") : QStringLiteral("mkfs.exfat"));
         if (mkfs.isEmpty()) {
-            why_ = QStringLiteral("mkfs.vfat is not installed (dosfstools; scripts/setup --tests installs it)");
+            why_ = kind_ == Fat ? QStringLiteral("mkfs.vfat is not installed (dosfstools; scripts/setup --tests)")
+                                : QStringLiteral("mkfs.exfat is not installed (exfatprogs; scripts/setup --tests)");
             return;
         }
-        if (Run(mkfs, {image}) != 0) {
-            why_ = QStringLiteral("mkfs.vfat failed");
+        if (Run(mkfs, {image_}) != 0) {
+            why_ = QStringLiteral("%1 failed").arg(mkfs);
             return;
         }
-        if (::geteuid() == 0 && Run(QStringLiteral("mount"), {"-t", "vfat", "-o", "loop", image, mount}) == 0 &&
-            Mounted(folder, mount)) {
-            path_ = mount;
-            unmount_ = {QStringLiteral("umount"), {mount}};
-            return;
-        }
-        const QString fuse = Tool(QStringLiteral("fusefat"));
-        if (!fuse.isEmpty() && Run(fuse, {"-o", "rw+", image, mount}) == 0 && Mounted(folder, mount)) {
-            path_ = mount;
-            const QString fusermount = Tool(QStringLiteral("fusermount"));
-            unmount_ = fusermount.isEmpty() ? std::pair{QStringLiteral("umount"), QStringList{mount}}
-                                            : std::pair{fusermount, QStringList{"-u", mount}};
-            return;
-        }
-        why_ = QStringLiteral(
-                   "no FAT file system can be mounted here: the kernel has no vfat loop mount for this "
-                   "user and fusefat %1")
-                   .arg(fuse.isEmpty() ? QStringLiteral("is not installed") : QStringLiteral("failed"));
+        Mount();
     }
-    ~FatMount() {
-        if (!path_.isEmpty()) Run(unmount_.first, unmount_.second);
-    }
-    FatMount(const FatMount&) = delete;
-    FatMount& operator=(const FatMount&) = delete;
+    ~StickMount() { Unmount(); }
+    StickMount(const StickMount&) = delete;
+    StickMount& operator=(const StickMount&) = delete;
 
     const QString& Path() const { return path_; }
     std::string Why() const { return why_.toStdString(); }
 
+    bool Remount() {
+        Unmount();
+        // Another stick takes the device number this one had meanwhile: one
+        // plugged in again is seldom given its earlier numbers.
+        const StickMount other(folder_ + QStringLiteral("/other"), kind_);
+        Mount();
+        return !path_.isEmpty();
+    }
+
+    // Whether the stick takes a file of this name.
+    bool TakesName(const QString& name) const {
+        QFile file(path_ + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.close();
+        return file.remove();
+    }
+
 private:
+    void Mount() {
+        // Names beyond ASCII as a desktop mounts them: UTF-8 (exFAT's default).
+        const QString type = kind_ == Fat ? QStringLiteral("vfat") : QStringLiteral("exfat");
+        const QString options = kind_ == Fat ? QStringLiteral("loop,utf8") : QStringLiteral("loop");
+        if (::geteuid() == 0 && Run(QStringLiteral("mount"), {"-t", type, "-o", options, image_, mount_}) == 0 &&
+            Mounted()) {
+            path_ = mount_;
+            unmount_ = {QStringLiteral("umount"), {mount_}};
+            return;
+        }
+        QString fuse;
+        QStringList arguments;
+        if (kind_ == Fat) {
+            fuse = Tool(QStringLiteral("fusefat"));
+            arguments = {"-o", "rw+", image_, mount_};
+        } else if (::geteuid() == 0) {
+            // exfat-fuse mounts a block device only.
+            fuse = Tool(QStringLiteral("mount.exfat-fuse"));
+            QProcess attach;
+            attach.start(Tool(QStringLiteral("losetup")), {"-f", "--show", image_});
+            if (!fuse.isEmpty() && attach.waitForFinished(30000) && attach.exitCode() == 0)
+                loop_ = QString::fromLocal8Bit(attach.readAllStandardOutput()).trimmed();
+            arguments = {loop_, mount_};
+        }
+        if (!fuse.isEmpty() && !arguments.contains(QString()) && Run(fuse, arguments) == 0 && Mounted()) {
+            path_ = mount_;
+            const QString fusermount = Tool(QStringLiteral("fusermount"));
+            unmount_ = fusermount.isEmpty() ? std::pair{QStringLiteral("umount"), QStringList{mount_}}
+                                            : std::pair{fusermount, QStringList{"-u", mount_}};
+            return;
+        }
+        Detach();
+        why_ = QStringLiteral(
+                   "no %1 file system can be mounted here: the kernel has no %1 loop mount for this user "
+                   "and %2")
+                   .arg(type, kind_ == Fat ? QStringLiteral("fusefat is missing or failed")
+                                           : QStringLiteral("exfat-fuse is missing or failed (it needs root)"));
+    }
+    void Unmount() {
+        if (!path_.isEmpty()) Run(unmount_.first, unmount_.second);
+        path_.clear();
+        Detach();
+    }
+    void Detach() {
+        if (!loop_.isEmpty()) Run(Tool(QStringLiteral("losetup")), {"-d", loop_});
+        loop_.clear();
+    }
     static QString Tool(const QString& name) {
         const QString found = QStandardPaths::findExecutable(name);
-        return found.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin"}) : found;
+        return found.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin"}) : found;
     }
     static int Run(const QString& program, const QStringList& arguments) {
         QProcess p;
@@ -118,16 +170,17 @@ private:
         }
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
-    // Whether another file system stands at mount than at its folder.
-    static bool Mounted(const QString& folder, const QString& mount) {
+    // Whether another file system stands at the mount point than at the
+    // folder holding it.
+    bool Mounted() const {
         struct stat outer {
         }, inner{};
-        return ::stat(QFile::encodeName(folder).constData(), &outer) == 0 &&
-               ::stat(QFile::encodeName(mount).constData(), &inner) == 0 && outer.st_dev != inner.st_dev;
+        return ::stat(QFile::encodeName(QFileInfo(mount_).path()).constData(), &outer) == 0 &&
+               ::stat(QFile::encodeName(mount_).constData(), &inner) == 0 && outer.st_dev != inner.st_dev;
     }
 
-    QString path_;
-    QString why_;
+    Kind kind_;
+    QString folder_, image_, mount_, path_, why_, loop_;
     std::pair<QString, QStringList> unmount_;
 };
 
@@ -136,6 +189,33 @@ std::string Noise(std::size_t size) {
     std::uint32_t x = 12345;
     for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     return noise;
+}
+
+// Extracts the archive into the folder in a child process that the
+// file-size limit ends while it writes an entry over 1 MiB, leaving its
+// staging folder behind. The child's pid, or -1 when it was not so ended.
+pid_t KilledExtraction(const QString& archive, const QString& destination) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const struct rlimit noCore { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        struct rlimit size {};
+        ::getrlimit(RLIMIT_FSIZE, &size);
+        size.rlim_cur = 1 << 20;
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        platform::ExtractZip(archive, destination);
+        _exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGXFSZ) return -1;
+    return child;
+}
+
+// What a folder holds at its top, hidden entries too.
+QStringList Listed(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 class ZipExtractTest : public ::testing::Test {
@@ -393,34 +473,21 @@ TEST_F(ZipExtractTest, AnotherUsersFolderLinkInASharedFolderIsNotFollowed) {
 // What an extraction killed midway left in the destination goes before the
 // next extraction there, once no extraction holds it locked and where it is
 // this user's own. Nothing else named like a staging folder goes: not one an
-// archive put in place, a copy of a staging folder, a link to one, nor a
-// folder of the name an earlier version gave its staging folders.
+// archive put in place, a copy of a staging folder under another name, a
+// link to one, nor a folder of the name an earlier version gave its staging
+// folders.
 TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
     const std::string dest = Path(QStringLiteral("dest")).toStdString();
     ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("big.zip")), {{"big.sor", Noise(std::size_t{2} << 20)}}));
-    // The child is ended by the file-size limit while it writes the entry.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_DFL);
-        const struct rlimit noCore { 0, 0 };
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        struct rlimit size {};
-        ::getrlimit(RLIMIT_FSIZE, &size);
-        size.rlim_cur = 1 << 20;
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        platform::ExtractZip(Path(QStringLiteral("big.zip")), Path(QStringLiteral("dest")));
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
-    const QStringList left =
-        QDir(Path(QStringLiteral("dest"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const pid_t child = KilledExtraction(Path(QStringLiteral("big.zip")), Path(QStringLiteral("dest")));
+    ASSERT_GT(child, 0);
+    const QStringList left = Listed(Path(QStringLiteral("dest")));
     ASSERT_EQ(left.size(), 1);
     const std::string stage = left[0].toStdString();
-    ASSERT_EQ(stage.substr(stage.size() - 2), "-0");
-    const std::string like = stage.substr(0, stage.size() - 1);  // the staging name less its number
+    // Named by the process and a token of sixteen hex digits.
+    const std::string like = ".unzip-QL518300C-" + std::to_string(child) + "-";
+    ASSERT_EQ(stage.size(), like.size() + 16);
+    ASSERT_EQ(stage.substr(0, like.size()), like);
     const std::string dead = std::to_string(child);
 
     // Held locked, as an extraction of another pid namespace holds its own,
@@ -430,13 +497,16 @@ TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(Extract({{".unzip-" + dead + "-0/survey.sor", "survey"}, {like + "5/survey.sor", "survey"}}),
               ZipResult::Done);
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dest + "/" + like + "1")));
-    for (const QString& f : QDir(QString::fromStdString(dest + "/" + stage)).entryList(QDir::Files | QDir::Hidden))
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(dest + "/" + stage + "/") + f,
-                                QString::fromStdString(dest + "/" + like + "1/") + f));
+    // A copy under another token, and one under an earlier version's name.
+    for (const std::string& copy : {like + "0123456789abcdef", like + "1"}) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dest + "/" + copy)));
+        for (const QString& f : QDir(QString::fromStdString(dest + "/" + stage)).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(QString::fromStdString(dest + "/" + stage + "/") + f,
+                                    QString::fromStdString(dest + "/" + copy + "/") + f));
+    }
     ASSERT_EQ(::symlink(stage.c_str(), (dest + "/" + like + "2").c_str()), 0);
-    const std::vector<std::string> kept = {".unzip-" + dead + "-0/survey.sor", like + "5/survey.sor", like + "1",
-                                           like + "2"};
+    const std::vector<std::string> kept = {".unzip-" + dead + "-0/survey.sor", like + "5/survey.sor",
+                                           like + "0123456789abcdef", like + "1", like + "2"};
     const auto exists = [&](const std::string& name) {
         struct stat st {};
         return ::lstat((dest + "/" + name).c_str(), &st) == 0;
@@ -456,6 +526,34 @@ TEST_F(ZipExtractTest, StagingFoldersOfDeadExtractionsGoBeforeTheNext) {
     EXPECT_EQ(Read(QString::fromStdString(dest + "/.unzip-" + dead + "-0/survey.sor")), "survey");
     EXPECT_EQ(Read(Path(QStringLiteral("dest/a.sor"))), "3");
     EXPECT_FALSE(exists("big.sor"));
+}
+
+// A staging folder is known by its name and mark, not by its device and
+// inode numbers: one that a killed extraction left goes although those are
+// new (here it is copied anew under its name, with the mode a FAT stick
+// shows, as a stick mounted again renumbers it).
+TEST_F(ZipExtractTest, AStagingFolderRenumberedSinceGoesToo) {
+    ASSERT_TRUE(testsupport::MakeZip(Path(QStringLiteral("big.zip")),
+                                     {{"sub/été.sor", "été"}, {"big.sor", Noise(std::size_t{2} << 20)}}));
+    ASSERT_GT(KilledExtraction(Path(QStringLiteral("big.zip")), Path(QStringLiteral("dest"))), 0);
+    const QStringList left = Listed(Path(QStringLiteral("dest")));
+    ASSERT_EQ(left.size(), 1);
+    const QString stage = Path(QStringLiteral("dest/")) + left[0];
+    const QString moved = Path(QStringLiteral("outside/stage"));
+    ASSERT_TRUE(QDir().rename(stage, moved));
+    ASSERT_TRUE(QDir().mkpath(stage));
+    ASSERT_EQ(::chmod(QFile::encodeName(stage).constData(), 0755), 0);
+    QDirIterator it(moved, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = stage + QLatin1Char('/') + QDir(moved).relativeFilePath(from);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+        ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(stage + QStringLiteral("/new/sub/été.sor")));
+
+    EXPECT_EQ(Extract({{"a.sor", "1"}}), ZipResult::Done);
+    EXPECT_EQ(Listed(Path(QStringLiteral("dest"))), QStringList{QStringLiteral("a.sor")});
 }
 
 // An extraction killed between making its staging folder and marking it
@@ -563,7 +661,7 @@ TEST_F(ZipExtractTest, AStagingFolderAnEarlierVersionLeftGoesToo) {
 // take no colon: folders and files land, a second archive replaces a file,
 // and nothing of the staging is left.
 TEST_F(ZipExtractTest, ArchivesLandOnAFatStick) {
-    const FatMount stick(Path(QStringLiteral("media")));
+    const StickMount stick(Path(QStringLiteral("media")));
     if (stick.Path().isEmpty()) GTEST_SKIP() << stick.Why();
     const QString archive = Path(QStringLiteral("t.zip"));
     ASSERT_TRUE(testsupport::MakeZip(archive, {{"a.sor", "one"}, {"sub/deep/b.dat", "bee"}}));
@@ -578,5 +676,45 @@ TEST_F(ZipExtractTest, ArchivesLandOnAFatStick) {
         QDir(stick.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name),
         (QStringList{"a.sor", "sub"}));
 }
+
+// An extraction onto a stick killed midway leaves its staging folder there;
+// the stick is pulled and plugged in again (its numbers are new) and the next
+// extraction onto it removes that folder, with what it holds under names
+// beyond ASCII too where the stick takes them.
+class StickExtractTest : public ZipExtractTest, public ::testing::WithParamInterface<StickMount::Kind> {};
+
+TEST_P(StickExtractTest, AKilledExtractionsStagingFolderGoesFromTheStickMountedAgain) {
+    StickMount stick(Path(QStringLiteral("media")), GetParam());
+    if (stick.Path().isEmpty()) GTEST_SKIP() << stick.Why();
+    std::vector<ZipItem> items = {{"Traces/a.sor", "one"}};
+    const bool wide = stick.TakesName(QStringLiteral("été_測定.sor"));
+    if (wide)
+        items.insert(items.end(), {{"Données/été.sor", "été"}, {"測定/日本語.sor", "日本"}});
+    else
+        RecordProperty("names", "ASCII only: this mount takes no other");
+    items.push_back({"big.sor", Noise(std::size_t{2} << 20)});
+    const QString archive = Path(QStringLiteral("big.zip"));
+    ASSERT_TRUE(testsupport::MakeZip(archive, items));
+    const pid_t child = KilledExtraction(archive, stick.Path());
+    ASSERT_GT(child, 0);
+    const QStringList left = Listed(stick.Path());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".unzip-QL518300C-%1-").arg(child))) << left[0].toStdString();
+    if (wide) {
+        EXPECT_EQ(Read(stick.Path() + "/" + left[0] + "/new/測定/日本語.sor"), "日本");
+    }
+
+    ASSERT_TRUE(stick.Remount()) << stick.Why();
+    ASSERT_EQ(Listed(stick.Path()), left);
+    ASSERT_TRUE(testsupport::MakeZip(archive, {{wide ? "日本語.sor" : "b.sor", "two"}}));
+    QString message;
+    EXPECT_EQ(platform::ExtractZip(archive, stick.Path(), &message), ZipResult::Done) << message.toStdString();
+    EXPECT_EQ(Listed(stick.Path()), QStringList{wide ? QStringLiteral("日本語.sor") : QStringLiteral("b.sor")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, StickExtractTest, ::testing::Values(StickMount::Fat, StickMount::ExFat),
+                         [](const ::testing::TestParamInfo<StickMount::Kind>& info) {
+                             return info.param == StickMount::Fat ? "Fat" : "ExFat";
+                         });
 
 }  // namespace
