@@ -10,6 +10,7 @@
 #include "mainwindow/help_window.h"
 #include "model/text_fields.h"
 #include "platform/widgets/qt_printer.h"
+#include "ui/fixed_size_screens.h"
 #include "ui/option_keys.h"
 
 namespace mainwindow {
@@ -23,6 +24,7 @@ void PrepareApplication(QApplication& app) {
     model::SetBeepHandler([] { QApplication::beep(); });
     InstallHelpKey(app);
     ui::InstallOptionArrowKeys(app);
+    ui::InstallFixedSizeOnScreenChange(app);
 }
 
 void Main(Application& program) {

@@ -24,7 +24,8 @@ struct Application {
 };
 
 // What the program sets on its application object before anything else: its
-// name, the beep and the help key.
+// name, the beep, the help key, the option buttons' arrows and fixed window
+// sizes that follow a screen change.
 void PrepareApplication(QApplication& app);
 
 // Creates the main window, gives it the subsystems' links, runs its
