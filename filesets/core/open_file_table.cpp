@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -138,15 +139,23 @@ int FillCount(double edge, double textWidth, double blankWidth) {
 QString FitName(const QString& name, double room, const TextWidth& width) {
     if (width(name) <= room) return name;
     // Characters go from the middle, so the start and the end (a wavelength,
-    // a number, the extension) that tell one trace from the next stay.
+    // a number, the extension) that tell one trace from the next stay. A
+    // character is a whole grapheme: a surrogate pair or a letter with its
+    // combining marks is never cut through.
+    std::vector<qsizetype> bounds;  // the grapheme boundaries, 0 and the size included
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    for (qsizetype at = 0; at != -1; at = finder.toNextBoundary()) bounds.push_back(at);
+    const qsizetype count = static_cast<qsizetype>(bounds.size()) - 1;  // graphemes in the name
     const QString mark(QChar(0x2026));
-    QString head = name.left((name.size() + 1) / 2), tail = name.mid(head.size());
-    while (!head.isEmpty() || !tail.isEmpty()) {
-        if (head.size() > tail.size())
-            head.chop(1);
+    // head graphemes from the start and the graphemes from tailFrom to the end
+    qsizetype head = (count + 1) / 2, tailFrom = head;
+    while (head > 0 || tailFrom < count) {
+        if (head > count - tailFrom)
+            --head;
         else
-            tail.remove(0, 1);
-        const QString cut = head + mark + tail;
+            ++tailFrom;
+        const auto h = static_cast<std::size_t>(head), t = static_cast<std::size_t>(tailFrom);
+        const QString cut = name.left(bounds[h]) + mark + name.mid(bounds[t]);
         if (width(cut) <= room) return cut;
     }
     return mark;

@@ -237,6 +237,34 @@ TEST(OpenFileLines, ColumnsFilledToTheHeaderEdges) {
     EXPECT_EQ(detail[0], "a.sor" + QString(5, ' ') + date + " T1" + QString(6, ' ') + "1310nm  50km   100ns ");
 }
 
+// A cut name keeps whole characters: no half of a surrogate pair (kanji
+// outside the basic plane) and no combining mark torn from its letter, at
+// every width from one character to the whole name.
+TEST(OpenFileLines, FittedNamesKeepWholeCharacters) {
+    const auto width = [](const QString& s) { return 10.0 * s.size(); };  // 10 a UTF-16 unit
+    const QString mark(QChar(0x2026));
+    for (const QString& name : {QStringLiteral("\U00029E3D\U00020BB7_\U00029E3D\U00020BB7_1310.sor"),
+                                QStringLiteral("\U00020BB7\U00020BB7\U00020BB7\U00020BB7\U00020BB7\U00020BB7.sor"),
+                                QStringLiteral("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301.sor")}) {
+        for (int chars = 1; chars <= 21; ++chars) {
+            const QString fit = filesets::FitName(name, 10.0 * chars, width);
+            SCOPED_TRACE(fit.toStdString() + " at " + std::to_string(chars));
+            EXPECT_LE(width(fit), 10.0 * chars);
+            if (fit == name) continue;
+            const qsizetype cut = fit.indexOf(mark);
+            ASSERT_NE(cut, -1);
+            const QString head = fit.left(cut), tail = fit.mid(cut + 1);
+            EXPECT_TRUE(name.startsWith(head) && name.endsWith(tail));
+            for (const QString& part : {head, tail}) {
+                if (part.isEmpty()) continue;
+                EXPECT_FALSE(part.front().isLowSurrogate() || part.front().category() == QChar::Mark_NonSpacing)
+                    << "starts inside a character";
+                EXPECT_FALSE(part.back().isHighSurrogate()) << "ends inside a character";
+            }
+        }
+    }
+}
+
 TEST(OpenFileLines, SelectionCountOverTheReadLimitShowsTheLimit) {
     struct Case {
         int sel, gauge;
