@@ -80,13 +80,20 @@ void DiffWave::Form_Load() {
     setWindowTitle(platform::LoadResString(LangOffset + 2801));
     CmdIn->setText(platform::LoadResString(LangOffset + 2802));
     CmdOut->setText(platform::LoadResString(LangOffset + 2803));
+    // The design at the window size, as the other windows scale theirs.
+    look_.SetFormSize(*this, false);
+    Design = {Wave->geometry(),
+              {DataLabel[0]->geometry(), DataLabel[1]->geometry(), DataLabel[2]->geometry(), DataLabel[3]->geometry(),
+               DataLabel[4]->geometry()},
+              CmdIn->geometry(),
+              CmdOut->geometry()};
+    const QSize designed = size();
     DiffWaveSetFont();
 
     const model::SettingsBlock& ini = ctx_.Ini;
     const MainWindowPlace m = PlaceOfMainWindow(ctx_.Host.DialogParent());
-    const QRect place =
-        DiffWavePlacement(ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight,
-                          kDiffWaveDesignedClient, m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
+    const QRect place = DiffWavePlacement(ini.DiffWaveLeft, ini.DiffWaveTop, ini.DiffWaveWidth, ini.DiffWaveHeight,
+                                          designed, m.Frame, m.PrimaryScreen, m.Screens, m.MenuBar, m.FrameExtra);
     move(place.topLeft());
     ctx_.Flags.DiffWaveOpen = 1;
     Entry().ShownFlag = 1;
@@ -94,7 +101,7 @@ void DiffWave::Form_Load() {
     const std::uint32_t back = ws_.Colors.PicColor[0];
     Wave->SetBackColor(back);
     ctx_.Trace.DifferencePicture().BackColor = platform::ColorFromBgr(back);
-    DiffLayout = DiffLayoutOf(kDiffWaveDesignedClient, DiffWaveDesign());
+    DiffLayout = DiffLayoutOf(designed, Design);
     DiffWaveScaleInit();
 
     // The resize events of the stored size do nothing.
@@ -108,7 +115,7 @@ void DiffWave::Form_Load() {
 
 void DiffWave::DiffWaveSetFont() {
     QFont f = look_.DlgFont;
-    f.setPointSizeF(8.999);
+    f.setPointSizeF(ui::FontSizeForWindowSize(look_.WindowSize));
     for (QWidget* w : findChildren<QWidget*>()) w->setFont(f);
 }
 
@@ -119,7 +126,7 @@ void DiffWave::Form_Resize() {
     QPointer<DiffWave> self(this);
     QCoreApplication::processEvents();
     if (!self) return;
-    Apply(DiffWaveLayout(size(), DiffLayout, DiffWaveDesign()));
+    Apply(DiffWaveLayout(size(), DiffLayout, Design));
     QCoreApplication::processEvents();
     if (!self) return;
     DiffWaveDraw();

@@ -47,7 +47,8 @@ public:
     void DiffWaveVIn();
     void DiffWaveVOut();
     void DiffWaveScaleInit();
-    // Every control in the dialog font's face and weight at 8.999 points.
+    // Every control in the dialog font's face and weight at the window
+    // size's point size (8.999 at Small).
     void DiffWaveSetFont();
 
     // The controls, named as the window's design names them.
@@ -57,9 +58,11 @@ public:
     QPushButton* CmdIn = nullptr;
     QPushButton* CmdOut = nullptr;
 
-    // The range and the cursor as last drawn, and the layout taken at load.
+    // The range and the cursor as last drawn, and the design scaled to the
+    // window size and the layout taken from it at load.
     DiffScale Scale;
     DiffCursor Cursor;
+    DiffWaveGeometry Design = DiffWaveDesign();
     DiffLayoutValues DiffLayout{};
 
 protected:

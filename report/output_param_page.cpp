@@ -96,7 +96,9 @@ void ReportOutputParamDlg::Layout() {
     media->setTitle(text(6454));
     bold.push_back(media);
     for (int i = 0; i < 2; ++i) {
-        OutputMedia[i] = Make<QRadioButton>(media, ArrayName("OutputMedia", i), 240 + 4500 * i, 240, 3000, 300);
+        // Low enough for the circle to clear the frame's top edge under the
+        // title.
+        OutputMedia[i] = Make<QRadioButton>(media, ArrayName("OutputMedia", i), 240 + 4500 * i, 270, 3000, 300);
         OutputMedia[i]->setText(text(6455 + i));
         bold.push_back(OutputMedia[i]);
     }

@@ -106,7 +106,9 @@ SetupOperationDlg::SetupOperationDlg(ReportState& st, WizardHost& host) : Wizard
         });
     }
     for (int i = 0; i < 8; ++i) {
-        OptUseID[i] = ui::design::Make<QRadioButton>(use, ArrayName("OptUseID", i), 105, 240 + 360 * i, 3600, 255);
+        // The first option stands clear of the title above the frame's
+        // top edge, as the number-of-wavelengths options do.
+        OptUseID[i] = ui::design::Make<QRadioButton>(use, ArrayName("OptUseID", i), 105, 360 + 345 * i, 3600, 255);
         OptUseID[i]->setText(Text(st, 6420 + i));
     }
     NextButton = ui::design::Make<QPushButton>(this, N("NextButton"), 5520, 3330, 855, 375);

@@ -221,6 +221,39 @@ TEST_F(DiffWaveTest, LayoutKeepsTheDesignWhenSmallerAndStretchesWhenLarger) {
     EXPECT_GT(Pixels(kYellow), 150) << "drawn again at the new size";
 }
 
+// With no stored size the window opens at its design scaled to the window
+// size, its font grown with it; a smaller window keeps that scaled design.
+TEST_F(DiffWaveTest, OpensAtTheDesignScaledToTheWindowSize) {
+    struct Case {
+        int windowSize;
+        QSize client;
+        QRect cmdOut, wave;
+        double points;
+    };
+    const Case cases[] = {
+        {0, {577, 101}, {516, 69, 49, 24}, {8, 8, 501, 53}, 8.999},
+        {1, {721, 126}, {645, 86, 61, 30}, {10, 10, 626, 66}, 10.5},
+        {2, {923, 162}, {826, 111, 78, 38}, {13, 13, 802, 85}, 13.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowSize);
+        ini.DiffWaveWidth = ini.DiffWaveHeight = 0;  // nothing stored
+        look.SetSizeMode(c.windowSize);
+        look.WindowSize = c.windowSize;
+        dialogs::DiffWave* w = Open();
+        EXPECT_EQ(w->size(), c.client);
+        EXPECT_EQ(w->CmdOut->geometry(), c.cmdOut);
+        EXPECT_EQ(w->Wave->geometry(), c.wave);
+        EXPECT_EQ(view.DiffWave.Image.size(), c.wave.size());
+        EXPECT_DOUBLE_EQ(w->DataLabel[4]->font().pointSizeF(), c.points);
+        w->resize(c.client - QSize(100, 30));
+        EXPECT_EQ(w->CmdOut->geometry(), c.cmdOut);
+        EXPECT_EQ(w->Wave->geometry(), c.wave);
+        w->close();
+        delete registry[ui::kDiffWave].Window.data();
+    }
+}
+
 TEST_F(DiffWaveTest, MinimisedItIsNotRedrawnAndTheRestoreRedrawsIt) {
     dialogs::DiffWave* w = Open();
     w->setWindowState(Qt::WindowMinimized);

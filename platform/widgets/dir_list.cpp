@@ -21,6 +21,11 @@ constexpr int kIndent = 2;  // blanks a level
 
 DirList::DirList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The open and the closed folder's pictures at one size: at the list's
+    // own icon size the style drew the open one smaller, which it has in
+    // fewer sizes.
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    setIconSize(QSize(icon, icon));
     connect(this, &QListWidget::itemDoubleClicked, this, [this] {
         if (!openOnClick_) OpenHighlighted();
     });

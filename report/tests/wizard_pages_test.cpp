@@ -9,6 +9,8 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
@@ -311,6 +313,21 @@ TEST_F(WizardPagesTest, EveryCaptionOfThePagesShowsWhole) {
             const QString name = where + QLatin1Char(' ') + w->objectName();
             if (need > w->width()) cut << QStringLiteral("%1: %2 > %3").arg(name).arg(need).arg(w->width());
             if (w->geometry().right() >= w->parentWidget()->width()) cut << name + QStringLiteral(": past its parent");
+            // An option's circle or a check box's box stays inside its
+            // group's frame, clear of the title over the frame's top edge.
+            auto* b = qobject_cast<QAbstractButton*>(w);
+            auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+            if (b && group && !qobject_cast<QPushButton*>(b)) {
+                QStyleOptionButton option;
+                option.initFrom(b);
+                const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+                const QRect box =
+                    b->style()
+                        ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                         &option, b)
+                        .translated(b->pos());
+                if (!group->contentsRect().contains(box)) cut << name + QStringLiteral(": cut by its group's frame");
+            }
         }
     };
     for (const int lang : {10000, 20000}) {

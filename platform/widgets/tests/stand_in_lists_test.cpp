@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <cerrno>
 
@@ -54,6 +55,22 @@ TEST_F(StandInListsTest, DirListShowsAncestorsThenSubFolders) {
     EXPECT_EQ(list.count(), depth + 3);
     EXPECT_EQ(list.SetPath(dir.path() + "/a/deeper"), 0);
     EXPECT_EQ(changes, 2);  // the same folder again is no change
+}
+
+// The open folders above and the closed ones below are drawn at one size.
+TEST_F(StandInListsTest, DirListDrawsEveryFolderPictureAtOneSize) {
+    struct Shown : DirList {
+        QSize Drawn(int row) const {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            return item(row)->icon().actualSize(option.decorationSize);
+        }
+    } list;
+    ASSERT_EQ(list.SetPath(dir.path()), 0);
+    ASSERT_GT(list.count(), list.PathIndex() + 1);
+    const QSize open = list.Drawn(list.PathIndex()), closed = list.Drawn(list.PathIndex() + 1);
+    EXPECT_FALSE(open.isEmpty());
+    EXPECT_EQ(open, closed);
 }
 
 TEST_F(StandInListsTest, DriveListChoosesTheVolumeThatHoldsAPath) {
