@@ -6,6 +6,8 @@
 #include <QDBusServiceWatcher>
 #include <QFileInfo>
 #include <QTimer>
+#include <climits>
+#include <dlfcn.h>
 
 #include "automation_bus_adaptor.h"
 #include "reportrun/report_graph.h"
@@ -13,6 +15,27 @@
 #include "view/core/view_scale.h"
 
 namespace automation {
+
+namespace {
+
+// The connection's reading never pauses. The D-Bus library stops reading
+// once the messages read and not yet freed hold 63 MiB, and resumes from the
+// thread that frees them; Qt reads in a thread of its own but frees each
+// call here, after the method, where it cannot turn its socket watch back
+// on, so a single call of that size left the interface deaf to every client
+// for good. Without a ceiling the watch is never turned off. The function is
+// looked up in the library Qt has loaded; without it the ceiling stays.
+void KeepReading(const QDBusConnection& bus) {
+    void* const connection = bus.internalPointer();
+    void* const library = ::dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return;
+    using SetCeiling = void (*)(void*, long);
+    const auto set = reinterpret_cast<SetCeiling>(::dlsym(library, "dbus_connection_set_max_received_size"));
+    if (set && connection) set(connection, LONG_MAX);
+    ::dlclose(library);
+}
+
+}  // namespace
 
 AutomationService::AutomationService(model::Workspace& ws, mainwindow::AutomationHost& window,
                                      reportrun::ReportRunWizard& wizard)
@@ -46,6 +69,7 @@ AutomationService::~AutomationService() {
 bool AutomationService::Register(QDBusConnection bus) {
     if (!bus.isConnected()) return false;
     bus_ = bus;
+    KeepReading(bus_);
     if (!bus_.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportAdaptors)) return false;
     if (!bus_.registerService(QString::fromLatin1(kServiceName))) {
         bus_.unregisterObject(QString::fromLatin1(kObjectPath));

@@ -98,7 +98,11 @@ protected:
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
         conf.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
                                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                                  // The user's session bus passes messages up to the protocol's limit.
+                                  "<limit name=\"max_message_size\">1000000000</limit>"
+                                  "<limit name=\"max_incoming_bytes\">1000000000</limit>"
+                                  "<limit name=\"max_outgoing_bytes\">1000000000</limit></busconfig>")
                        .arg(busDir.path())
                        .toUtf8());
         conf.close();
@@ -583,6 +587,27 @@ TEST_F(AutomationBusTest, ReleaseAndTheCreatorLeavingEachAskQuitAndShutDownSigna
     EXPECT_EQ(Result(QStringLiteral("Release")), 0);
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 3; }));
     EXPECT_TRUE(WaitFor([this] { return log.Exits == 1; }));
+}
+
+// A call of 64 MiB from a client that does not own the object is refused
+// like any other, and the service goes on reading: the owner's next call is
+// answered.
+TEST_F(AutomationBusTest, AHugeCallLeavesTheInterfaceAnswering) {
+    EXPECT_EQ(Result(QStringLiteral("DisableMenu")), 0);  // the client's object
+    QDBusConnection intruder = QDBusConnection::connectToBus(address, QStringLiteral("intruder"));
+    QDBusMessage huge =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("AddSpecialMainMenu"));
+    huge.setArguments({QString(64 << 20, QLatin1Char('t'))});
+    const QDBusPendingCall refused = intruder.asyncCall(huge, 120000);
+    EXPECT_TRUE(WaitFor([&] { return refused.isFinished(); }));
+    EXPECT_EQ(refused.reply().errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
+
+    QDBusMessage enable = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("EnabledMenu"));
+    const QDBusPendingCall answered = client->asyncCall(enable, 20000);
+    EXPECT_TRUE(WaitFor([&] { return answered.isFinished(); }));
+    EXPECT_EQ(Result(answered.reply()), 0);
+    EXPECT_FALSE(program.parts->Automation->Class().MenusHeld());
 }
 
 // A client that sends one call and exits before its answer does not keep
