@@ -64,9 +64,13 @@ inline constexpr std::uint16_t kStateVersion = 1;
 
 // The not-measured block: version (u16), the CRC-32 of the KeyEvents block as
 // written (u32; a table changed since by another program keeps its values),
-// the summary's marks (u8), the event count (u16) and a u8 of marks per
-// event. A mark is set where the record held kNoValue and the file 0.
+// the summary's marks (u8), the event count (u16), a u8 of marks per event,
+// and the CRC-32 of the block's own bytes before it, from its name on (u32).
+// A mark is set where the record held kNoValue and the file 0. Blocks written
+// before the CRC was added end with the marks; readers of those ignore the
+// CRC after them.
 inline constexpr std::uint16_t kUnsetVersion = 1;
+inline constexpr std::size_t kUnsetHeaderSize = 2 + 4 + 1 + 2;
 enum UnsetSummary : std::uint8_t { kUnsetTotalLoss = 1, kUnsetTotalReturnLoss = 2 };
 enum UnsetEvent : std::uint8_t {
     kUnsetSpliceLoss = 1,

@@ -666,9 +666,16 @@ void FillEvents(const std::vector<RawEvent>& events, const Summary& sum, bool ha
 // blocks, not measured again: restored while the event table is the one
 // written with the marks, as is a total of 0 it measured. A file without
 // the block, or one whose table another program changed since, keeps the
-// values the table stores.
-void ApplyUnsetMarks(const Span& s, const Span& keyEvents, TraceRecord& rec) {
-    if (!s.Present || !keyEvents.Present) return;
+// values the table stores. So does a block not where the Map places it (it
+// starts with its name), or not of the size its event count gives, or whose
+// own CRC does not hold: a measured value is never taken for unmeasured on
+// bytes that are not the marks written. A block written before it carried
+// its CRC counts while the file's checksum holds.
+void ApplyUnsetMarks(const std::uint8_t* d, std::size_t n, const SorMap& map, const MapEntry& entry,
+                     const Span& keyEvents, bool fileChecksumValid, TraceRecord& rec) {
+    const Span raw = RawSpan(d, n, entry);
+    const Span s = BlockSpan(d, n, map, entry);
+    if (!s.Present || !keyEvents.Present || raw.Size != entry.Size || s.Data == raw.Data) return;
     ByteReader r(s.Data, s.Size);
     const std::uint16_t version = r.U16();
     const std::uint32_t guard = r.U32();
@@ -677,6 +684,12 @@ void ApplyUnsetMarks(const Span& s, const Span& keyEvents, TraceRecord& rec) {
     if (r.Overrun() || version != kUnsetVersion || count != rec.EventCount || count > model::kMaxEvents ||
         guard != Crc32(keyEvents.Data, keyEvents.Size))
         return;
+    const std::size_t marked = kUnsetHeaderSize + static_cast<std::size_t>(count);
+    if (s.Size == marked + 4) {
+        if (GetU32(raw.Data + raw.Size - 4) != Crc32(raw.Data, raw.Size - 4)) return;
+    } else if (s.Size != marked || !fileChecksumValid) {
+        return;
+    }
     std::uint8_t marks[model::kMaxEvents] = {};
     for (int i = 0; i < count; ++i) marks[i] = r.U8();
     if (r.Overrun()) return;
@@ -831,14 +844,13 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
     Summary sum;
     if (key.Present) ReadEvents(key, v, events, sum);
     FillEvents(events, sum, key.Present, rec);
-    if (const MapEntry* u = found[static_cast<int>(Std::Unset)]; u && key.Present)
-        ApplyUnsetMarks(BlockSpan(d, n, map, *u), RawSpan(d, n, *found[static_cast<int>(Std::KeyEvents)]), rec);
     x.LossMarker[0] = sum.LossM1;
     x.LossMarker[1] = sum.LossM2;
     x.OrlMarker[0] = sum.OrlM1;
     x.OrlMarker[1] = sum.OrlM2;
 
-    // The checksum covers every byte before its value; it is only reported.
+    // The checksum covers every byte before its value; it is reported, and
+    // vouches for the marks of a block without a CRC of its own.
     if (const MapEntry* c = found[static_cast<int>(Std::Cksum)]) {
         const Span s = BlockSpan(d, n, map, *c);
         if (s.Present && s.Size >= 2) {
@@ -846,6 +858,9 @@ int ReadSor(const std::uint8_t* d, std::size_t n, TraceRecord& rec, std::uint16_
             x.ChecksumState = Crc16CcittFalse(d, at) == GetU16(s.Data) ? kCksumValid : kCksumInvalid;
         }
     }
+    if (const MapEntry* u = found[static_cast<int>(Std::Unset)]; u && key.Present)
+        ApplyUnsetMarks(d, n, map, *u, RawSpan(d, n, *found[static_cast<int>(Std::KeyEvents)]),
+                        x.ChecksumState == kCksumValid, rec);
 
     rec.FileKind = 5;
     rec.AnalysisMode = 1;

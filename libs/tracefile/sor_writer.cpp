@@ -325,6 +325,7 @@ void AppendUnsetBlock(const WriteContext& c, const OutBlock& keyEvents, std::vec
     w.U8(summary);
     w.U16(static_cast<std::uint16_t>(c.EventCount));
     w.Bytes(marks.data(), marks.size());
+    w.U32(Crc32(b.Bytes.data(), b.Bytes.size()));
     blocks.push_back(std::move(b));
 }
 

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "model/text_fields.h"
+#include "libs/tracefile/byte_io.h"
+#include "libs/tracefile/checksums.h"
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/sor_format.h"
 #include "libs/tracefile/tracefile.h"
@@ -566,4 +568,92 @@ TEST_F(SorReader, ValuesNotMeasuredStayUnsetThroughAPlainSor) {
     EXPECT_EQ(back.Rec().Events[1].SectionLoss, 0);
     // Its total of 0, unmarked, was not measured.
     EXPECT_EQ(back.Rec().TotalLoss, kNoValue);
+}
+
+namespace {
+
+// Edits of a written file: the place of a block's size in the Map and of
+// the block itself, and the file's checksum made to hold again.
+struct SorBytes {
+    std::vector<std::uint8_t> Bytes;
+    std::string Text() const { return std::string(Bytes.begin(), Bytes.end()); }
+    std::size_t MapSizeAt(const std::string& name) const { return Text().find(name + '\0') + name.size() + 1 + 2; }
+    std::size_t BlockAt(const std::string& name) const {
+        const std::string text = Text();
+        return text.find(name + '\0', text.find(name + '\0') + 1);
+    }
+    void AddToU32(std::size_t at, int d) {
+        const std::uint32_t v = tracefile::detail::GetU32(&Bytes[at]) + static_cast<std::uint32_t>(d);
+        for (int k = 0; k < 4; ++k) Bytes[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+    }
+    void FixChecksum() {
+        const std::uint16_t c = tracefile::detail::Crc16CcittFalse(Bytes.data(), Bytes.size() - 2);
+        Bytes[Bytes.size() - 2] = static_cast<std::uint8_t>(c);
+        Bytes[Bytes.size() - 1] = static_cast<std::uint8_t>(c >> 8);
+    }
+};
+
+}  // namespace
+
+// The marks count only where they are the bytes written: a flipped mark,
+// with or without the file's checksum made to hold again, and a block that
+// lost bytes (the Map's size and places unchanged, so that the next block's
+// name stands where its marks were) leave every measured value as the table
+// stores it. A block written before the block carried its own CRC is read
+// as it was while it is whole and the file's checksum holds.
+TEST_F(SorReader, DamagedNotMeasuredMarksLeaveTheMeasuredValues) {
+    tftest::RegisteredSlot slot(0), back(1);
+    testsupport::BuildSyntheticTrace({}, *slot.Slot);
+    LeaveValuesUnset(slot.Rec());
+    slot.Name(tmp.path(), "unset.sor");
+    ASSERT_EQ(tracefile::DataFileWrite(slot.Rec(), tracefile::kKindSor), 0);
+    const std::string name = tracefile::detail::kUnsetBlockName;
+    const SorBytes written{tftest::ReadBytes(tmp.path() + "/unset.sor")};
+    const std::size_t marks = written.BlockAt(name) + name.size() + 1 + tracefile::detail::kUnsetHeaderSize;
+    // The block as the writer before wrote it: without its CRC.
+    SorBytes older = written;
+    older.Bytes.erase(older.Bytes.begin() + static_cast<std::ptrdiff_t>(marks + 3),
+                      older.Bytes.begin() + static_cast<std::ptrdiff_t>(marks + 7));
+    older.AddToU32(older.MapSizeAt(name), -4);
+    older.FixChecksum();
+
+    auto flipped = [&](SorBytes f, bool fixChecksum) {
+        f.Bytes[marks + 2] |= tracefile::detail::kUnsetSpliceLoss;  // event 3's measured 0.250 dB
+        if (fixChecksum) f.FixChecksum();
+        return f;
+    };
+    // Three bytes fewer in the block, three more at the end of the file.
+    auto cut = [&](SorBytes f) {
+        f.Bytes.erase(f.Bytes.begin() + static_cast<std::ptrdiff_t>(marks),
+                      f.Bytes.begin() + static_cast<std::ptrdiff_t>(marks + 3));
+        f.Bytes.insert(f.Bytes.end(), 3, 0);
+        return f;
+    };
+    const struct {
+        const char* What;
+        SorBytes File;
+        bool Marked;
+    } cases[] = {
+        {"as written", written, true},
+        {"older block", older, true},
+        {"flipped mark", flipped(written, false), false},
+        {"flipped mark, checksum fixed", flipped(written, true), false},
+        {"older block, flipped mark", flipped(older, false), false},
+        {"marks cut", cut(written), false},
+        {"older block, marks cut", cut(older), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(ReadBytes(c.File.Bytes, back, "damaged.sor"), 0) << c.What;
+        const model::TraceRecord& b = back.Rec();
+        ASSERT_EQ(b.EventCount, 3) << c.What;
+        EXPECT_EQ(b.Events[2].SpliceLoss, 250) << c.What;
+        EXPECT_EQ(b.Events[0].SectionLoss, 0) << c.What;
+        EXPECT_EQ(b.Events[1].SpliceLoss, 0) << c.What;
+        EXPECT_NE(b.Events[0].CumLoss, kNoValue) << c.What;
+        EXPECT_NE(b.Events[2].SectionLoss, kNoValue) << c.What;
+        // The marks themselves.
+        EXPECT_EQ(b.Events[0].SpliceLoss == kNoValue, c.Marked) << c.What;
+        EXPECT_EQ(b.Events[1].SectionLength == kNoValue, c.Marked) << c.What;
+        EXPECT_EQ(b.Events[2].CumLoss == kNoValue, c.Marked) << c.What;
+    }
 }
