@@ -1,6 +1,7 @@
 #include "model/point_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -24,6 +25,9 @@ struct ZeroedPages {
 
 std::mutex g_lock;
 std::map<std::uintptr_t, ZeroedPages> g_zeroed;  // by start address
+std::atomic<std::uint64_t> g_rowWrites{0};
+
+void CountWrite() { g_rowWrites.fetch_add(1, std::memory_order_relaxed); }
 
 // The mapping that holds all of [at, at + bytes), its start in `start`;
 // nullptr for other memory. With g_lock held.
@@ -113,6 +117,7 @@ void ClearWritten(ZeroedPages& z, std::uintptr_t start, std::uintptr_t at, std::
 
 void StoreBytes(void* dest, const void* src, std::size_t bytes) {
     if (bytes == 0 || dest == src) return;
+    CountWrite();
     const auto at = reinterpret_cast<std::uintptr_t>(dest);
     const std::lock_guard<std::mutex> lock(g_lock);
     std::uintptr_t start = 0;
@@ -129,6 +134,7 @@ void StoreBytes(void* dest, const void* src, std::size_t bytes) {
 
 void NoteWritten(const void* dest, std::size_t bytes) {
     if (bytes == 0) return;
+    CountWrite();
     const auto at = reinterpret_cast<std::uintptr_t>(dest);
     const std::lock_guard<std::mutex> lock(g_lock);
     std::uintptr_t start = 0;
@@ -137,8 +143,11 @@ void NoteWritten(const void* dest, std::size_t bytes) {
 
 }  // namespace
 
+std::uint64_t RowWrites() { return g_rowWrites.load(std::memory_order_relaxed); }
+
 void EmptyRows(void* rows, std::size_t bytes) {
     if (bytes == 0) return;
+    CountWrite();
     const auto at = reinterpret_cast<std::uintptr_t>(rows);
     const std::uintptr_t end = at + bytes;
     const std::lock_guard<std::mutex> lock(g_lock);

@@ -23,6 +23,11 @@ void StoreRow(std::int32_t* dest, const std::int32_t* src, std::size_t count);
 void RowWritten(const std::uint16_t* dest, std::size_t count);
 void RowWritten(const std::int32_t* dest, std::size_t count);
 
+// How many writes of point rows there have been so far, by every writer
+// above (StoreRow, RowWritten, EmptyRows) in every slot: what a reader
+// worked out from a row holds while the count stays where it was.
+std::uint64_t RowWrites();
+
 // Zeros the bytes of rows emptied for good (their slot's trace closed),
 // whatever wrote them, in place or not: only pages that hold anything are
 // read, only those not all zero written; a page never touched stays so.

@@ -21,6 +21,19 @@ TraceSlot::TraceSlot() {
     StoreRow(Data32.data(), nullptr, Data32.size());
 }
 
+TraceSlot::TraceSlot(const TraceSlot& other) : Rec(other.Rec) {
+    StoreRow(Data16.data(), other.Data16.data(), Data16.size());
+    StoreRow(Data32.data(), other.Data32.data(), Data32.size());
+}
+
+TraceSlot& TraceSlot::operator=(const TraceSlot& other) {
+    if (this == &other) return *this;
+    Rec = other.Rec;
+    StoreRow(Data16.data(), other.Data16.data(), Data16.size());
+    StoreRow(Data32.data(), other.Data32.data(), Data32.size());
+    return *this;
+}
+
 TraceSlot::~TraceSlot() = default;
 
 void TraceSlot::Empty() {

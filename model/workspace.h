@@ -43,8 +43,10 @@ using PointRow32 = std::array<std::int32_t, kPointRowLength>;
 struct TraceSlot {
     TraceSlot();
     ~TraceSlot();
-    TraceSlot(const TraceSlot&) = default;
-    TraceSlot& operator=(const TraceSlot&) = default;
+    // The record and both rows; the rows go through StoreRow like every
+    // other write of them.
+    TraceSlot(const TraceSlot& other);
+    TraceSlot& operator=(const TraceSlot& other);
 
     // Zeros the record and the rows for good, whatever wrote them (a slot
     // whose trace is closed, kept for the next one); pages that hold

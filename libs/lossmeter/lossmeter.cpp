@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/marker_grid.h"
 #include "model/rounding.h"
 #include "libs/lossmeter/trace_points.h"
 #include "libs/tracestore/tracestore.h"
@@ -30,6 +31,19 @@ std::int32_t ToMilliDb(double db) {
     const double v = db * 1000.0;
     if (!(std::fabs(v) < 2e9)) return kNoValue;
     return model::RoundToInt32(v);
+}
+
+// Whether X1 at `left` stands as far from "*" at `right` as the grid of step
+// `gridStep` (on the record's data points) lets a user put it: a grid step
+// or more before it, or on the last grid point before it, which lies nearer
+// where "*" itself is off the grid (held at an event's start). X1 after that
+// point stands where the grid had no room for it.
+bool ApartOnTheGrid(std::int32_t left, std::int32_t right, double gridStep, std::int32_t pointStep) {
+    if (static_cast<double>(right) - left >= gridStep) return true;
+    if (!(gridStep > 0.0)) return false;
+    std::int32_t last = model::SnapToMarkerGrid(right, gridStep, pointStep);
+    for (int i = 0; i < 3 && last >= right; ++i) last = model::SnapToMarkerGrid(last - gridStep, gridStep, pointStep);
+    return last < right && left <= last;
 }
 
 // Backscatter coefficient for a 1 ns pulse in dB (negative); nothing when the
@@ -145,7 +159,7 @@ int MeasLossTORL(int lossMethod, const std::int32_t markers[6], model::TraceReco
         const std::optional<Line> line = SectionLine(t, method, left, right, Known(left) ? left : 0.0);
         if (line) {
             const double ref = line->At(left);
-            if (static_cast<double>(right) - left >= gridStep) loss = ToMilliDb(ref - line->At(right));
+            if (ApartOnTheGrid(left, right, gridStep, rec.PointStep)) loss = ToMilliDb(ref - line->At(right));
 
             // Total optical return loss of [X1, "*"] for the power launched at
             // X1. A trace level y stands for the power 10^(y/5), so the

@@ -29,9 +29,11 @@ int MeasSpliceReturn(int lossMethod, const std::int32_t markers[6], model::Trace
 // Loss and total optical return loss between marker X1 (markers[1], left)
 // and "*" (markers[0], right). Writes the distance, the loss, the TORL state
 // and value; the per-distance word is left to the caller. `gridStep` is the
-// spacing of the grid the markers stand on (the view's): markers closer than
-// that stand where the grid has no room for them, and measure no loss. A
-// caller without a grid leaves it at 0 and gets the loss at any spacing.
+// spacing of the grid the markers stand on (the view's, model/marker_grid.h,
+// on the record's data points): X1 closer to "*" than a grid step and after
+// the last grid point before "*" stands where the grid has no room for it,
+// and measures no loss. A caller without a grid leaves it at 0 and gets the
+// loss at any spacing.
 int MeasLossTORL(int lossMethod, const std::int32_t markers[6], model::TraceRecord& rec, model::LossResultBlock& result,
                  double gridStep = 0.0);
 

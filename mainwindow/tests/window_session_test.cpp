@@ -271,6 +271,86 @@ TEST_F(DialogCommandsTest, MarkerPositionAndShiftMoveTheMarkerAndTheView) {
     EXPECT_EQ(s.DispLeft, ws.CurWaveRec().ViewStart);
 }
 
+// A connector at the zero offset read from the launch cable's side: in Loss
+// & Total Return Loss a user puts X1 before the zero offset with a drag, a
+// step of the marker spin or the Marker Position dialog, and it stays where
+// it was put, through the LSA/2PA switch too, and the loss is read from
+// there; entering the measurement again places X1 from the zero offset on.
+TEST_F(DialogCommandsTest, LossModeX1GoesBeforeTheZeroOffsetWhereTheUserPutsIt) {
+    using testing_mainwindow::Move;
+    using testing_mainwindow::Press;
+    using testing_mainwindow::Release;
+    model::TraceRecord& cur = ws.CurWaveRec();
+    const std::int32_t zero = cur.ZeroOffset;
+    int event = 0;  // the first event after the zero offset
+    for (int e = cur.EventCount; e >= 1; --e)
+        if (cur.Events[e - 1].Position[0] > zero) event = e;
+    ASSERT_GT(event, 0);
+    view::TraceView& trace = *form->Context().Trace;
+    auto enter = [&] {
+        ws.CurMeasState().Mode = model::StepEventTable;
+        cur.MarkerMode = 0;
+        cur.CurEvent = static_cast<std::int16_t>(event);
+        form->MeasCommands().Menu_LossTORL();
+        ASSERT_EQ(cur.MarkerMode, 2);
+        ASSERT_GE(cur.Markers[1], zero) << "placed from the zero offset on";
+        cur.CurMarker = 1;
+    };
+    const double snap = trace.SnapDistance();
+    const std::int32_t before = view::SnapMarkerPosition(zero - 2.0 * snap, snap, cur.PointStep);
+    ASSERT_GT(before, cur.StartPos + snap) << "a launch cable before the zero offset";
+    // Each way leaves X1 somewhere before the zero offset, where it expects it.
+    const std::pair<const char*, std::function<std::int32_t()>> moves[] = {
+        {"drag",
+         [&] {
+             QWidget* wave = view::Probe(trace).Wave();
+             const QFrame* line = view::Probe(trace).MarkerLine()[1];
+             const int y = line->y() + line->height() / 2;
+             const view::ScaleStateBlock& s = trace.ScaleState();
+             const double perPixel = s.DotDist * view::kDisplayPointsAcross / wave->width();
+             const int to = static_cast<int>(std::floor((before - s.DispLeft) / perPixel));
+             cur.CurMarker = 0;
+             Press(wave, QPoint(line->x(), y));
+             EXPECT_EQ(cur.CurMarker, 1) << "picked";
+             Move(wave, QPoint(to, y));
+             Release(wave, QPoint(to, y));
+             return view::SnapMarkerPosition(std::floor(to * perPixel + s.DispLeft), snap, cur.PointStep);
+         }},
+        {"spin step",
+         [&] {
+             std::int32_t expect = cur.Markers[1];
+             for (int i = 0; i < 20 && cur.Markers[1] >= zero; ++i) {
+                 expect = view::SnapMarkerPosition(cur.Markers[1] - snap, snap, cur.PointStep);
+                 form->Bars().MarkerMoves()->MarkerMove[2]->DownButton()->click();
+                 if (cur.Markers[1] != expect) break;
+             }
+             return expect;
+         }},
+        {"Marker Position",
+         [&] {
+             const QByteArray km = QByteArray::number(model::PosToDist(ws, 2, before), 'f', 6);
+             Answer([km](QDialog& d) { SetText(d, "MarkText", km.constData()); });
+             form->MeasCommands().Menu_MarkerPosition();
+             return before;
+         }},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        enter();
+        const std::int32_t star = cur.Markers[0];
+        const std::int32_t expect = move();
+        EXPECT_LT(expect, zero);
+        EXPECT_EQ(cur.Markers[1], expect);
+        EXPECT_EQ(cur.Markers[0], star);
+        EXPECT_NE(cur.LossResult.Loss, model::kNoValue);
+        form->MeasCommands().ToggleLsa2Pa();
+        EXPECT_EQ(cur.Markers[1], expect) << "LSA/2PA";
+        EXPECT_NE(cur.LossResult.Loss, model::kNoValue) << "LSA/2PA";
+        form->MeasCommands().Menu_LossTORL();
+        EXPECT_GE(cur.Markers[1], zero) << "entered again";
+    }
+}
+
 }  // namespace
 
 }  // namespace dialog_commands
@@ -1136,6 +1216,41 @@ TEST_F(MeasurementTest, CoarseViewLossModeKeepsStarAtTheEventsStart) {
         }
     }
     EXPECT_EQ(onThe395, 1);
+}
+
+// The public M200 trace at the full view: Loss & Total Return Loss on each
+// event holds "*" at the event's start, between two grid points on most of
+// them; X1 put on the grid point just before "*", as near as a user can
+// bring it, reads the loss.
+TEST_F(MeasurementTest, CoarseViewLossModeReadsX1OnTheGridPointBeforeStar) {
+    ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
+    auto& menu = form->MeasCommands();
+    view::TraceView& trace = *form->Context().Trace;
+    int offGrid = 0;
+    for (int e = 1; e <= Cur().EventCount; ++e) {
+        SCOPED_TRACE(testing::Message() << "event " << e);
+        Mode() = model::StepEventTable;
+        Cur().MarkerMode = 0;
+        trace.FullView();
+        Cur().CurEvent = static_cast<std::int16_t>(e);
+        menu.Menu_SpliceReturnLoss();
+        menu.Menu_LossTORL();
+        ASSERT_EQ(Cur().MarkerMode, 2);
+        const double snap = trace.SnapDistance();
+        const std::int32_t star = Cur().Markers[0];
+        std::int32_t x1 = view::SnapMarkerPosition(star, snap, Cur().PointStep);
+        for (int i = 0; i < 3 && x1 >= star; ++i) x1 = view::SnapMarkerPosition(x1 - snap, snap, Cur().PointStep);
+        ASSERT_LT(x1, star);
+        if (x1 <= Cur().StartPos) continue;
+        if (star - x1 < snap) ++offGrid;
+        Cur().CurMarker = 1;
+        trace.MoveMarker(x1);
+        form->Measurement().Exec_Measurement();
+        ASSERT_EQ(Cur().Markers[1], x1);
+        ASSERT_EQ(Cur().Markers[0], star);
+        EXPECT_NE(Cur().LossResult.Loss, kNoValue);
+    }
+    EXPECT_GE(offGrid, 3);
 }
 
 // A public trace whose first event lies at the zero offset, after the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -180,6 +181,40 @@ TEST(PointRows, PagesNoWriteReachedStayWithoutMemory) {
     EXPECT_EQ(slot->Rec.PointCount, 0);
     EXPECT_TRUE(std::all_of(slot->Data16.begin(), slot->Data16.end(), [](std::uint16_t v) { return v == 0; }));
     EXPECT_TRUE(std::all_of(slot->Data32.begin(), slot->Data32.end(), [](std::int32_t v) { return v == 0; }));
+}
+
+// Every kind of write of a row counts, so that what was worked out from a
+// row is known to hold while the count stays; a slot copied or assigned
+// takes the other's rows as written values.
+TEST(PointRows, EveryWriteOfARowCounts) {
+    auto slot = std::make_unique<model::TraceSlot>();
+    auto other = std::make_unique<model::TraceSlot>();
+    other->Data16[7] = 70;
+    other->Data32[9] = -90;
+    model::RowWritten(other->Data16.data(), 8);
+    model::RowWritten(other->Data32.data(), 10);
+    const std::uint16_t levels[3] = {1, 2, 3};
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"copy", [&] { model::StoreRow(slot->Data16.data() + 100, levels, 3); }},
+        {"clear", [&] { model::StoreRow(slot->Data16.data(), nullptr, 200); }},
+        {"32-bit copy", [&] { model::StoreRow(slot->Data32.data(), other->Data32.data(), 10); }},
+        {"in place", [&] { model::RowWritten(slot->Data16.data(), 1); }},
+        {"in place, 32-bit", [&] { model::RowWritten(slot->Data32.data(), 1); }},
+        {"emptied", [&] { slot->Empty(); }},
+        {"assigned", [&] { *slot = *other; }},
+        {"a new slot", [&] { model::TraceSlot fresh; }},
+        {"a copied slot", [&] { const auto copy = std::make_unique<model::TraceSlot>(*other); }},
+    };
+    for (const auto& [name, write] : writes) {
+        const std::uint64_t before = model::RowWrites();
+        write();
+        EXPECT_NE(model::RowWrites(), before) << name;
+    }
+    EXPECT_EQ(slot->Data16[7], 70);
+    EXPECT_EQ(slot->Data32[9], -90);
+    const auto copy = std::make_unique<model::TraceSlot>(*other);
+    EXPECT_EQ(copy->Data16[7], 70);
+    EXPECT_EQ(copy->Data32[9], -90);
 }
 
 }  // namespace

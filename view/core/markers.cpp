@@ -7,6 +7,8 @@
 
 #include "libs/analysis/analysis.h"
 #include "libs/lossmeter/lossmeter.h"
+#include "model/marker_grid.h"
+#include "model/point_rows.h"
 #include "model/workspace.h"
 #include "view/core/view_refs.h"
 
@@ -58,6 +60,35 @@ void PushRight(MarkerList& l, int from, int last, double snap) {
 // Marker spacing where the display and the data grids differ: the coarser.
 double GridStep(const TraceRecord& r, const ScaleStateBlock& s) { return std::max<double>(s.SnapDist, r.PointStep); }
 
+// X1 and X2 of the loss mode (list places 0 and 1) stand from the zero
+// offset on: X1 on the first grid point there, or on the first data point
+// where that grid point is not before X2, and X2 after X1.
+void KeepLossFromZeroOffset(const TraceRecord& r, const ScaleStateBlock& s, MarkerList& l) {
+    const std::int32_t zero = std::max(r.StartPos, r.ZeroOffset);
+    if (l[0] >= zero || zero >= r.EndPos) return;
+    const double step = GridStep(r, s);
+    std::int32_t x1 = SnapMarkerPosition(zero, s.SnapDist, r.PointStep);
+    for (int i = 0; i < 3 && x1 < zero; ++i) x1 = SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep);
+    if ((x1 < zero || x1 >= l[1]) && r.PointStep > 0) {
+        const double point = r.PointStep;
+        x1 = Nearest(std::ceil(zero / point) * point);
+    }
+    if (x1 < zero || x1 >= r.EndPos) return;
+    l[0] = x1;
+    if (l[1] <= x1) l[1] = std::min(r.EndPos, SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep));
+}
+
+// The same for the markers of the current trace as a placing leaves them
+// (the pattern, entering the loss measurement); nothing in the six-marker
+// mode.
+void PlaceLossFromZeroOffset(Workspace& ws, const ScaleStateBlock& s) {
+    TraceRecord& r = ws.CurWaveRec();
+    if (!IsLossMarkerMode(r)) return;
+    MarkerList l = ReadList(r);
+    KeepLossFromZeroOffset(r, s, l);
+    WriteList(r, l);
+}
+
 // The pattern around b: "*" = b, X1 = b - 2H, X2 = b - H/2, X3 = b + H,
 // X4 = b + 3H, V = b + H/5, H one division; kept within the stretch around
 // it (KeepPatternInStretch). "*" at an event's start (`eventStart`) stays
@@ -89,6 +120,7 @@ void PlacePattern(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms, std:
             NormalizeMarker(ws, s);
         }
     }
+    PlaceLossFromZeroOffset(ws, s);
     KeepPatternInStretch(ws, s, ms);
 }
 
@@ -155,24 +187,6 @@ void KeepFromZeroOffset(TraceRecord& r, std::int32_t star) {
     if (!(x1 < x2 && x2 < star)) return;
     r.Markers[1] = x1;
     r.Markers[2] = x2;
-}
-
-// X1 and X2 of the loss mode (list places 0 and 1) stand from the zero
-// offset on: X1 on the first grid point there, or on the first data point
-// where that grid point is not before X2, and X2 after X1.
-void KeepLossFromZeroOffset(const TraceRecord& r, const ScaleStateBlock& s, MarkerList& l) {
-    const std::int32_t zero = std::max(r.StartPos, r.ZeroOffset);
-    if (l[0] >= zero || zero >= r.EndPos) return;
-    const double step = GridStep(r, s);
-    std::int32_t x1 = SnapMarkerPosition(zero, s.SnapDist, r.PointStep);
-    for (int i = 0; i < 3 && x1 < zero; ++i) x1 = SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep);
-    if ((x1 < zero || x1 >= l[1]) && r.PointStep > 0) {
-        const double point = r.PointStep;
-        x1 = Nearest(std::ceil(zero / point) * point);
-    }
-    if (x1 < zero || x1 >= r.EndPos) return;
-    l[0] = x1;
-    if (l[1] <= x1) l[1] = std::min(r.EndPos, SnapMarkerPosition(x1 + step, s.SnapDist, r.PointStep));
 }
 
 // Each marker a move changed from where it was `settled` (snapped and
@@ -289,6 +303,8 @@ void NoteRoom(MarkerState& ms, const Workspace& ws, std::int16_t sides) {
 }  // namespace
 
 void TracePoints::Take(const TraceRecord& r, const std::uint16_t* levels) {
+    row_ = levels;
+    rowWrites_ = model::RowWrites();
     pointCount_ = r.PointCount;
     startPos_ = r.StartPos;
     pointStep_ = r.PointStep;
@@ -307,8 +323,13 @@ bool TracePoints::Matches(const TraceRecord& r, const std::uint16_t* levels) con
         return false;
     const int used = std::clamp<int>(r.Sampling.SegmentCount, 0, model::kMaxSegments);
     const std::size_t bytes = offsetof(model::SamplingTable, Segments) + used * sizeof(model::SamplingSegment);
-    return bytes == sampling_.size() && std::memcmp(&r.Sampling, sampling_.data(), bytes) == 0 &&
-           std::equal(levels_.begin(), levels_.end(), levels);
+    if (bytes != sampling_.size() || std::memcmp(&r.Sampling, sampling_.data(), bytes) != 0) return false;
+    const std::uint64_t writes = model::RowWrites();
+    if (levels == row_ && writes == rowWrites_) return true;
+    if (!std::equal(levels_.begin(), levels_.end(), levels)) return false;
+    row_ = levels;
+    rowWrites_ = writes;
+    return true;
 }
 
 void TraceFacts::Clear() {
@@ -366,43 +387,8 @@ int ListPosOfMarker(const TraceRecord& r, int k) {
     return kSixPlace[static_cast<std::size_t>(k)];
 }
 
-namespace {
-
-// Nearest(v + d / 2.0) for whole v and d > 0, halves to the even neighbour.
-std::int64_t AddHalfStep(std::int64_t v, std::int64_t d) {
-    if (d % 2 == 0) return v + d / 2;
-    const std::int64_t below = v + (d - 1) / 2;  // half a unit under v + d / 2.0
-    return below % 2 == 0 ? below : below + 1;
-}
-
-// std::floor(a / b) for b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
-
 std::int32_t SnapMarkerPosition(double position, double snapDist, std::int32_t pointStep) {
-    // A whole position on whole grids, as a drag gives at every step, in
-    // integers: the same answer without the chain of divisions and roundings.
-    constexpr double kWhole = 1 << 29;
-    if (std::fabs(position) <= kWhole && snapDist > 0.0 && snapDist <= kWhole && pointStep > 0 &&
-        pointStep <= (1 << 29)) {
-        const auto p = static_cast<std::int64_t>(position);
-        const auto d = static_cast<std::int64_t>(snapDist);
-        if (static_cast<double>(p) == position && static_cast<double>(d) == snapDist) {
-            const std::int64_t onGrid = FloorDiv(AddHalfStep(p, d), d) * d;
-            return static_cast<std::int32_t>(FloorDiv(AddHalfStep(onGrid, pointStep), pointStep) * pointStep);
-        }
-    }
-    double q = Nearest(position + snapDist / 2.0);
-    if (snapDist > 0.0) {
-        q = std::floor(q / snapDist);
-        q = Nearest(q * snapDist);
-    } else {
-        q = Nearest(position);
-    }
-    if (pointStep <= 0) return Nearest(q);
-    q = Nearest(q + pointStep / 2.0);
-    return Nearest(std::floor(q / pointStep) * pointStep);
+    return model::SnapToMarkerGrid(position, snapDist, pointStep);
 }
 
 namespace {
@@ -423,6 +409,9 @@ void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
     const int m = SelectedPlace(r);
     const double snap = s.SnapDist;
     MarkerList l = ReadList(r);
+    // The grid does not take the loss mode's X1 from the fibre onto the
+    // launch cable; a user's move may put it there.
+    const bool lossX1OnFiber = IsLossMarkerMode(r) && l[0] >= std::max(r.StartPos, r.ZeroOffset);
 
     const int star = ListPosOfMarker(r, 0);
     for (int j = 0; j <= last; ++j) {
@@ -446,7 +435,7 @@ void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
         else if (l[j] < lo)
             l[j] = lo;
     }
-    if (IsLossMarkerMode(r)) KeepLossFromZeroOffset(r, s, l);
+    if (lossX1OnFiber) KeepLossFromZeroOffset(r, s, l);
     WriteList(r, l);
 }
 
@@ -681,6 +670,7 @@ void ResetMarkerLoss(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
     TraceRecord& r = ws.CurWaveRec();
     if (r.CurMarker > 1) r.CurMarker = 0;
     NormalizeMarker(ws, s);
+    PlaceLossFromZeroOffset(ws, s);
     ResetMarkerOffset(ms);
 }
 

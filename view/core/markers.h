@@ -29,7 +29,8 @@ namespace view {
 // What tells one trace from another for what is kept about it: its points
 // and how they lie on the positions. Copies of a trace are alike; the same
 // record over other levels (another fibre loaded into the working slot) is
-// another trace.
+// another trace. The levels are compared only where a row was written since
+// they were last found alike (model::RowWrites) or on another row.
 class TracePoints {
 public:
     void Take(const model::TraceRecord& r, const std::uint16_t* levels);
@@ -40,6 +41,9 @@ private:
     std::int16_t hasWaveData_ = 0;
     std::vector<std::uint8_t> sampling_;  // the used part of the table
     std::vector<std::uint16_t> levels_;
+    // The row last found to hold levels_, and the count of row writes then.
+    mutable const std::uint16_t* row_ = nullptr;
+    mutable std::uint64_t rowWrites_ = 0;
 };
 
 inline constexpr std::int16_t kNoRoomBefore = 1;  // X1 and X2
@@ -112,7 +116,9 @@ std::int32_t SnapMarkerPosition(double position, double snapDist, std::int32_t p
 
 // Clamps, snaps and orders the markers of the current trace; the selected
 // marker keeps its snapped place away from the ends and pushes the others
-// outward one SnapDist apart.
+// outward one SnapDist apart. The loss mode's X1 standing from the zero
+// offset on stays there (as placing the markers puts it); where a user's
+// move put it before, it stays before.
 void NormalizeMarker(model::Workspace& ws, const ScaleStateBlock& s);
 
 // The marker set stored with the current event; nothing when there is no
@@ -174,15 +180,17 @@ void ResetMarkerOffset(MarkerState& ms);
 // (SidesWithoutRoom) stays as placed.
 void ResetMarkerSplice(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // The loss and total return loss at the markers of r, on the view's grid:
-// no loss with X1 and X2 closer than a grid step (KeepLossFromZeroOffset's
-// data points).
+// no loss with X1 closer to "*" than a grid step and than the grid point
+// before "*" (X1 on a data point where the grid had no room after the zero
+// offset).
 void MeasureLossAtMarkers(const ScaleStateBlock& s, model::TraceRecord& r);
 // Entering the splice and return loss measurement again, or from the loss
 // and total return loss one: the fixed pattern around "*", as entering it
 // places it around the event; a pattern without room stays as placed.
 void PlacePatternAgain(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // Entering the loss and total return loss measurement: the selection is
-// brought back to marker 0 or 1.
+// brought back to marker 0 or 1, and X1 and X2 stand from the zero offset
+// on.
 void ResetMarkerLoss(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 
 // MarkerOutFlag(0) of the event order state: 1 when a used marker lies

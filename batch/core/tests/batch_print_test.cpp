@@ -11,6 +11,7 @@
 #include "batch/core/file_selection.h"
 #include "batch/core/tests/scripted_fiber_set.h"
 #include "slots/slot_ops.h"
+#include "model/marker_grid.h"
 #include "model/text_fields.h"
 #include "model/workspace.h"
 #include "platform/printer.h"
@@ -181,8 +182,9 @@ TEST_F(PrintRunFixture, ExpandOptionsTakeTheTemplatesValuesAndRefusePrintModeFil
 }
 
 // A file printed in the loss mode at the template's markers (Expand: mode
-// and fixed): markers closer than the view's grid step read no loss, as on
-// the screen; a grid step apart they read the fibre's.
+// and fixed): markers nearer than the view's grid lets a user put them
+// (closer than a grid step, no grid point from X1 to "*") read no loss, as
+// on the screen; a grid step apart they read the fibre's.
 TEST_F(PrintRunFixture, LossModeFileReadsNoLossWithMarkersCloserThanTheGridStep) {
     tracestore::d_ini_commem();
     model::TraceSlot& cur = ws.Cur();
@@ -198,7 +200,8 @@ TEST_F(PrintRunFixture, LossModeFileReadsNoLossWithMarkersCloserThanTheGridStep)
     host.OnPage = [this, &loss] { loss = ws.CurWaveRec().LossResult.Loss; };
     model::TraceRecord& tpl = ws.CurWaveRec();
     tpl.MarkerMode = 2;
-    const std::int32_t x1 = testsupport::KmToPosition(2.0, spec.ior);
+    const std::int32_t x1 =
+        model::SnapToMarkerGrid(testsupport::KmToPosition(2.0, spec.ior), 2000, spec.pointStep) + 300;
     tpl.Markers[1] = x1;
     tpl.Markers[0] = x1 + 1600;
     ws.CurMeasState().Mode = model::StepMarker;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "filesets/core/tests/fiber_set_fixture.h"
+#include "model/marker_grid.h"
 #include "view/core/total_loss.h"
 
 namespace {
@@ -206,13 +207,14 @@ TEST_F(FiberMarkers, LossExtremesAndTheirLossPerDistance) {
     EXPECT_EQ(errorFiles.Runs, 1);
 }
 
-// Loss markers closer than the view's grid step read no loss on any fibre,
+// Loss markers nearer than the view's grid lets a user put them (closer
+// than a grid step, no grid point from X1 to "*") read no loss on any fibre,
 // as on the screen; the total return loss is still measured. A grid step
 // apart every fibre reads its loss.
 TEST_F(FiberMarkers, LossMarkersCloserThanTheViewsGridStepReadNoLoss) {
     Cur().MarkerMode = 2;
     multiView.SnapDist = 8000;
-    const std::int32_t x1 = Cur().Events[0].Position[0] + 2000;
+    const std::int32_t x1 = model::SnapToMarkerGrid(Cur().Events[0].Position[0] + 6000, 8000, Cur().PointStep) + 800;
     Cur().Markers[1] = x1;
     Cur().Markers[0] = x1 + 6400;
     EXPECT_EQ(set.ReSearchAllFiber(), 0);

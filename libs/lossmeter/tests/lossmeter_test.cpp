@@ -286,23 +286,40 @@ TEST_F(LossMeterTest, LossMarkersThatCannotBeMeasured) {
     EXPECT_EQ(r.TORL, kNoValue);
 }
 
-// Markers closer than the grid step they stand on read no loss; the
-// distance and the total return loss are still measured. A grid step apart
-// they read the loss.
-TEST_F(LossMeterTest, LossMarkersCloserThanAGridStepReadNoLoss) {
+// X1 nearer "*" than the grid lets a user put it (closer than a grid step,
+// after the last grid point before "*") stands where the grid had no room
+// and reads no loss; the distance and the total return loss are still
+// measured. X1 on that grid point reads the loss, "*" off the grid too (held
+// at an event's start), and so does X1 a grid step or more before "*".
+TEST_F(LossMeterTest, LossMarkersNearerThanTheGridAllowsReadNoLoss) {
     Build(SpliceSpec());
     const std::int32_t step = spec_.pointStep;
-    const double grid = 50.0 * step;
+    const double grid = 50.0 * step;  // grid points at multiples of 50 data points
+    struct Case {
+        const char* name;
+        std::int32_t x1, star;  // data points
+        bool measured;
+    };
+    const Case cases[] = {
+        {"a grid step apart", 1000, 1050, true},
+        {"on the grid point before an off-grid star", 1000, 1049, true},
+        {"on the grid point before a star one point after it", 1000, 1001, true},
+        {"after the grid point before an off-grid star", 1001, 1049, false},
+        {"after the grid point before a star on the grid", 1001, 1050, false},
+        {"farther than a grid step, off the grid", 999, 1050, true},
+    };
     for (int method : {lossmeter::kLossLSA, lossmeter::kLoss2PA}) {
-        SCOPED_TRACE(method);
-        const model::LossResultBlock close = Loss(method, 1000 * step, 1049 * step, grid);
-        EXPECT_EQ(close.Distance, 49 * step);
-        EXPECT_EQ(close.Loss, kNoValue);
-        EXPECT_EQ(close.TORLState, 1);
-        EXPECT_NE(close.TORL, kNoValue);
-        const model::LossResultBlock apart = Loss(method, 1000 * step, 1050 * step, grid);
-        EXPECT_NEAR(apart.Loss, 0.2 * Km(50 * step) * 1000, 2);
-        EXPECT_EQ(apart.TORL, Loss(method, 1000 * step, 1050 * step).TORL);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << method << ", " << c.name);
+            const model::LossResultBlock r = Loss(method, c.x1 * step, c.star * step, grid);
+            EXPECT_EQ(r.Distance, (c.star - c.x1) * step);
+            EXPECT_EQ(r.TORLState, 1);
+            EXPECT_EQ(r.TORL, Loss(method, c.x1 * step, c.star * step).TORL);
+            if (c.measured)
+                EXPECT_NEAR(r.Loss, 0.2 * Km((c.star - c.x1) * step) * 1000, 2);
+            else
+                EXPECT_EQ(r.Loss, kNoValue);
+        }
     }
 }
 

@@ -4,13 +4,21 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 
+#include <QTemporaryDir>
+
 #include "libs/analysis/analysis.h"
+#include "libs/tracefile/tracefile.h"
+#include "model/file_name_field.h"
+#include "model/point_rows.h"
 #include "model/rounding.h"
+#include "model/text_fields.h"
 #include "model/workspace.h"
+#include "slots/slot_ops.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace {
@@ -565,6 +573,67 @@ TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowTheTrace) {
     EXPECT_EQ(facts.BackscatterStart(*ws), fresh());
 }
 
+// What a drag keeps of the trace follows the current trace's row rewritten
+// under the same record, through every way the program writes rows: in
+// place, a slot assigned or copied into it from a tab, a cleared row and a
+// file read into it; and follows it back.
+TEST_F(MarkersBehindTheFrontPanelTest, KeptTraceFactsFollowEveryWriteOfTheRow) {
+    model::RegisterDisplaySlots(*ws);
+    const auto a = std::make_unique<model::TraceSlot>(ws->Cur());
+    // The same record, the front panel's fall held 2000 positions longer.
+    auto writeLonger = [](model::TraceSlot& t) {
+        std::fill(t.Data16.begin() + 150, t.Data16.begin() + 350, t.Data16[150]);
+        model::RowWritten(t.Data16.data() + 150, 200);
+    };
+    const auto b = std::make_unique<model::TraceSlot>(*a);
+    writeLonger(*b);
+    const std::int32_t startB = analysis::BackscatterStart(b->Rec, b->Data16.data());
+    ASSERT_NE(startB, 1740);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ws->Wave(1) = *b;
+    std::memset(ws->WaveRec(1).FileDir, 0, sizeof ws->WaveRec(1).FileDir);
+    model::StrToByte(dir.path() + '/', ws->WaveRec(1).FileDir);
+    model::SetFileName(ws->WaveRec(1), QStringLiteral("b.dat"));
+    ASSERT_EQ(tracefile::DataFileWrite(ws->WaveRec(1), tracefile::kKindDat), 0);
+
+    const std::pair<const char*, std::function<std::int32_t()>> writes[] = {
+        {"in place", [&] { return writeLonger(ws->Cur()), startB; }},
+        {"assigned", [&] { return ws->Cur() = *b, startB; }},
+        {"copied from a tab",
+         [&] {
+             ws->Wave(0) = *b;
+             model::LoadCurrentTrace(*ws, 0);
+             return startB;
+         }},
+        {"cleared",
+         [&] {
+             model::StoreRow(ws->Cur().Data16.data(), nullptr, ws->Cur().Data16.size());
+             return analysis::BackscatterStart(Cur(), ws->Cur().Data16.data());
+         }},
+        {"read from a file",
+         [&] {
+             std::memcpy(Cur().FileDir, ws->WaveRec(1).FileDir, sizeof Cur().FileDir);
+             model::SetFileName(Cur(), QStringLiteral("b.dat"));
+             EXPECT_EQ(tracefile::DataFileRead(Cur()), 0);
+             return startB;
+         }},
+    };
+    TraceFacts facts;
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        ws->Cur() = *a;
+        ASSERT_EQ(facts.BackscatterStart(*ws), 1740);
+        const std::int32_t expect = write();
+        ASSERT_EQ(Cur().PointCount, a->Rec.PointCount);
+        ASSERT_EQ(Cur().PulseWidth, a->Rec.PulseWidth);
+        EXPECT_EQ(facts.BackscatterStart(*ws), expect);
+    }
+    ws->Cur() = *a;
+    EXPECT_EQ(facts.BackscatterStart(*ws), 1740) << "back";
+}
+
 // A pattern placed without room measures nothing on its trace while its
 // markers stay there, whatever was placed on other traces in between and
 // wherever its record was copied and back (a tab, a fibre, a picture of
@@ -593,6 +662,7 @@ TEST_F(MarkersBehindTheFrontPanelTest, NoRoomStaysWithItsTrace) {
     // Other levels at the same markers: another trace.
     ws->Cur() = ws->Wave(0);
     ws->Cur().Data16[5000] += 100;
+    model::RowWritten(&ws->Cur().Data16[5000], 1);
     EXPECT_EQ(SidesWithoutRoom(ms, *ws), 0) << "another trace";
     // Many patterns later the oldest mark goes first.
     ws->Cur() = ws->Wave(0);
