@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstring>
 
 #include "mainwindow/core/settings.h"
 #include "model/workspace.h"
@@ -17,7 +16,7 @@ namespace {
 
 // A falling trace with noise at its end, one position a point.
 void Trace(model::TraceSlot& t, int seed) {
-    std::memset(&t.Rec, 0, sizeof t.Rec);
+    model::EmptyRecord(t.Rec);
     t.Rec.Sampling.SegmentCount = 1;
     t.Rec.Sampling.Segments[0] = {1.0, 0, model::kPointRowLength - 1, 0, model::kPointRowLength - 1};
     t.Rec.EndPos = model::kPointRowLength - 1;

@@ -423,7 +423,8 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
 
     struct stat st {};
     mode_t mode;
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && !S_ISLNK(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) return EISDIR;
         if (!S_ISREG(st.st_mode)) return EINVAL;
         // A file without any write permission is read-only for everyone, the
@@ -442,7 +443,9 @@ int ReplaceFileContents(const std::string& requested, const void* data, std::siz
     if (TempTemplate(path).size() >= PATH_MAX) return ENAMETOOLONG;
     IgnoreFileSizeSignal();
     SweepStaleTemps(folder, dst);
-    const bool durable = !IsScratchFolder(folder);
+    // A new file whose folder the caller flushes later is flushed with it
+    // there; a file replaced is flushed before it takes the old one's place.
+    const bool durable = !IsScratchFolder(folder) && (flushFolder || exists);
     int held = -1;
     int rc = ReplaceThroughAnonymous(folder, path, data, size, mode, durable, &held);
     if (rc == ENOTSUP) rc = ReplaceThroughNamed(path, data, size, mode, durable, &held);

@@ -47,7 +47,10 @@ int OpenLinkFreeFolder(const std::string& path);
 // that is not a regular file, EISDIR for a folder, ENOTDIR for a missing
 // folder.
 // With flushFolder false the folder is left to the caller's FlushFolder (a
-// run that replaces many files of one folder flushes it once, at its end).
+// run that writes many files of one folder flushes it once, at its end), and
+// so is a new file (nothing at the path before): the caller's FlushFolder
+// with wholeFileSystem flushes them together. A file replaced is still
+// flushed before the rename.
 int ReplaceFileContents(const std::string& path, const void* data, std::size_t size,
                         mode_t newFileMode = kModeFromUmask, bool flushFolder = true);
 

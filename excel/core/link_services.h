@@ -71,7 +71,8 @@ public:
 
 // The file's bytes through a temporary file in the target's folder, which
 // is renamed over the target at the end (work_folder.cpp); the file is
-// flushed to disk, and its folder too unless FolderFlushLater is set.
+// flushed to disk, and its folder too, unless FolderFlushLater is set: then
+// a new file and the folder are flushed together by FlushFolder.
 // Where the folder may be written but not read, its flush goes through one
 // of the copies left to it.
 class WholeFileCopier : public FileCopier {

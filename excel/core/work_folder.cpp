@@ -139,7 +139,9 @@ int WholeFileCopier::FlushFolder(const QString& folder) {
     if (platform::ResolveSaveTarget(path, reached) == 0)
         for (const std::string& file : unflushed_)
             if (platform::FolderOf(file) == reached) there.push_back(file);
-    const int rc = platform::FlushFolder(path, there);
+    // New copies are not flushed one by one: the file system's flush takes
+    // them all with the folder.
+    const int rc = platform::FlushFolder(path, there, !there.empty());
     if (rc == 0) unflushed_.clear();
     return rc;
 }
@@ -306,8 +308,8 @@ std::int16_t WorkFolder::CopyResultFiles(const QString& outFile) {
     const std::vector<QByteArray> results = ResultBooks(source);
     if (results.empty()) return kFalse;
 
-    // Each copy is flushed as it is made; the folder they all went to, once
-    // at the end.
+    // A copy replacing a file is flushed as it is made; new copies and the
+    // folder they all went to, together at the end.
     FileCopier& copier = *services_.Copier;
     copier.FolderFlushLater = true;
     copier.KeptSources = &keptResults_;

@@ -21,6 +21,8 @@
 
 namespace workbook::detail {
 
+struct StoredParts;  // zip_parts.h
+
 inline constexpr int kMaxRow = 1048576;
 inline constexpr int kMaxColumn = 16384;
 
@@ -130,6 +132,9 @@ struct Book {
     bool open = true;
     std::vector<std::string> partOrder;
     std::map<std::string, QByteArray> parts;  // parts kept as bytes
+    // The package the book was read from, whose entries a save copies for
+    // parts still as read; shared with the book's copies.
+    std::shared_ptr<const StoredParts> stored;
     pugi::xml_document contentTypes;
     pugi::xml_document workbookDoc;
     pugi::xml_document workbookRels;

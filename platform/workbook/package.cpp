@@ -36,6 +36,11 @@ constexpr std::size_t kMaxSharedStrings = 200000;
 constexpr std::size_t kMaxSheets = 255;
 constexpr std::size_t kMaxRows = 200000;
 constexpr std::size_t kMaxCells = 1000000;
+// How deep a parsed part's nodes may nest: pugixml frees a removed node's
+// descendants recursively, one stack frame a level, so a part nested deeper
+// could overflow the stack when an element of it is dropped or replaced.
+// Workbook parts nest a few tens of levels at most.
+constexpr std::size_t kMaxDepth = 1000;
 
 const char kNsMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char kNsRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -202,8 +207,14 @@ class PartReader {
 public:
     PartReader(zip_t* z, Book& book) : z_(z), book_(book) {}
 
-    // Reads the entry now.
-    QByteArray Read(zip_uint64_t index, zip_uint64_t size) const {
+    // Reads the part's entry now; what is read is kept with the entry's
+    // index, for a save to copy the entry where the part is still as read.
+    QByteArray Read(const std::string& part, zip_uint64_t index, zip_uint64_t size) {
+        QByteArray bytes = ReadEntry(index, size);
+        stored_.Entries[part] = {index, bytes};
+        return bytes;
+    }
+    QByteArray ReadEntry(zip_uint64_t index, zip_uint64_t size) const {
         QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
         zip_file_t* f = zip_fopen_index(z_, index, 0);
         if (!f) throw Error("The workbook package is damaged.");
@@ -222,7 +233,7 @@ public:
         if (OverMarkup(index, size))
             overMarkup_[part] = {index, size};
         else
-            book_.parts[part] = Read(index, size);
+            book_.parts[part] = Read(part, index, size);
     }
     // Leaves the part as an empty placeholder until it is needed.
     void Defer(const std::string& part, zip_uint64_t index, zip_uint64_t size) { unread_[part] = {index, size}; }
@@ -239,7 +250,7 @@ public:
         }
         if (auto u = unread_.find(part); u != unread_.end()) {
             budget.Afford(u->second.Size, part);
-            it->second = Read(u->second.Index, u->second.Size);
+            it->second = Read(part, u->second.Index, u->second.Size);
             unread_.erase(u);
         }
         return it->second;
@@ -250,7 +261,7 @@ public:
         if (it == book_.parts.end()) return nullptr;
         for (auto* pending : {&unread_, &overMarkup_})
             if (auto u = pending->find(part); u != pending->end()) {
-                it->second = Read(u->second.Index, u->second.Size);
+                it->second = Read(part, u->second.Index, u->second.Size);
                 pending->erase(u);
             }
         return &it->second;
@@ -268,9 +279,14 @@ public:
     void ReadCarried() {
         for (auto* pending : {&unread_, &overMarkup_}) {
             for (const auto& [name, e] : *pending)
-                if (auto it = book_.parts.find(name); it != book_.parts.end()) it->second = Read(e.Index, e.Size);
+                if (auto it = book_.parts.find(name); it != book_.parts.end()) it->second = Read(name, e.Index, e.Size);
             pending->clear();
         }
+    }
+    // The parts read, with the package they were read from.
+    std::shared_ptr<const StoredParts> Stored(const QByteArray& package) {
+        stored_.Package = package;
+        return std::make_shared<const StoredParts>(std::move(stored_));
     }
 
 private:
@@ -307,6 +323,7 @@ private:
     std::map<std::string, Entry> unread_;
     // XML parts over the markup a part may have, not read (ReadXml).
     std::map<std::string, Entry> overMarkup_;
+    StoredParts stored_;
 };
 
 void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::string& part, ReadBudget& budget) {
@@ -316,6 +333,24 @@ void ParseXml(pugi::xml_document& doc, const QByteArray& bytes, const std::strin
     if (r.status == pugi::status_out_of_memory)
         throw Error(QString("The part %1 is too large to be read.").arg(PartName(part)));
     if (!r) throw Error(QString("The part %1 is not well-formed XML.").arg(PartName(part)));
+    // The nesting, walked without recursion.
+    std::size_t depth = 0;
+    for (pugi::xml_node n = doc.first_child(); n;) {
+        if (pugi::xml_node child = n.first_child()) {
+            if (++depth > kMaxDepth)
+                throw Error(QString("The part %1 nests its elements more than %2 deep, the most a part may have to "
+                                    "be read.")
+                                .arg(PartName(part))
+                                .arg(kMaxDepth));
+            n = child;
+            continue;
+        }
+        while (depth > 0 && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        n = n.next_sibling();
+    }
 }
 
 // Printed markup straight into bytes: a stream set up for each part or node
@@ -1059,6 +1094,7 @@ void LoadPackage(Book& book, const QByteArray& file) {
     }
     if (book.sheets.empty()) throw Error("The workbook holds no worksheet.");
     reader.ReadCarried();
+    book.stored = reader.Stored(file);
     book.activeSheet = std::clamp(
         book.workbookDoc.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(), 0,
         static_cast<int>(book.sheets.size()) - 1);
@@ -1142,7 +1178,7 @@ QByteArray SavePackage(Book& book, bool asTemplate) {
         if (book.parts.count(p) && seen.insert(p).second) order.push_back(p);
     for (const auto& [p, bytes] : book.parts)
         if (seen.insert(p).second) order.push_back(p);
-    return ZipParts(order, book.parts);
+    return ZipParts(order, book.parts, book.stored.get());
 }
 
 std::shared_ptr<Book> NewBook() {

@@ -1048,6 +1048,7 @@ std::shared_ptr<Book> CopyBook(const Book& from, const QStringList& keep) {
     to->path = from.path;
     to->partOrder = from.partOrder;
     to->parts = from.parts;
+    to->stored = from.stored;
     to->contentTypes.reset(from.contentTypes);
     to->workbookDoc.reset(from.workbookDoc);
     to->workbookRels.reset(from.workbookRels);

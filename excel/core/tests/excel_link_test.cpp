@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <csignal>
 
@@ -113,6 +114,53 @@ TEST_F(ExcelTest, TemplateCheckFailsOnACopyLackingANameOrASheet) {
         EXPECT_EQ(link->Template.CheckTemplateFile(), kFalse) << c.what;
         EXPECT_FALSE(link->Sheets.ExcelBook) << c.what;
     }
+}
+
+// The report templates with one more element in their first sheet's data,
+// holding `depth` nested elements; false when they cannot be written.
+bool MakeNestedTemplate(const QString& folder, int depth) {
+    if (!excel_testing::MakeTemplates(folder)) return false;
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/Template_E.xltx"));
+    int error = 0;
+    zip_t* z = zip_open(path.constData(), 0, &error);
+    if (!z) return false;
+    const char* name = "xl/worksheets/sheet1.xml";
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_file_t* f = zip_stat(z, name, 0, &st) == 0 ? zip_fopen(z, name, 0) : nullptr;
+    std::string sheet(f ? st.size : 0, '\0');
+    const bool read = f && zip_fread(f, sheet.data(), st.size) == static_cast<zip_int64_t>(st.size);
+    if (f) zip_fclose(f);
+    const auto at = sheet.find("<sheetData>");
+    if (!read || at == std::string::npos) return zip_discard(z), false;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "<a>";
+    for (int i = 0; i < depth; ++i) nested += "</a>";
+    sheet.insert(at + 11, nested);
+    // Held by libzip until the archive is closed.
+    static std::string kept;
+    kept = std::move(sheet);
+    zip_source_t* s = zip_source_buffer(z, kept.data(), kept.size(), 0);
+    if (!s || zip_file_add(z, name, s, ZIP_FL_OVERWRITE) < 0) return zip_discard(z), false;
+    return zip_close(z) == 0;
+}
+
+// A template whose sheet nests 200,000 elements (a few kB as a file) fails
+// the job's template check with the part's message; run in a child, for
+// freeing that sheet's data once overflowed the stack and ended the program.
+TEST_F(ExcelTest, ATemplateNestedTooDeeplyFailsTheCheckWithItsMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir folder;
+    ASSERT_TRUE(MakeNestedTemplate(folder.path(), 200000));
+    EXPECT_LT(QFileInfo(folder.filePath("Template_E.xltx")).size(), 64 << 10);
+    platform::IniFile(services.SettingsPath).WriteString("Template", "FileName", folder.filePath("Template_E.xltx"));
+    EXPECT_EXIT(
+        {
+            const bool refused = link->Template.CheckTemplateFile() == kFalse && shown.size() == 1 &&
+                                 shown[0].Text.contains("xl/worksheets/sheet1.xml nests its elements more than");
+            std::exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ExcelTest, WorkFolderIsNewPrivateAndRemovedAtTheJobsEnd) {

@@ -755,6 +755,70 @@ TEST_F(WorkbookTest, PackagesOverTheParseBudgetTogetherAreRefusedBeforeParsing) 
     EXPECT_EQ(app.Open(Path("many.xlsx")).SheetCount(), 255);
 }
 
+// Elements nested deeper than a part may have are refused by the part's name
+// wherever they stand: freeing such a subtree when its element is dropped or
+// replaced would overflow the stack. Each package opens in a child, so that
+// a crash fails the case, not the suite.
+TEST_F(WorkbookTest, PartsNestedTooDeeplyAreRefusedByName) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const auto nested = [](std::size_t depth) { return Repeat("<a>", depth) + Repeat("</a>", depth); };
+    // The one-sheet package with one more part related to the workbook.
+    const auto withPart = [&](const std::string& type, const std::string& name, const std::string& content) {
+        std::vector<testsupport::ZipItem> items = OneSheetPackage("<sheetData/>");
+        items[3].Content.insert(
+            items[3].Content.find("</Relationships>"),
+            "<Relationship Id=\"rId2\" Type=\"" + rel + "/" + type + "\" Target=\"" + name + "\"/>");
+        items.push_back({"xl/" + name, content});
+        return items;
+    };
+    // A hyperlink to outside the package, dropped on opening with the
+    // element that uses it.
+    std::vector<testsupport::ZipItem> linked = OneSheetPackage(
+        "<sheetData/><hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\">" + nested(200000) + "</hyperlink></hyperlinks>");
+    linked.push_back({"xl/_rels/sheet.xml.rels", "<Relationships xmlns=\"" + pkg +
+                                                     "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                                                     "/hyperlink\" Target=\"https://example.org/\" "
+                                                     "TargetMode=\"External\"/></Relationships>"});
+    const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    struct Case {
+        const char* what;
+        std::vector<testsupport::ZipItem> items;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"in the sheet's data", OneSheetPackage("<sheetData>" + nested(200000) + "</sheetData>"), "xl/sheet.xml"},
+        {"in a sheet element kept as it is", OneSheetPackage("<sheetData/><extLst>" + nested(200000) + "</extLst>"),
+         "xl/sheet.xml"},
+        {"in an element dropped with its link", linked, "xl/sheet.xml"},
+        {"in a shared string",
+         withPart("sharedStrings", "sharedStrings.xml", "<sst " + main + "><si>" + nested(200000) + "</si></sst>"),
+         "xl/sharedStrings.xml"},
+        {"in the styles",
+         withPart("styles", "styles.xml", "<styleSheet " + main + ">" + nested(1001) + "</styleSheet>"),
+         "xl/styles.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::MakeZip(Path("deep.xlsx"), c.items));
+        EXPECT_LT(QFileInfo(Path("deep.xlsx")).size(), 32 << 10);
+        const QString message = QString::fromLatin1(c.part) + " nests its elements more than 1000 deep";
+        EXPECT_EQ(OpenInChild(Path("deep.xlsx"), message).first, 0);
+    }
+    // Nested as deep as a part may be (1000 levels below its root), a sheet
+    // opens, saves and reads back.
+    ASSERT_TRUE(testsupport::MakeZip(
+        Path("deep.xlsx"),
+        OneSheetPackage("<sheetData><row r=\"1\"><c r=\"A1\"><v>5</v></c></row></sheetData><extLst>" + nested(999) +
+                        "</extLst>")));
+    Workbook wb = app.Open(Path("deep.xlsx"));
+    wb.Worksheets("S").Cells(1, 2).SetValue(6.0);
+    wb.SaveAs(Path("deep2.xlsx"));
+    Workbook back = app.Open(Path("deep2.xlsx"));
+    EXPECT_EQ(back.Worksheets("S").Cells(1, 1).Number(), 5);
+    EXPECT_EQ(back.Worksheets("S").Cells(1, 2).Number(), 6);
+}
+
 TEST_F(WorkbookTest, AParserOutOfMemoryIsReportedAsTooLarge) {
     ASSERT_TRUE(testsupport::MakeZip(Path("a.xlsx"), OneSheetPackage("<sheetData/>")));
     const auto allocate = pugi::get_memory_allocation_function();

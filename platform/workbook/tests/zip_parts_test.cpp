@@ -2,11 +2,13 @@
 // its headers checked against the central directory, a compressed picture
 // stored and every other part deflated; a part written again under its name
 // with other bytes holds those bytes; a name beyond ASCII is marked as UTF-8
-// for readers that would take it for code page 437.
+// for readers that would take it for code page 437; a part still as read
+// from a package is copied from its entry there as it is stored.
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/workbook/workbook.h"
 #include "platform/workbook/zip_parts.h"
 
 namespace {
@@ -146,6 +149,121 @@ TEST(ZipPartsTest, ANameBeyondAsciiIsMarkedUtf8AndReadsBackThroughPythonsZipfile
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(p.readAllStandardOutput().split('\n'), (QList<QByteArray>{"[Content_Types].xml", name.c_str()}));
+}
+
+// Each entry of a zip as it is stored (deflated or not) with its method, by
+// name; empty when the zip cannot be read.
+std::map<std::string, std::pair<QByteArray, zip_uint16_t>> StoredEntries(const QByteArray& zip) {
+    std::map<std::string, std::pair<QByteArray, zip_uint16_t>> entries;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error);
+    zip_t* z = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!z) {
+        if (source) zip_source_free(source);
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_file_t* f = zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) == 0
+                            ? zip_fopen_index(z, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED)
+                            : nullptr;
+        if (!f) return {};
+        QByteArray raw(static_cast<qsizetype>(st.comp_size), '\0');
+        const zip_int64_t got = st.comp_size ? zip_fread(f, raw.data(), st.comp_size) : 0;
+        zip_fclose(f);
+        if (got != static_cast<zip_int64_t>(st.comp_size)) return {};
+        entries[st.name] = {raw, st.comp_method};
+    }
+    zip_discard(z);
+    return entries;
+}
+
+// A workbook's parts that a save leaves as they were read (here the root
+// relationships and a theme, carried as they are) are copied from the
+// package's entries as stored there, deflated at another level than the
+// writer's, in the book and in its copies; a part stored there without
+// deflating, and every part changed, are deflated anew; all read back whole.
+TEST(ZipPartsTest, PartsStillAsReadAreCopiedAsStoredInThePackageTheyWereReadFrom) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const std::string ns =
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\"";
+    std::string theme = "<theme>";
+    for (int i = 0; i < 400; ++i)
+        theme += "<colour n=\"" + std::to_string(i * 7 % 13) + "\" v=\"" + std::to_string(i) + "\"/>";
+    theme += "</theme>";
+    const std::vector<std::pair<std::string, std::string>> items{
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook " + ns + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                                           "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+        {"xl/sheet.xml", "<worksheet " + ns + "><sheetData/></worksheet>"},
+        {"xl/theme/theme1.xml", theme},
+        {"xl/theme/plain.xml", theme},
+    };
+    // The package, its parts deflated at zlib's best level but the plain one
+    // stored as it is.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("source.xlsx"));
+    int error = 0;
+    zip_t* z = zip_open(source.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(z);
+    for (const auto& [name, content] : items) {
+        zip_source_t* s = zip_source_buffer(z, content.data(), content.size(), 0);
+        const zip_int64_t i = s ? zip_file_add(z, name.c_str(), s, 0) : -1;
+        ASSERT_GE(i, 0);
+        const bool plain = name == "xl/theme/plain.xml";
+        ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), plain ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                           plain ? 0 : 9),
+                  0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const auto stored = StoredEntries(in.readAll());
+    ASSERT_EQ(stored.size(), items.size());
+
+    workbook::Application app;
+    workbook::Workbook book = app.Open(source);
+    workbook::Workbook copy = app.OpenCopy(book);
+    for (workbook::Workbook* wb : {&book, &copy}) {
+        SCOPED_TRACE(wb == &book ? "the book" : "its copy");
+        wb->Worksheets("S").Cells(1, 1).SetValue(wb == &book ? 1.0 : 2.0);
+        const QString out = dir.filePath(wb == &book ? QStringLiteral("book.xlsx") : QStringLiteral("copy.xlsx"));
+        wb->SaveAs(out);
+        QFile saved(out);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray zip = saved.readAll();
+        const auto written = StoredEntries(zip);
+        for (const char* unchanged : {"_rels/.rels", "xl/theme/theme1.xml"}) {
+            SCOPED_TRACE(unchanged);
+            ASSERT_EQ(written.count(unchanged), 1u);
+            EXPECT_TRUE(written.at(unchanged) == stored.at(unchanged));
+        }
+        EXPECT_EQ(written.at("xl/theme/plain.xml").second, ZIP_CM_DEFLATE);
+        EXPECT_NE(written.at("xl/sheet.xml"), stored.at("xl/sheet.xml"));
+        // Every part reads back whole, its checksum checked.
+        const std::vector<ReadEntry> read = ReadZip(zip);
+        ASSERT_EQ(read.size(), items.size() + 2);  // and the styles and shared strings made
+        for (const ReadEntry& e : read)
+            for (const auto& [name, content] : items) {
+                if (e.Name == name && name != "xl/sheet.xml" && name != "xl/workbook.xml" &&
+                    name != "[Content_Types].xml" && name != "xl/_rels/workbook.xml.rels") {
+                    EXPECT_EQ(e.Bytes.toStdString(), content) << name;
+                }
+            }
+        EXPECT_EQ(app.Open(out).Worksheets("S").Cells(1, 1).Number(), wb == &book ? 1.0 : 2.0);
+    }
 }
 
 }  // namespace
