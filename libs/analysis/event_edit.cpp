@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "model/rounding.h"
 #include "libs/analysis/analysis.h"
@@ -67,6 +68,46 @@ void Renumber(model::TraceRecord& rec) {
 
 std::int16_t KindOfCode(int code) { return static_cast<std::int16_t>(code); }
 
+// The loss of the section before event i as a fresh search of the table's
+// events measures it: each event on the ranges the search places at its
+// position, not on those stored with it (a table read from a file stores
+// none, each range at its event, so that the fibre's line before a moved
+// event started on the reflection before it; and an edit changes the room
+// between neighbours). The event just placed, `own` (-1: none), keeps the
+// ranges its loss was measured on: a step its ranges take in is its loss,
+// not the section's too. The stored ranges stay as they are.
+std::int32_t SearchedSectionLoss(Trace& t, int i, int own) {
+    model::TraceRecord& rec = t.Rec();
+    const int count = rec.EventCount;
+    Trace s;
+    if (!t.HasPoints() || !s.Open(&rec, t.Levels(), true)) return detail::MeasureSectionLoss(t, i);
+    s.LeaveOutTrailingPadding();
+    if (s.Count() < detail::kMinSearchPoints) return detail::MeasureSectionLoss(t, i);
+    std::vector<int> starts(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        if (k > 0 && rec.Events[k].Position[0] < rec.Events[k - 1].Position[0]) return detail::MeasureSectionLoss(t, i);
+        starts[static_cast<std::size_t>(k)] = s.NearestIndex(rec.Events[k].Position[0]);
+    }
+    const std::vector<model::EventEntry> kept(rec.Events, rec.Events + count);
+    const std::vector<Event> ev = detail::MeasureAtPoints(s, starts);
+    for (int k = 0; k < count; ++k) {
+        if (k == own) continue;
+        model::EventEntry& e = rec.Events[k];
+        const std::int32_t pos = e.Position[0];
+        if (!s.PosInside(pos)) {
+            e.SpliceLoss = e.ReturnLoss = e.SpliceError = e.Height = kNoValue;
+            continue;
+        }
+        Event x = ev[static_cast<std::size_t>(k)];
+        x.kind = e.EventType;
+        detail::FillEntry(s, x, e);
+        e.Position[0] = pos;
+    }
+    const std::int32_t loss = detail::MeasureSectionLoss(s, i);
+    std::copy(kept.begin(), kept.end(), rec.Events);
+    return loss;
+}
+
 // Removes event i, joining its section with the next one's.
 void RemoveAt(Trace& t, int i) {
     model::TraceRecord& rec = t.Rec();
@@ -83,24 +124,30 @@ void RemoveAt(Trace& t, int i) {
     const std::int32_t len = Sum(gone.SectionLength, next.SectionLength);
     next.SectionLength = Valid(len) ? len : LengthTo(t, i);
     std::int32_t joined = Sum(gone.SectionLoss, next.SectionLoss);
-    if (!Valid(joined) && t.HasPoints()) joined = detail::MeasureSectionLoss(t, i);
+    if (!Valid(joined) && t.HasPoints()) joined = SearchedSectionLoss(t, i, -1);
     next.SectionLoss = joined;
     ShiftCum(rec, i, -Or0(gone.SpliceLoss) + Or0(joined) - Or0(gone.SectionLoss) - Or0(oldLoss));
 }
 
-// Measures the sections of the events at `at` on the trace again, where
-// they are long enough to measure (a shorter one keeps its share), and the
-// cumulative losses from the first of them on.
-void RemeasureSections(Trace& t, std::initializer_list<int> at) {
+// Measures the sections of the events at `at` on the trace again, and the
+// cumulative losses from the first of them on; event `own` was just placed.
+// A section too short to measure takes the attenuation of the nearest
+// measured one, as the search gives it (one with none to take keeps its
+// share).
+void RemeasureSections(Trace& t, std::initializer_list<int> at, int own) {
     model::TraceRecord& rec = t.Rec();
     if (!t.HasPoints()) return;
     int from = rec.EventCount;
     for (const int i : at) {
         if (i < 0 || i >= rec.EventCount) continue;
         model::EventEntry& e = rec.Events[i];
+        const std::int32_t share = e.SectionLoss;
         e.SectionLength = LengthTo(t, i);
-        const std::int32_t loss = e.SectionLength > 0 ? detail::MeasureSectionLoss(t, i) : 0;
-        if (Valid(loss)) e.SectionLoss = loss;
+        e.SectionLoss = e.SectionLength > 0 ? SearchedSectionLoss(t, i, own) : 0;
+        if (!Valid(e.SectionLoss)) {
+            detail::ShareUnmeasuredSections(rec, i, i);
+            if (!Valid(e.SectionLoss)) e.SectionLoss = share;
+        }
         from = std::min(from, i);
     }
     for (int i = from; i < rec.EventCount; ++i) rec.Events[i].CumLoss = CumFromPrevious(rec, i);
@@ -119,7 +166,7 @@ int InsertMeasured(Trace& t, const model::EventEntry& entry) {
 
     model::EventEntry& e = rec.Events[i];
     e.SectionLength = LengthTo(t, i);
-    e.SectionLoss = e.SectionLength > 0 ? detail::MeasureSectionLoss(t, i) : 0;
+    e.SectionLoss = e.SectionLength > 0 ? SearchedSectionLoss(t, i, i) : 0;
     if (i + 1 < rec.EventCount) {
         model::EventEntry& next = rec.Events[i + 1];
         const std::int32_t whole = next.SectionLoss, wholeLen = next.SectionLength;
@@ -132,7 +179,7 @@ int InsertMeasured(Trace& t, const model::EventEntry& entry) {
         if (Valid(whole) && Valid(e.SectionLoss))
             next.SectionLoss = whole - e.SectionLoss;
         else if (t.HasPoints())
-            next.SectionLoss = detail::MeasureSectionLoss(t, i + 1);
+            next.SectionLoss = SearchedSectionLoss(t, i + 1, i);
         e.CumLoss = CumFromPrevious(rec, i);
         ShiftCum(rec, i + 1, Or0(e.SpliceLoss) + Or0(e.SectionLoss) + Or0(next.SectionLoss) - Or0(whole));
     } else {
@@ -287,7 +334,7 @@ int a_Edit(const EditTargetRec& target, const EditEventRec& ev, int op) {
         // measured on the trace, not shared out from figures that left
         // the step out.
         const int joined = j <= i ? i + 1 : i;
-        RemeasureSections(t, {joined, j + 1});
+        RemeasureSections(t, {joined, j + 1}, j);
         for (int k = 0; k < rec.LandmarkCount; ++k)
             if (rec.Landmarks[k].EventNo == -1) {
                 rec.Landmarks[k].EventNo = static_cast<std::int16_t>(j + 1);

@@ -83,6 +83,9 @@ void FillEntry(Trace& t, const Event& e, model::EventEntry& out);
 // from the data between the events' ranges, every cumulative loss, and the
 // totals. Entries 0..EventCount-1 must be in position order.
 void ComputeSections(Trace& t, int from, int to);
+// Sections from..to without a measured loss (too short to fit) take the
+// attenuation of the nearest measured section.
+void ShareUnmeasuredSections(model::TraceRecord& rec, int from, int to);
 void ChainCumLoss(model::TraceRecord& rec);
 void ComputeTotals(Trace& t);
 

@@ -690,6 +690,13 @@ void ComputeSections(Trace& t, int from, int to) {
     }
     // Sections too short to fit take the attenuation of the nearest
     // measured section.
+    ShareUnmeasuredSections(rec, from, to);
+}
+
+void ShareUnmeasuredSections(model::TraceRecord& rec, int from, int to) {
+    const int count = rec.EventCount;
+    from = std::max(from, 0);
+    to = std::min(to, count - 1);
     for (int i = from; i <= to; ++i) {
         model::EventEntry& e = rec.Events[i];
         if (e.SectionLoss != kNoValue || e.SectionLength <= 0) continue;

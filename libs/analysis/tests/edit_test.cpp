@@ -193,6 +193,59 @@ TEST_F(Edit, MovedEventWithoutMarkersMeasuresBetweenItsNeighbours) {
     }
 }
 
+// The public M200 trace as its file brings it, its events without marker
+// sets: the splice at 0.797 km moved back to 0.723 km, onto the fibre behind
+// the reflective event at 0.395 km, with the set the window places there
+// (X1 behind that reflection, X3 and X4 over the old place) or with none
+// (no room, measured between the neighbours). The moved event's section
+// reads as a fresh measurement of the same events does, not the reflection
+// and its recovery (1.11 dB for 0.11); with the window's set the total keeps
+// the trace's fall: the old step lies in the moved event's right range and
+// counts there once.
+TEST(EditOnAFileTable, MovedEventsSectionReadsAsAFreshMeasurement) {
+    tracestore::d_ini_commem();
+    analysis_test::RegisteredTrace t(0), fresh(1);
+    const auto file = testsupport::SamplesDir() / "sid5432__M200_Sample_005_S13.sor";
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room ? "the window's set" : "no set");
+        ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "edit"), 0);
+        ASSERT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
+        model::TraceRecord& r = t.Rec();
+        ASSERT_EQ(r.EventCount, 5);
+        ASSERT_EQ(r.Events[3].Position[1], r.Events[3].Position[0]) << "no marker sets";
+        const std::int32_t total = r.TotalLoss;
+        const double ior = r.IOR / 1e6;
+        const std::int32_t star = r.ZeroOffset + KmToPosition(0.723, ior);
+        const std::int32_t x1 = analysis::BackscatterAfter(r, t.slot->Data16.data(), r.Events[2].Position[0]);
+        ASSERT_NE(x1, kNoValue);
+        analysis::EditEventRec ev{};
+        ev.EventNo = 4;
+        const std::int32_t set[6] = {star,
+                                     x1 + KmToPosition(0.02, ior),
+                                     star - KmToPosition(0.08, ior),
+                                     star + KmToPosition(1.0, ior),
+                                     star + KmToPosition(3.0, ior),
+                                     star + KmToPosition(0.2, ior)};
+        for (int k = 0; k < 6; ++k) ev.Markers[k] = room ? set[k] : star;
+        ASSERT_EQ(analysis::a_Edit({1, 0, {}}, ev, analysis::kEditMove), analysis::kOk);
+        ASSERT_EQ(r.EventCount, 5);
+        ASSERT_NEAR(r.Events[3].Position[0], star, 2 * r.PointStep);
+
+        *fresh.slot = *t.slot;
+        fresh.Register();
+        fresh.Rec().FixedEvents = 1;
+        ASSERT_EQ(fresh.Search(), analysis::kOk);
+        const std::int32_t want = fresh.Rec().Events[3].SectionLoss;
+        ASSERT_NE(want, kNoValue);
+        EXPECT_LT(want, 200) << "0.33 km of fibre";
+        EXPECT_NEAR(r.Events[3].SectionLoss, want, 50);
+        if (room) {
+            EXPECT_NEAR(r.TotalLoss, total, 50);
+        }
+        EXPECT_EQ(r.Events[4].CumLoss, r.TotalLoss);
+    }
+}
+
 TEST_F(Edit, ChangeKindKeepsOneFibreEnd) {
     model::TraceRecord& r = Rec();
     const std::int32_t oldEnd = r.FiberEndPos;
