@@ -91,7 +91,7 @@ public:
     }
     view::MarkerState PlaceMarkers(int f, int t) override;
     bool MarkersInRange() override { return window_.FiberView.CheckMarkerRange(); }
-    double MarkerGridStep() override { return window_.Analysis.TraceScales().ScaleState.SnapDist; }
+    double MarkerGridStep() override { return PageScales().SnapDist; }
     void ScreenDisplay() override { window_.FiberView.ScreenDisplay(); }
     void PrintPage() override {
         print::WaveArea area;
@@ -105,6 +105,24 @@ public:
     }
 
 private:
+    // The scale state of the view the page of the trace in slot 200 is drawn
+    // in, while the window still shows the page before: with the template's
+    // scale and shift the view keeps its steps (only its ranges follow the
+    // file), else it is fitted to the file as the page's refresh fits it.
+    // The record keeps its stored view until that refresh.
+    view::ScaleStateBlock PageScales() {
+        view::ViewScales vs = window_.Analysis.TraceScales();
+        if (out_.Expand.ExpandScreen == 1) return vs.ScaleState;
+        vs.ScaleErrors = nullptr;  // the refresh reports a view it cannot fit
+        model::TraceRecord& cur = ws_.CurWaveRec();
+        const std::int32_t hScale = cur.HScale, viewStart = cur.ViewStart, vScale = cur.VScale;
+        view::InitScale(ws_, vs);
+        cur.HScale = hScale;
+        cur.ViewStart = viewStart;
+        cur.VScale = vScale;
+        return vs.ScaleState;
+    }
+
     model::Workspace& ws_;
     const model::SettingsBlock& ini_;
     const BatchWindow& window_;
@@ -113,9 +131,7 @@ private:
     std::optional<platform::WaitCursor> wait_;
 };
 
-view::MarkerState PrintRunner::PlaceMarkers(int f, int t) {
-    return PlaceFileMarkers(ws_, window_.Analysis.TraceScales().ScaleState, f, t);
-}
+view::MarkerState PrintRunner::PlaceMarkers(int f, int t) { return PlaceFileMarkers(ws_, PageScales(), f, t); }
 
 // The printer's colours from the palette.
 void PrepareEngine(print::PrintEngine& engine) {

@@ -1,14 +1,16 @@
 // The batch print of a multi-fibre set in the assembled program: 200 fibres
 // of 19,000 points (a 40 km fibre at 2 m) with ten events each, a page of
 // results and waveform picture per fibre, into a PDF file as the runner
-// window's loop prints them (goal: under 3 s CPU). With QL_BENCH_KEEP set
-// to a folder, the PDF file is copied there (to compare two builds' pages).
+// window's loop prints them (goal: under 3 s CPU); and the same pages of
+// results only, which draw no picture. With QL_BENCH_KEEP set to a folder,
+// the PDF file is copied there (to compare two builds' pages).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <stdexcept>
 
 #if defined(__GLIBC__)
@@ -47,7 +49,7 @@ struct Program {
     QTemporaryDir data;
     QString pdf;
 
-    Program() {
+    explicit Program(std::int16_t format) {
         program.Start();
         model::Workspace& w = *program.ws;
         w.SelState.DispMode[0] = model::ModeMultiFiber;
@@ -66,7 +68,7 @@ struct Program {
         if (w.FiberNum != kFibers) throw std::runtime_error("fibres not opened");
         program.parts->FileSets->ReSearchAllFiber();
         program.form->Traces().WaveDisplay();
-        program.settings->IniData.PrintFormat = 0;  // results and graphics
+        program.settings->IniData.PrintFormat = format;
         pdf = data.filePath(QStringLiteral("batch.pdf"));
         QPrinter* printer = mainwindow::PrintCommands::ProgramPrinter();
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -81,8 +83,9 @@ struct Program {
 
 }  // namespace
 
+// state.range(0): the print format (0 results and graphics, 1 results only).
 static void BM_BatchPrint200FibresToPdf(benchmark::State& state) {
-    Program p;
+    Program p(static_cast<std::int16_t>(state.range(0)));
     int runs = 0;
     ui::ModalDialogScript script([&](QDialog& d) {
         if (auto* b = qobject_cast<batch::BpDlg*>(&d)) {
@@ -111,6 +114,6 @@ static void BM_BatchPrint200FibresToPdf(benchmark::State& state) {
         QFile::copy(p.pdf, copy);
     }
 }
-BENCHMARK(BM_BatchPrint200FibresToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchPrint200FibresToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench_qt::RunBenchmarks<QApplication>(argc, argv); }

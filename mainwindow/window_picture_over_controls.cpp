@@ -81,10 +81,21 @@ QRect RectIn(const QWidget& window, const QWidget* w) {
     return w ? QRect(w->mapTo(&window, QPoint(0, 0)), w->size()) : QRect();
 }
 
-// The captions of the controls of an index.
+// Whether `w` is one of the scale frame's value labels, which the trace
+// view writes in its deferred redraw (at the event loop's next turn).
+bool DrawnByRedraw(const view::TraceView& trace, const QWidget* w) {
+    const view::ScaleShiftPanel& f = trace.ScaleFrame();
+    return w && (std::find(f.ScaleLabel.begin(), f.ScaleLabel.end(), w) != f.ScaleLabel.end() ||
+                 std::find(f.UnitLabel.begin(), f.UnitLabel.end(), w) != f.UnitLabel.end());
+}
+
+// The captions of the controls of an index. A label the trace view's redraw
+// writes is read after what a change marked stale is drawn, so a page
+// printed in the same turn as the change reads the view it prints, not the
+// one before; the other captions leave the redraw to its turn.
 class IndexCaptions : public WindowCaptions {
 public:
-    explicit IndexCaptions(const QObject& window) : index_(window) {}
+    IndexCaptions(const QObject& window, view::TraceView* trace) : index_(window), trace_(trace) {}
 
     QString Caption(const QString& name) const override {
         // "Name.Tag": the Tag text the control carries.
@@ -102,6 +113,7 @@ public:
             return r < grid->Rows() && c < grid->Cols() ? grid->TextMatrix(r, c) : QString();
         }
         const QWidget* w = index_.Widget(name);
+        if (trace_ && DrawnByRedraw(*trace_, w)) trace_->RedrawNow();
         if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
         if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
         return {};
@@ -109,13 +121,14 @@ public:
 
 private:
     ControlIndex index_;
+    view::TraceView* trace_;
 };
 
 }  // namespace
 
 QString WindowPictureOverControls::ControlCaption(const QString& name) {
     late_.BuildLatePanels();  // every name the window has
-    return IndexCaptions(ctx_.Window).Caption(name);
+    return IndexCaptions(ctx_.Window, ctx_.Trace).Caption(name);
 }
 
 QRect WindowPictureOverControls::ControlRect(const QString& name) {
@@ -136,7 +149,7 @@ QChar WindowPictureOverControls::MidDotChar() { return ctx_.Flags.MidDot[0]; }
 
 std::unique_ptr<WindowCaptions> WindowPictureOverControls::Captions() {
     late_.BuildLatePanels();  // every name the window has
-    return std::make_unique<IndexCaptions>(ctx_.Window);
+    return std::make_unique<IndexCaptions>(ctx_.Window, ctx_.Trace);
 }
 
 GraphControls WindowPictureOverControls::Graph() {

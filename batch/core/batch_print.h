@@ -32,8 +32,9 @@ namespace batch {
 // error box; the hourglass pointer on (true) or back to normal (false); the
 // markers of slot 200 placed anew for file marker mode f and template mode
 // t, whether every marker then lies in range, and the spacing of the grid
-// they stand on (the view's); the refresh with the template's view (the
-// current scale and shift); the page of the trace in the current tab.
+// they stand on, each on the view the page is drawn in (not the page
+// before's); the refresh with the template's view (the current scale and
+// shift); the page of the trace in the current tab.
 class PrintRunHost : public RunHost {
 public:
     virtual void FlashError(const QString& text) = 0;
