@@ -14,18 +14,25 @@
 
 namespace testing_qt {
 
-inline void EnsureTwoScreenApplication() {
+// The test application on the offscreen platform's screens as described
+// (its configuration file's "screens" list), with QT_SCREEN_SCALE_FACTORS set
+// to scaleFactors where one is given.
+inline void EnsureScreensApplication(const char* screensJson, const char* scaleFactors = nullptr) {
     if (QApplication::instance()) return;
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("screens.json"));
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens": [
-            {"name": "ratio2", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "dpr": 2},
-            {"name": "ratio1", "x": 1920, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "dpr": 1}]})");
+    if (f.open(QIODevice::WriteOnly)) f.write(screensJson);
     f.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+    if (scaleFactors) qputenv("QT_SCREEN_SCALE_FACTORS", scaleFactors);
     EnsureApplication();
+}
+
+inline void EnsureTwoScreenApplication() {
+    EnsureScreensApplication(R"({"screens": [
+            {"name": "ratio2", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "dpr": 2},
+            {"name": "ratio1", "x": 1920, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "dpr": 1}]})");
 }
 
 // The screen of that pixel ratio; nullptr if there is none.

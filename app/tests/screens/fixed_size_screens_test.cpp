@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include "app/main_entry.h"
 #include "app/running_program.h"
-#include "testsupport/qt_app.h"
 #include "testsupport/two_screens.h"
 
 namespace {
@@ -22,18 +19,10 @@ namespace {
 // (0, 0) and "right" at (1920, 0), scaled by 1 and 2. The platform reads its
 // screens once, when the application is made.
 void EnsureScaledScreensApplication() {
-    if (QApplication::instance()) return;
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("screens.json"));
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens": [
+    testing_qt::EnsureScreensApplication(R"({"screens": [
             {"name": "left", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96},
-            {"name": "right", "x": 1920, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
-    qputenv("QT_SCREEN_SCALE_FACTORS", "left=1;right=2");
-    testing_qt::EnsureApplication();
+            {"name": "right", "x": 1920, "y": 0, "width": 3840, "height": 2400, "logicalDpi": 96}]})",
+                                         "left=1;right=2");
 }
 
 void MoveToScreen(QWidget& w, QScreen* screen) {

@@ -30,9 +30,10 @@ struct ReadEntry {
     zip_uint16_t Method = 0;
 };
 
-// The archive's entries in order, read with libzip's consistency checks; an
-// empty list when it cannot be opened or read.
-std::vector<ReadEntry> ReadZip(const QByteArray& zip) {
+// The archive's entries in order, read with libzip's consistency checks
+// (stored: their bytes as stored, not inflated); an empty list when it cannot
+// be opened or read.
+std::vector<ReadEntry> ReadZip(const QByteArray& zip, bool stored = false) {
     std::vector<ReadEntry> entries;
     zip_error_t error;
     zip_error_init(&error);
@@ -47,13 +48,14 @@ std::vector<ReadEntry> ReadZip(const QByteArray& zip) {
         zip_stat_t st;
         zip_stat_init(&st);
         zip_file_t* f = zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) == 0
-                            ? zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0)
+                            ? zip_fopen_index(z, static_cast<zip_uint64_t>(i), stored ? ZIP_FL_COMPRESSED : 0)
                             : nullptr;
         if (!f) return {};
-        ReadEntry e{st.name, QByteArray(static_cast<qsizetype>(st.size), '\0'), st.comp_method};
-        const zip_int64_t got = st.size ? zip_fread(f, e.Bytes.data(), st.size) : 0;
+        const zip_uint64_t size = stored ? st.comp_size : st.size;
+        ReadEntry e{st.name, QByteArray(static_cast<qsizetype>(size), '\0'), st.comp_method};
+        const zip_int64_t got = size ? zip_fread(f, e.Bytes.data(), size) : 0;
         zip_fclose(f);
-        if (got != static_cast<zip_int64_t>(st.size)) return {};
+        if (got != static_cast<zip_int64_t>(size)) return {};
         entries.push_back(std::move(e));
     }
     zip_discard(z);
@@ -155,29 +157,7 @@ TEST(ZipPartsTest, ANameBeyondAsciiIsMarkedUtf8AndReadsBackThroughPythonsZipfile
 // name; empty when the zip cannot be read.
 std::map<std::string, std::pair<QByteArray, zip_uint16_t>> StoredEntries(const QByteArray& zip) {
     std::map<std::string, std::pair<QByteArray, zip_uint16_t>> entries;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error);
-    zip_t* z = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!z) {
-        if (source) zip_source_free(source);
-        return entries;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        zip_file_t* f = zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) == 0
-                            ? zip_fopen_index(z, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED)
-                            : nullptr;
-        if (!f) return {};
-        QByteArray raw(static_cast<qsizetype>(st.comp_size), '\0');
-        const zip_int64_t got = st.comp_size ? zip_fread(f, raw.data(), st.comp_size) : 0;
-        zip_fclose(f);
-        if (got != static_cast<zip_int64_t>(st.comp_size)) return {};
-        entries[st.name] = {raw, st.comp_method};
-    }
-    zip_discard(z);
+    for (ReadEntry& e : ReadZip(zip, true)) entries[e.Name] = {std::move(e.Bytes), e.Method};
     return entries;
 }
 
