@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace analysis::detail {
 namespace {
 
@@ -22,8 +26,10 @@ constexpr int kSlopeBlocks = 3;
 // at least this many per block.
 constexpr int kStrideHalfWidthDiv = 2;
 constexpr int kMinBlockSamples = 32;
-// Quiet points outside a run are passed over this many at a time.
+// Quiet points outside a run are passed over this many at a time, and
+// first twice as many.
 constexpr int kQuietSkip = 4;
+constexpr int kQuietRun = 2 * kQuietSkip;
 // Below this many values the median is found by counting ranks.
 constexpr int kSelectByCounting = 8;
 // The fine detector's window: half a pulse either side.
@@ -122,28 +128,54 @@ void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
     const double inv = kEvenSquaresDiv / (m * (static_cast<double>(m) * m - 1.0));
     // The sums are whole numbers: the window's moment about its centre is
     // taken exactly and converted once.
-    for (int i = lo; i < hi; ++i) {
+    int i = lo;
+#if defined(__SSE2__)
+    // Two points at a time where the window's sum fits 32 bits (the centre
+    // times it is then one unsigned multiply) and its moment 51 bits (it is
+    // then converted exactly by adding it to 1.5 * 2^52 as a double's bits).
+    if (hi - lo >= 2 &&
+        static_cast<std::int64_t>(m) * std::numeric_limits<std::uint16_t>::max() < (std::int64_t{1} << 32) &&
+        static_cast<double>(h) * (h + 1) * std::numeric_limits<std::uint16_t>::max() < 0x1p51) {
+        const __m128i magicBits = _mm_set1_epi64x(0x4338000000000000);
+        const __m128d magic = _mm_set1_pd(0x1.8p52), scale = _mm_set1_pd(inv);
+        __m128i centre = _mm_set_epi64x(lo + 1, lo);
+        const __m128i two = _mm_set1_epi64x(2);
+        auto load = [](const std::int64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        for (; i + 2 <= hi; i += 2) {
+            const __m128i sy = _mm_sub_epi64(load(s1 + i + h + 1), load(s1 + i - h));
+            const __m128i sxy =
+                _mm_sub_epi64(_mm_sub_epi64(load(s2 + i + h + 1), load(s2 + i - h)), _mm_mul_epu32(centre, sy));
+            const __m128d x = _mm_sub_pd(_mm_castsi128_pd(_mm_add_epi64(sxy, magicBits)), magic);
+            _mm_storeu_pd(out.data() + i, _mm_mul_pd(x, scale));
+            centre = _mm_add_epi64(centre, two);
+        }
+    }
+#endif
+    for (; i < hi; ++i) {
         const int a = i - h, b = i + h;
         const std::int64_t sy = s1[b + 1] - s1[a];
         const std::int64_t sxy = (s2[b + 1] - s2[a]) - static_cast<std::int64_t>(i) * sy;
         out[static_cast<std::size_t>(i)] = static_cast<double>(sxy) * inv;
     }
-    for (int i = hi; i < n; ++i) out[static_cast<std::size_t>(i)] = one(i);
+    for (i = hi; i < n; ++i) out[static_cast<std::size_t>(i)] = one(i);
 }
 
 // The backscatter slope (median) and the detector's noise (scaled median
 // absolute deviation) of each block of points, then made robust against the
 // events inside a block: the slope as the median of three neighbours (less
 // those a receiver's recovery holds), the noise as the smallest of five.
+// The first `known` blocks' median and noise are taken from `kept`.
 int BlockStats(const std::vector<double>& v, int n, int block, int stride, double steepest, int floorStart,
-               Scratch& sc) {
+               const Trace::DetectorBlocks& kept, int known, Scratch& sc) {
     const int nb = std::max(1, n / block);
     sc.blockMed.assign(static_cast<std::size_t>(nb), 0.0);
     sc.blockSig.assign(static_cast<std::size_t>(nb), 0.0);
+    std::copy_n(kept.median.begin(), known, sc.blockMed.begin());
+    std::copy_n(kept.sigma.begin(), known, sc.blockSig.begin());
     // The last block takes in the points left over: up to two blocks.
     const auto room = static_cast<std::size_t>((2 * block + stride - 1) / stride + kSelectBatch);
     if (sc.tmp.size() < room) sc.tmp.resize(room);
-    for (int b = 0; b < nb; ++b) {
+    for (int b = known; b < nb; ++b) {
         // Neighbouring detector values overlap; every stride-th one is
         // enough for the block's median and spread.
         const int a = b * block, e = (b == nb - 1) ? n : a + block;
@@ -407,8 +439,25 @@ void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& run
     Slopes(t.Sums(), n, h, sc.slope);
     sc.slopeCount = n;
     const int block = std::max(kMinBlockPoints, kBlockHalfWidths * h + kBlockPadPoints);
+    // A slope reads the points within h of it, so the slopes below h points
+    // short of either pass's end are alike in both, and so is every block of
+    // them that is not the last of either pass (the last takes in the rest).
+    Trace::DetectorBlocks& kept = t.KeptBlocks();
+    const int nb = std::max(1, n / block);
+    int known = 0;
+    if (kept.h == h)
+        known = std::clamp(
+            std::min({(std::min(n, kept.points) - h) / block, nb - 1, static_cast<int>(kept.median.size()) - 1}), 0,
+            nb);
     BlockStats(sc.slope, n, block, std::clamp(h / kStrideHalfWidthDiv, 1, block / kMinBlockSamples),
-               SteepestFibreSlope(t), floorStart < 0 ? n : floorStart, sc);
+               SteepestFibreSlope(t), floorStart < 0 ? n : floorStart, kept, known, sc);
+    // The first pass at a half width, or a longer one at it, is kept.
+    if (kept.h < 0 || (kept.h == h && n > kept.points)) {
+        kept.h = h;
+        kept.points = n;
+        kept.median = sc.blockMed;
+        kept.sigma = sc.blockSig;
+    }
     RunsOver(h, devMin, sc, runs);
 }
 
@@ -443,13 +492,29 @@ void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs) {
         const int first = b * block, last = (b == nb - 1) ? n : first + block;
         const double alpha = sc.alpha[static_cast<std::size_t>(b)];
         const double thr = std::max(kDetectSigmas * std::max(sc.sig[static_cast<std::size_t>(b)], sigFloor), devMin);
+#if defined(__SSE2__)
+        const __m128d alpha2 = _mm_set1_pd(alpha), thr2 = _mm_set1_pd(thr);
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(std::numeric_limits<std::int64_t>::max()));
+        // Which of the two slopes from p leave alpha by more than thr.
+        const auto overPair = [&](const double* p) {
+            return _mm_cmpgt_pd(_mm_and_pd(_mm_sub_pd(_mm_loadu_pd(p), alpha2), magnitude), thr2);
+        };
+#endif
         for (int i = first; i < last; ++i) {
-            // Outside a run, quiet points are passed over four at a time.
-            if (!in)
+            // Outside a run, quiet points are passed over eight at a time,
+            // then four.
+            if (!in) {
+#if defined(__SSE2__)
+                while (i + kQuietRun <= last &&
+                       _mm_movemask_pd(_mm_or_pd(_mm_or_pd(overPair(slope + i), overPair(slope + i + 2)),
+                                                 _mm_or_pd(overPair(slope + i + 4), overPair(slope + i + 6)))) == 0)
+                    i += kQuietRun;
+#endif
                 while (i + kQuietSkip <= last &&
                        !((std::fabs(slope[i] - alpha) > thr) | (std::fabs(slope[i + 1] - alpha) > thr) |
                          (std::fabs(slope[i + 2] - alpha) > thr) | (std::fabs(slope[i + 3] - alpha) > thr)))
                     i += kQuietSkip;
+            }
             if (i >= last) break;
             const double d = slope[i] - alpha;
             const bool over = std::fabs(d) > thr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "model/rounding.h"
@@ -125,6 +126,23 @@ int StepAt(const RunningSums& s, int a, int b) {
     return best.at >= 0 && best.rss < most ? best.at : -1;
 }
 
+// The highest of n levels, eight at a time.
+int HighestLevel(const std::uint16_t* y, int n) {
+    using Eight = std::uint16_t __attribute__((vector_size(16)));
+    int i = 0, highest = 0;
+    if (n >= 8) {
+        Eight m = {};
+        for (; i + 8 <= n; i += 8) {
+            Eight x;
+            std::memcpy(&x, y + i, sizeof x);
+            m = x > m ? x : m;
+        }
+        for (int k = 0; k < 8; ++k) highest = std::max<int>(highest, m[k]);
+    }
+    for (; i < n; ++i) highest = std::max<int>(highest, y[i]);
+    return highest;
+}
+
 }  // namespace
 
 void RunningSums::Build(const std::uint16_t* y, int n) {
@@ -135,20 +153,31 @@ void RunningSums::Build(const std::uint16_t* y, int n) {
     s1.resize(static_cast<std::size_t>(n) + 1);
     s2.resize(static_cast<std::size_t>(n) + 1);
     s3.resize(static_cast<std::size_t>(n) + 1);
+    // Four points a round: the three sums stay in order, point by point,
+    // and the loop's own count is paid once for four.
     std::int64_t a = 0, b = 0, c = 0;
-    s1[0] = s2[0] = s3[0] = 0;
-    int highest = 0;
-    for (int i = 0; i < n; ++i) {
+    std::int64_t* p1 = s1.data();
+    std::int64_t* p2 = s2.data();
+    std::int64_t* p3 = s3.data();
+    p1[0] = p2[0] = p3[0] = 0;
+    auto add = [&](int i) {
         const std::int64_t v = y[i];
-        highest = std::max<int>(highest, y[i]);
         a += v;
         b += v * i;
         c += v * v;
-        s1[static_cast<std::size_t>(i) + 1] = a;
-        s2[static_cast<std::size_t>(i) + 1] = b;
-        s3[static_cast<std::size_t>(i) + 1] = c;
+        p1[i + 1] = a;
+        p2[i + 1] = b;
+        p3[i + 1] = c;
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        add(i);
+        add(i + 1);
+        add(i + 2);
+        add(i + 3);
     }
-    top = highest;
+    for (; i < n; ++i) add(i);
+    top = HighestLevel(y, n);
 }
 
 double Line::Sigma() const {
@@ -192,6 +221,7 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     stretchesFound_ = false;
     stretches_.clear();
     floorFound_ = false;
+    ForgetBlocks();
     if (!rec) return false;
     n_ = rec->PointCount;
     if (n_ < 2 || n_ > model::kPointRowLength) {
@@ -245,6 +275,14 @@ void Trace::LeaveOutTrailingPadding() {
     stretches_.clear();
     floorFound_ = false;
     errorFactor_ = -1;
+    ForgetBlocks();
+}
+
+void Trace::ForgetBlocks() {
+    blocks_.h = -1;
+    blocks_.points = 0;
+    blocks_.median.clear();
+    blocks_.sigma.clear();
 }
 
 double Trace::IndexOf(double pos) const {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -26,11 +28,29 @@ struct Segment {
     double lastPos;
 };
 
+// An allocator that leaves the elements a vector grows by unset: rows
+// written whole before they are read need no filling with zeros first.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Running sums of the levels (prefix sums over points 0..i-1): level,
 // index x level and level squared. Exact in 64-bit integers. The highest
-// level comes with them, from the same pass.
+// level comes with them.
 struct RunningSums {
-    std::vector<std::int64_t> s1, s2, s3;
+    using Row = std::vector<std::int64_t, UnsetAllocator<std::int64_t>>;
+    Row s1, s2, s3;
     int top = 0;
     void Build(const std::uint16_t* y, int n);
 };
@@ -130,6 +150,16 @@ public:
         stretchesFound_ = true;
     }
 
+    // The detector's block statistics (FindRuns) from its pass over the
+    // first `points` points at half width h, kept for later passes at that
+    // half width over blocks whose slopes both passes share. Opening the
+    // trace or leaving out points empties them.
+    struct DetectorBlocks {
+        int h = -1, points = 0;
+        std::vector<double> median, sigma;
+    };
+    DetectorBlocks& KeptBlocks() { return blocks_; }
+
     const RunningSums& Sums();
     // Highest level of the row.
     int MaxLevel();
@@ -156,6 +186,8 @@ private:
     std::vector<Span> stretches_;
     bool floorFound_ = false;
     NoiseFloor floor_;
+    DetectorBlocks blocks_;
+    void ForgetBlocks();
     friend int FrontPanelEnd(Trace& t);
     friend NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
 };
