@@ -13,6 +13,7 @@
 #include "registered_trace.h"
 #include "sweep_case.h"
 
+using analysis_test::BuiltCase;
 using analysis_test::RegisteredTrace;
 using model::kNoValue;
 using testsupport::KmToPosition;
@@ -472,7 +473,9 @@ TEST(FallBehindReflection, AConnectorKeepsItsLossWhereTheSpliceBehindIsDropped) 
         EXPECT_NEAR(own, 300, 50) << c.id;
         for (const sweep::ThresholdSet& set : sets) {
             const std::int32_t loss = connectorLoss(set);
-            if (loss != model::kNoValue) EXPECT_NEAR(loss, own, 50) << c.id << " [" << set.name << "]";
+            if (loss != model::kNoValue) {
+                EXPECT_NEAR(loss, own, 50) << c.id << " [" << set.name << "]";
+            }
         }
     }
     EXPECT_GT(run, 0u);
