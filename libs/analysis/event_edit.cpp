@@ -1,8 +1,9 @@
 // Event edits: add, delete, move and change the kind of an event.
 //
-// Adding an event splits the section it falls into: the new event's section
-// is measured and the next event keeps the rest of the section's loss, so
-// that deleting the event again joins the two parts into the loss it had.
+// Adding an event splits the section it falls into: both parts are
+// measured as a search of the same events measures them (the next event
+// keeps the rest of the stored loss only where its part cannot be measured
+// or shared), and deleting an event joins the two sections' losses.
 // Cumulative losses after the edit move by the change at the next event.
 // Moving an event leaves its old step in the fibre: the sections beside
 // both places are measured on the trace again.
@@ -108,6 +109,32 @@ std::int32_t SearchedSectionLoss(Trace& t, int i, int own) {
     return loss;
 }
 
+// A section too short (or otherwise unfit) to measure takes the attenuation
+// of the nearest section a search of the same events measures, as the
+// search gives it; the neighbours' stored values are left as they are (a
+// file's table may store none). kNoValue where no section measures.
+std::int32_t SharedSectionLoss(Trace& t, int i, int own) {
+    model::TraceRecord& rec = t.Rec();
+    const std::int32_t len = rec.Events[i].SectionLength;
+    if (!Valid(len) || len <= 0) return kNoValue;
+    for (int d = 1; d < rec.EventCount; ++d)
+        for (const int j : {i - d, i + d}) {
+            if (j < 0 || j >= rec.EventCount) continue;
+            const std::int32_t other = LengthTo(t, j);
+            if (other <= 0) continue;
+            const std::int32_t loss = SearchedSectionLoss(t, j, own);
+            if (Valid(loss)) return model::RoundToInt32(static_cast<double>(loss) * len / other);
+        }
+    return kNoValue;
+}
+
+// The section before event i measured as a search of the same events
+// measures it, or shared from the nearest it measures.
+std::int32_t MeasuredOrShared(Trace& t, int i, int own) {
+    const std::int32_t loss = SearchedSectionLoss(t, i, own);
+    return Valid(loss) ? loss : SharedSectionLoss(t, i, own);
+}
+
 // Removes event i, joining its section with the next one's.
 void RemoveAt(Trace& t, int i) {
     model::TraceRecord& rec = t.Rec();
@@ -123,8 +150,8 @@ void RemoveAt(Trace& t, int i) {
     const std::int32_t oldLoss = next.SectionLoss;
     const std::int32_t len = Sum(gone.SectionLength, next.SectionLength);
     next.SectionLength = Valid(len) ? len : LengthTo(t, i);
-    std::int32_t joined = Sum(gone.SectionLoss, next.SectionLoss);
-    if (!Valid(joined) && t.HasPoints()) joined = SearchedSectionLoss(t, i, -1);
+    std::int32_t joined = t.HasPoints() ? MeasuredOrShared(t, i, -1) : kNoValue;
+    if (!Valid(joined)) joined = Sum(gone.SectionLoss, next.SectionLoss);
     next.SectionLoss = joined;
     ShiftCum(rec, i, -Or0(gone.SpliceLoss) + Or0(joined) - Or0(gone.SectionLoss) - Or0(oldLoss));
 }
@@ -143,11 +170,8 @@ void RemeasureSections(Trace& t, std::initializer_list<int> at, int own) {
         model::EventEntry& e = rec.Events[i];
         const std::int32_t share = e.SectionLoss;
         e.SectionLength = LengthTo(t, i);
-        e.SectionLoss = e.SectionLength > 0 ? SearchedSectionLoss(t, i, own) : 0;
-        if (!Valid(e.SectionLoss)) {
-            detail::ShareUnmeasuredSections(rec, i, i);
-            if (!Valid(e.SectionLoss)) e.SectionLoss = share;
-        }
+        e.SectionLoss = e.SectionLength > 0 ? MeasuredOrShared(t, i, own) : 0;
+        if (!Valid(e.SectionLoss)) e.SectionLoss = share;
         from = std::min(from, i);
     }
     for (int i = from; i < rec.EventCount; ++i) rec.Events[i].CumLoss = CumFromPrevious(rec, i);
@@ -166,7 +190,7 @@ int InsertMeasured(Trace& t, const model::EventEntry& entry) {
 
     model::EventEntry& e = rec.Events[i];
     e.SectionLength = LengthTo(t, i);
-    e.SectionLoss = e.SectionLength > 0 ? SearchedSectionLoss(t, i, i) : 0;
+    e.SectionLoss = e.SectionLength > 0 ? MeasuredOrShared(t, i, i) : 0;
     if (i + 1 < rec.EventCount) {
         model::EventEntry& next = rec.Events[i + 1];
         const std::int32_t whole = next.SectionLoss, wholeLen = next.SectionLength;
@@ -176,10 +200,14 @@ int InsertMeasured(Trace& t, const model::EventEntry& entry) {
             next.SectionLength = LengthTo(t, i + 1);
         if (!Valid(e.SectionLoss) && Valid(whole) && Valid(wholeLen) && wholeLen > 0)
             e.SectionLoss = model::RoundToInt32(static_cast<double>(whole) * e.SectionLength / wholeLen);
-        if (Valid(whole) && Valid(e.SectionLoss))
+        // The rest of the section is measured too, as a search of the same
+        // events does: the stored whole need not be what the trace shows,
+        // and what remains of it can read a gain where the fibre falls.
+        const std::int32_t rest = next.SectionLength > 0 && t.HasPoints() ? MeasuredOrShared(t, i + 1, i) : kNoValue;
+        if (Valid(rest))
+            next.SectionLoss = rest;
+        else if (Valid(whole) && Valid(e.SectionLoss))
             next.SectionLoss = whole - e.SectionLoss;
-        else if (t.HasPoints())
-            next.SectionLoss = SearchedSectionLoss(t, i + 1, i);
         e.CumLoss = CumFromPrevious(rec, i);
         ShiftCum(rec, i + 1, Or0(e.SpliceLoss) + Or0(e.SectionLoss) + Or0(next.SectionLoss) - Or0(whole));
     } else {

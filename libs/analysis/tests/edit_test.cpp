@@ -98,6 +98,7 @@ TEST_F(Edit, DeleteKeepsCommentsAndLandmarkLinksOfTheOtherEvents) {
     const model::EventEntry third = Rec().Events[2];
     const std::int32_t cumAfter = Rec().Events[3].CumLoss;
     const std::int32_t deletedLoss = Rec().Events[1].SpliceLoss;  // the 0.4 dB connector
+    const std::int32_t goneSection = Rec().Events[1].SectionLoss;
     ASSERT_EQ(Apply(Event(2, 0, 0), analysis::kEditDelete), analysis::kOk);
     const model::TraceRecord& r = Rec();
     ASSERT_EQ(r.EventCount, 4);
@@ -109,9 +110,12 @@ TEST_F(Edit, DeleteKeepsCommentsAndLandmarkLinksOfTheOtherEvents) {
     EXPECT_EQ(r.Events[1].LandmarkNo, 1);
     EXPECT_EQ(r.Landmarks[0].EventNo, 2);
     EXPECT_EQ(r.Landmarks[1].EventNo, 3);
-    // The deleted loss no longer counts in front of the later events.
+    // The deleted event's step stays in the fibre: the section joined over
+    // it reads it, as a search of the remaining events does, and the later
+    // events' cumulative losses stay.
     EXPECT_NEAR(deletedLoss, 400, 20);
-    EXPECT_EQ(r.Events[2].CumLoss, cumAfter - deletedLoss);
+    EXPECT_NEAR(r.Events[1].SectionLoss, goneSection + deletedLoss + third.SectionLoss, 50);
+    EXPECT_NEAR(r.Events[2].CumLoss, cumAfter, 50);
     EXPECT_EQ(r.Events[r.EventCount - 1].CumLoss, r.TotalLoss);
 
     // Deleting an event with a landmark detaches the landmark.

@@ -110,7 +110,19 @@ TEST_F(Analysed, ZeroTableFollowsEditsOfTheEventTable) {
     ev.Slot = kZeroViewSlot;
     ev.EventNo = 2;
     ASSERT_EQ(analysis::a_Edit({1, kZeroViewSlot, {}}, ev, analysis::kEditDelete), analysis::kOk);
-    EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, 0, pos), before - removed, 2);
+    // The deleted event's step stays in the fibre, read in the section
+    // joined over it: the loss up to the event after it is the edited
+    // table's, the step still in it.
+    EXPECT_NEAR(analysis::a_ZeroTloss(kZeroViewSlot, 0, pos), r.Events[1].CumLoss, 2);
+    EXPECT_NEAR(r.Events[1].CumLoss, before, 50);
+    EXPECT_GT(removed, 100);
+    // That event made the fibre end: past it the loss is no longer known.
+    const std::int32_t past = pos + 20 * r.PointStep;
+    ASSERT_NE(analysis::a_ZeroTloss(kZeroViewSlot, 0, past), kNoValue);
+    ev.EventNo = 2;
+    ev.EventCode = analysis::kFiberEnd;
+    ASSERT_EQ(analysis::a_Edit({1, kZeroViewSlot, {}}, ev, analysis::kEditChangeKind), analysis::kOk);
+    EXPECT_EQ(analysis::a_ZeroTloss(kZeroViewSlot, 0, past), kNoValue);
 }
 
 TEST_F(Analysed, AutoZoomFramesTheEventAndItsMarkers) {
