@@ -596,7 +596,7 @@ void TraceView::ClearMarkerOutFlag() { view_.Events.MarkerOutFlag[0] = 0; }
 void TraceView::SetCursorPosition(std::int32_t position) { overlay_.Markers.CursorPos = position; }
 
 void TraceView::MeasureLossAtMarkers(model::TraceRecord& r) const {
-    view::MeasureLossAtMarkers(view_.Scales.ScaleState, r);
+    view::MeasureLossAtMarkers(view_.Scales.ScaleState, r, view::LossPlacedOnEvent(overlay_.Markers, b_.Ws));
 }
 
 void TraceView::MeasureSpliceAtMarkers(model::TraceRecord& r) const {

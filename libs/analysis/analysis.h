@@ -130,4 +130,14 @@ std::int32_t BackscatterStart(const model::TraceRecord& rec, const std::uint16_t
 // points.
 std::int32_t BackscatterAfter(const model::TraceRecord& rec, const std::uint16_t* levels, std::int32_t position);
 
+// The marker set ("*", X1, X2, X3, X4, V) a measurement of event eventNo
+// (1-based) at its position places, as the search with FixedEvents = 1
+// measures the table's events, each between its neighbours: the set Auto
+// Zoom shows for it after such a search. "*" is the event's position; X1 is
+// 2147483647 where no fibre before the event holds a range (an event within
+// the front panel's fall, or right behind another). False, leaving markers
+// alone, where the event or the trace cannot be measured.
+bool MeasuredMarkerSet(const model::TraceRecord& rec, const std::uint16_t* levels, int eventNo,
+                       std::int32_t markers[6]);
+
 }  // namespace analysis

@@ -1180,11 +1180,10 @@ TEST_F(MeasurementTest, CoarseViewReadsAsAutoZoomDoes) {
 
 // The public M200 trace at the full view, whose grid steps are some 20 m:
 // Loss & Total Return Loss on each event, entered at once or from Splice &
-// Return Loss, keeps "*" on the grid point nearest the event's start, or at
-// the start itself where that grid point lies after it, on the event's
-// reflection. On the reflective event at 0.395 km,
-// with X1 on the fibre before it, it reads a small loss, not the gain up to
-// the reflection.
+// Return Loss, keeps "*" at the event's start (or, where it reads nothing,
+// on the grid point nearest it), never on the event's reflection after it.
+// On the reflective event at 0.395 km, with X1 on the fibre before it, it
+// reads a small loss, not the gain up to the reflection.
 TEST_F(MeasurementTest, CoarseViewLossModeKeepsStarAtTheEventsStart) {
     ASSERT_EQ(form->Opening().FileOpen(testing_mainwindow::SamplePath("sid5432__M200_Sample_005_S13.sor"), 0), 0);
     auto& menu = form->MeasCommands();

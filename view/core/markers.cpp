@@ -401,6 +401,16 @@ std::int32_t SnapStar(std::int32_t p, double snapDist, std::int32_t pointStep) {
     return g > p ? p : g;
 }
 
+// The loss mode reads the level at "*": "*" at an event's start stays
+// there, where the loss up to the event is read (a grid point before it
+// would read another place at every move of X1).
+bool LossStarAtEvent(const TraceRecord& r, std::int32_t p) {
+    if (!IsLossMarkerMode(r)) return false;
+    for (int i = 0; i < std::min<int>(r.EventCount, model::kMaxEvents); ++i)
+        if (r.Events[i].Position[0] == p) return true;
+    return false;
+}
+
 }  // namespace
 
 void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
@@ -419,6 +429,8 @@ void NormalizeMarker(Workspace& ws, const ScaleStateBlock& s) {
             l[j] = r.StartPos;
         else if (l[j] >= r.EndPos)
             l[j] = r.EndPos;
+        else if (j == star && LossStarAtEvent(r, l[j]))
+            continue;
         else if (j == star)
             l[j] = SnapStar(l[j], snap, r.PointStep);
         else
@@ -449,11 +461,108 @@ void SetMarkerFromEvent(Workspace& ws, MarkerState& ms) {
     r.CurMarker = 0;
 }
 
+namespace {
+
+// An event's marker set stored in its order (a file's table without sets
+// leaves them on one place).
+bool StoresMarkerSet(const std::int32_t* m) {
+    return m[1] < m[2] && m[2] < m[0] && m[0] < m[5] && m[5] < m[3] && m[3] < m[4];
+}
+
+// The loss mode's markers on event `index`, as Auto Zoom of the event
+// after a measurement of the table's events reads it: "*" at its start and
+// X1 where that measurement begins the fibre's range before it, noted in
+// ms.LossOnEvents so that it reads there even within a grid step of "*".
+// The pattern's b - 2H would read the fall of the front panel or a
+// reflection before the event with it. X1 stays from where the backscatter
+// begins behind the front panel and the event before on. An event without
+// fibre before it to read its loss from (within the front panel's fall,
+// right behind another event, at or before the zero offset) has X1 on the
+// data point before "*", which reads no loss on a grid coarser than the
+// data; "*" stays as the pattern placed it where the event lies before the
+// zero offset's first data point. Nothing changes where the event cannot
+// be measured.
+void PlaceLossAtEvent(Workspace& ws, MarkerState& ms, int index) {
+    TraceRecord& r = ws.CurWaveRec();
+    if (index < 0 || index >= std::min<int>(r.EventCount, model::kMaxEvents) || r.PointStep <= 0) return;
+    const std::uint16_t* levels = ws.Cur().Data16.data();
+    std::int32_t set[6];
+    if (!analysis::MeasuredMarkerSet(r, levels, index + 1, set)) return;
+    const std::int32_t zero = std::max(r.StartPos, r.ZeroOffset);
+    const double point = r.PointStep;
+    auto pointBefore = [&](std::int32_t p) { return Nearest((std::ceil(p / point) - 1.0) * point); };
+    std::int32_t star = set[0];
+    std::int32_t lo = zero;
+    const std::int32_t start = analysis::BackscatterStart(r, levels);
+    if (start != model::kNoValue && start < star) lo = std::max(lo, start);
+    const std::int32_t* before = nullptr;
+    for (int i = 0; i < std::min<int>(r.EventCount, model::kMaxEvents); ++i) {
+        const std::int32_t* p = r.Events[i].Position;
+        if (i != index && p[0] < star && (!before || p[0] > before[0])) before = p;
+    }
+    if (before) {
+        const std::int32_t end = analysis::BackscatterAfter(r, levels, before[0]);
+        if (end != model::kNoValue && end < star) lo = std::max(lo, end);
+    }
+    std::int32_t x1 = set[1] == model::kNoValue || star <= zero ? star : std::max(set[1], lo);
+    const bool room = x1 < star;
+    if (!room) {
+        if (pointBefore(star) < zero) star = r.Markers[0];
+        x1 = pointBefore(star);
+    }
+    if (x1 < zero || x1 >= star) return;
+    r.Markers[0] = star;
+    r.Markers[1] = x1;
+    if (!room) return;
+    const model::TraceSlot& t = MarkedTrace(ws);
+    std::erase_if(ms.LossOnEvents, [&](const NoRoomMark& m) { return m.Trace.Matches(t.Rec, t.Data16.data()); });
+    if (ms.LossOnEvents.size() >= kNoRoomMarks) ms.LossOnEvents.erase(ms.LossOnEvents.begin());
+    NoRoomMark& m = ms.LossOnEvents.emplace_back();
+    m.Trace.Take(t.Rec, t.Data16.data());
+    m.Markers = MarkerPositions(r);
+}
+
+// Notes the six-marker pattern just placed around event `event` (1-based)
+// on the current trace, in place of any mark of that trace.
+void NoteEventPattern(MarkerState& ms, const Workspace& ws, std::int16_t event) {
+    const model::TraceSlot& t = MarkedTrace(ws);
+    std::erase_if(ms.EventPatterns, [&](const EventPatternMark& m) { return m.Trace.Matches(t.Rec, t.Data16.data()); });
+    if (ms.EventPatterns.size() >= kNoRoomMarks) ms.EventPatterns.erase(ms.EventPatterns.begin());
+    EventPatternMark& m = ms.EventPatterns.emplace_back();
+    m.Trace.Take(t.Rec, t.Data16.data());
+    m.Markers = MarkerPositions(ws.CurWaveRec());
+    m.Event = event;
+    m.EventPos = ws.CurWaveRec().Events[event - 1].Position[0];
+}
+
+// The event (1-based) whose pattern the current trace's markers still stand
+// as; 0 where they were moved since or stand as no such pattern.
+int EventOfPattern(const MarkerState& ms, const Workspace& ws) {
+    const TraceRecord& r = ws.CurWaveRec();
+    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
+    const model::TraceSlot& t = MarkedTrace(ws);
+    for (const EventPatternMark& m : ms.EventPatterns) {
+        if (m.Markers != markers || !m.Trace.Matches(t.Rec, t.Data16.data())) continue;
+        const bool same = m.Event == r.CurEvent && m.Event >= 1 &&
+                          m.Event <= std::min<int>(r.EventCount, model::kMaxEvents) &&
+                          r.Events[m.Event - 1].Position[0] == m.EventPos;
+        return same ? m.Event : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void SetMarkerAroundEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
     const TraceRecord& r = ws.CurWaveRec();
     const int cur = r.CurEvent;
     if (cur < 1 || cur > model::kMaxEvents) return;  // callers ensure a current event
     PlacePattern(ws, s, ms, r.Events[cur - 1].Position[0], true);
+    if (cur > r.EventCount) return;
+    if (IsLossMarkerMode(r))
+        PlaceLossAtEvent(ws, ms, cur - 1);
+    else
+        NoteEventPattern(ms, ws, static_cast<std::int16_t>(cur));
 }
 
 void SetMarkerOfEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
@@ -461,7 +570,7 @@ void SetMarkerOfEvent(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) 
     const int cur = r.CurEvent;
     if (cur < 1 || cur > model::kMaxEvents) return;
     const std::int32_t* m = r.Events[cur - 1].Position;
-    const bool stored = m[1] < m[2] && m[2] < m[0] && m[0] < m[5] && m[5] < m[3] && m[3] < m[4];
+    const bool stored = StoresMarkerSet(m);
     if (stored)
         SetMarkerFromEvent(ws, ms);
     else
@@ -560,8 +669,18 @@ void MeasureSpliceAtMarkers(std::int16_t sides, TraceRecord& r) {
     if (sides & kNoRoomAfter) out.LossX3X4 = model::kNoValue;
 }
 
-void MeasureLossAtMarkers(const ScaleStateBlock& s, TraceRecord& r) {
-    lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult, s.SnapDist);
+bool LossPlacedOnEvent(const MarkerState& ms, const Workspace& ws) {
+    const TraceRecord& r = ws.CurWaveRec();
+    if (!IsLossMarkerMode(r)) return false;
+    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
+    const model::TraceSlot& t = MarkedTrace(ws);
+    for (const NoRoomMark& m : ms.LossOnEvents)
+        if (m.Markers == markers && m.Trace.Matches(t.Rec, t.Data16.data())) return true;
+    return false;
+}
+
+void MeasureLossAtMarkers(const ScaleStateBlock& s, TraceRecord& r, bool placedOnEvent) {
+    lossmeter::MeasLossTORL(r.LossMethod, r.Markers, r, r.LossResult, placedOnEvent ? 0.0 : s.SnapDist);
     if (r.LossResult.Loss == model::kNoValue) r.LossResult.LossPerDist = model::kNoValue;
 }
 
@@ -669,8 +788,12 @@ void PlacePatternAgain(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms)
 void ResetMarkerLoss(Workspace& ws, const ScaleStateBlock& s, MarkerState& ms) {
     TraceRecord& r = ws.CurWaveRec();
     if (r.CurMarker > 1) r.CurMarker = 0;
+    const int event = EventOfPattern(ms, ws);
     NormalizeMarker(ws, s);
     PlaceLossFromZeroOffset(ws, s);
+    // The pattern around an event, as placed, reads the event as the loss
+    // mode placed on it does.
+    if (event > 0) PlaceLossAtEvent(ws, ms, event - 1);
     ResetMarkerOffset(ms);
 }
 

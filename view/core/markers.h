@@ -58,6 +58,17 @@ struct NoRoomMark {
     std::int16_t Sides = 0;
 };
 
+// A six-marker pattern placed around an event (SetMarkerAroundEvent): the
+// trace it was placed on, the markers as it left them, the event (1-based)
+// and its position then. The loss mode entered while the markers stand so
+// reads the event as the loss mode placed on it does.
+struct EventPatternMark {
+    TracePoints Trace;
+    std::array<std::int32_t, 6> Markers{};
+    std::int16_t Event = 0;
+    std::int32_t EventPos = 0;
+};
+
 struct MarkerState {
     // While the flag is 1, MarkerOffset holds each marker's distance from
     // "*" (left-to-right order) taken when a whole-set move began.
@@ -70,6 +81,11 @@ struct MarkerState {
     // tab, slot or fibre and every copy or restore of its record, and a
     // trace placed anew takes the mark of its new place.
     std::vector<NoRoomMark> NoRoom;
+    // The patterns placed around events, one a trace, the last placed last.
+    std::vector<EventPatternMark> EventPatterns;
+    // The loss mode's markers placed on events (SetMarkerAroundEvent), one
+    // a trace: the trace and the markers as placed.
+    std::vector<NoRoomMark> LossOnEvents;
 };
 
 // The marks kept at most; the oldest goes first.
@@ -125,7 +141,10 @@ void NormalizeMarker(model::Workspace& ws, const ScaleStateBlock& s);
 // current event. Not normalised.
 void SetMarkerFromEvent(model::Workspace& ws, MarkerState& ms);
 // The fixed pattern around the current event (which must exist), kept
-// within the stretch around it as below.
+// within the stretch around it as below. In the loss mode "*" stands at the
+// event's start and X1 where a measurement of the table's events begins the
+// fibre's range before it (as Auto Zoom shows the event after such a
+// measurement), held behind the front panel and the event before.
 void SetMarkerAroundEvent(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // The set stored with the current event (which must exist) where it stores
 // one, its six markers in their order; otherwise (a file without marker
@@ -183,14 +202,20 @@ void ResetMarkerSplice(model::Workspace& ws, const ScaleStateBlock& s, MarkerSta
 // no loss with X1 closer to "*" than a grid step and than the grid point
 // before "*" (X1 on a data point where the grid had no room after the zero
 // offset).
-void MeasureLossAtMarkers(const ScaleStateBlock& s, model::TraceRecord& r);
+// X1 placed on an event's range (`placedOnEvent`, LossPlacedOnEvent) reads
+// the loss wherever it stands before "*".
+void MeasureLossAtMarkers(const ScaleStateBlock& s, model::TraceRecord& r, bool placedOnEvent = false);
+// Whether the loss mode's markers of the current trace stand as they were
+// placed on an event (SetMarkerAroundEvent, ResetMarkerLoss).
+bool LossPlacedOnEvent(const MarkerState& ms, const model::Workspace& ws);
 // Entering the splice and return loss measurement again, or from the loss
 // and total return loss one: the fixed pattern around "*", as entering it
 // places it around the event; a pattern without room stays as placed.
 void PlacePatternAgain(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 // Entering the loss and total return loss measurement: the selection is
 // brought back to marker 0 or 1, and X1 and X2 stand from the zero offset
-// on.
+// on. Markers still standing as the pattern around the current event left
+// them take the loss mode's place on that event (SetMarkerAroundEvent).
 void ResetMarkerLoss(model::Workspace& ws, const ScaleStateBlock& s, MarkerState& ms);
 
 // MarkerOutFlag(0) of the event order state: 1 when a used marker lies
