@@ -157,7 +157,7 @@ private:
     }
     static QString Tool(const QString& name) {
         const QString found = QStandardPaths::findExecutable(name);
-        return found.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin"}) : found;
+        return found.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin"}) : found;
     }
     static int Run(const QString& program, const QStringList& arguments) {
         QProcess p;
