@@ -1,9 +1,11 @@
 // A workbook package's zip written in memory through libzip: each part
-// deflated at zlib's fastest level (stored as it is for a picture format that
-// is compressed already), every entry with a fixed time and its name marked
-// as UTF-8, so that equal workbooks give equal files. A part still as it was
-// read from a package (a template's parts in every report workbook) is
-// copied from that package's entry as it is stored, not deflated again.
+// deflated at zlib's fastest level on a stream kept per thread, or taken as
+// that thread last deflated it when written again with the same bytes
+// (stored as it is for a picture format that is compressed already), every
+// entry with a fixed time and its name marked as UTF-8, so that equal
+// workbooks give equal files whatever was written before. A part still as
+// it was read from a package (a template's parts in every report workbook)
+// is copied from that package's entry as it is stored, not deflated again.
 #pragma once
 
 #include <QByteArray>

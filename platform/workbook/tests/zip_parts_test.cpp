@@ -15,6 +15,7 @@
 #include <QtEndian>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/workbook/workbook.h"
@@ -108,6 +109,68 @@ TEST(ZipPartsTest, APartWrittenAgainWithOtherBytesHoldsThem) {
         EXPECT_EQ(read[0].Bytes, bytes);
         EXPECT_EQ(read[1].Bytes, Repetitive(2));
     }
+}
+
+// The zip libzip itself makes of the parts, each deflated at level 1 (a
+// picture stored) with the writer's fixed time and UTF-8 names; empty when
+// it cannot be made.
+QByteArray LibzipsOwn(const std::vector<std::string>& order, const std::map<std::string, QByteArray>& parts) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* z = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!z) return {};
+    zip_source_keep(buffer);
+    for (const std::string& name : order) {
+        const QByteArray& bytes = parts.at(name);
+        const bool store = name.ends_with(".png");
+        zip_source_t* s = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        const zip_int64_t i = s ? zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
+        if (i < 0 || zip_file_set_dostime(z, static_cast<zip_uint64_t>(i), 0, ((2020 - 1980) << 9) | (1 << 5) | 1, 0) ||
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(i), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     store ? 0 : 1))
+            return {};
+    }
+    QByteArray out;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_close(z) == 0 && zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+        out.resize(static_cast<qsizetype>(st.size));
+        if (zip_source_read(buffer, out.data(), st.size) != static_cast<zip_int64_t>(st.size)) out.clear();
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return out;
+}
+
+// Parts are deflated on a stream each thread keeps, and a part written again
+// with the same bytes takes its deflated bytes from the last time: the zip is
+// byte for byte the one libzip makes deflating them itself (the same data,
+// checksums, sizes and "fastest level" flags), whatever that thread or
+// another wrote before.
+TEST(ZipPartsTest, PartsDeflatedOnTheThreadsStreamGiveTheZipLibzipMakes) {
+    QByteArray noise(40000, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 11);
+    const std::map<std::string, QByteArray> parts{
+        {"[Content_Types].xml", "<Types/>"}, {"xl/worksheets/sheet1.xml", Repetitive(20000)},
+        {"xl/empty.xml", QByteArray()},      {"xl/media/image1.png", noise},
+        {"xl/media/data.bin", noise},        {"xl/\xc3\xa9t\xc3\xa9.xml", Repetitive(3)},
+    };
+    const std::vector<std::string> order{"[Content_Types].xml", "xl/worksheets/sheet1.xml", "xl/empty.xml",
+                                         "xl/media/image1.png", "xl/media/data.bin",        "xl/\xc3\xa9t\xc3\xa9.xml"};
+    const QByteArray expected = LibzipsOwn(order, parts);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(ZipParts(order, parts), expected) << "written first";
+    // Other parts written first, on this thread and on another one.
+    ZipParts({"a.xml", "b.bin"}, {{"a.xml", Repetitive(40000)}, {"b.bin", noise}});
+    EXPECT_EQ(ZipParts(order, parts), expected) << "after other parts";
+    QByteArray fromThread;
+    std::thread([&] {
+        ZipParts({"a.xml"}, {{"a.xml", Repetitive(7)}});
+        fromThread = ZipParts(order, parts);
+    }).join();
+    EXPECT_EQ(fromThread, expected) << "on another thread";
 }
 
 // The general purpose flags of every local header and central directory
