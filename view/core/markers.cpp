@@ -285,19 +285,44 @@ const model::TraceSlot& MarkedTrace(const Workspace& ws) {
     return ws.Cur();
 }
 
+// The mark of the marked trace at the current markers; null where none.
+template <class Mark>
+const Mark* MarkAtMarkers(const std::vector<Mark>& marks, const Workspace& ws) {
+    const std::array<std::int32_t, 6> markers = MarkerPositions(ws.CurWaveRec());
+    const model::TraceSlot& t = MarkedTrace(ws);
+    for (const Mark& m : marks)
+        if (m.Markers == markers && m.Trace.Matches(t.Rec, t.Data16.data())) return &m;
+    return nullptr;
+}
+
+// Forgets the marks of the marked trace: those at the current markers, or
+// (anyMarkers) all of them.
+template <class Mark>
+void ForgetMarks(std::vector<Mark>& marks, const Workspace& ws, bool anyMarkers) {
+    const std::array<std::int32_t, 6> markers = MarkerPositions(ws.CurWaveRec());
+    const model::TraceSlot& t = MarkedTrace(ws);
+    std::erase_if(marks, [&](const Mark& m) {
+        return (anyMarkers || m.Markers == markers) && m.Trace.Matches(t.Rec, t.Data16.data());
+    });
+}
+
+// A new mark of the marked trace at the current markers, the oldest mark
+// given up where kNoRoomMarks are kept.
+template <class Mark>
+Mark& AddMark(std::vector<Mark>& marks, const Workspace& ws) {
+    if (marks.size() >= kNoRoomMarks) marks.erase(marks.begin());
+    const model::TraceSlot& t = MarkedTrace(ws);
+    Mark& m = marks.emplace_back();
+    m.Trace.Take(t.Rec, t.Data16.data());
+    m.Markers = MarkerPositions(ws.CurWaveRec());
+    return m;
+}
+
 // Notes the sides without room of the pattern just placed on the current
 // trace, in place of any mark of that trace at the same markers.
 void NoteRoom(MarkerState& ms, const Workspace& ws, std::int16_t sides) {
-    const model::TraceSlot& t = MarkedTrace(ws);
-    const std::array<std::int32_t, 6> markers = MarkerPositions(ws.CurWaveRec());
-    std::erase_if(ms.NoRoom,
-                  [&](const NoRoomMark& m) { return m.Markers == markers && m.Trace.Matches(t.Rec, t.Data16.data()); });
-    if (sides == 0) return;
-    if (ms.NoRoom.size() >= kNoRoomMarks) ms.NoRoom.erase(ms.NoRoom.begin());
-    NoRoomMark& m = ms.NoRoom.emplace_back();
-    m.Trace.Take(t.Rec, t.Data16.data());
-    m.Markers = markers;
-    m.Sides = sides;
+    ForgetMarks(ms.NoRoom, ws, false);
+    if (sides != 0) AddMark(ms.NoRoom, ws).Sides = sides;
 }
 
 }  // namespace
@@ -514,23 +539,15 @@ void PlaceLossAtEvent(Workspace& ws, MarkerState& ms, int index) {
     r.Markers[0] = star;
     r.Markers[1] = x1;
     if (!room) return;
-    const model::TraceSlot& t = MarkedTrace(ws);
-    std::erase_if(ms.LossOnEvents, [&](const NoRoomMark& m) { return m.Trace.Matches(t.Rec, t.Data16.data()); });
-    if (ms.LossOnEvents.size() >= kNoRoomMarks) ms.LossOnEvents.erase(ms.LossOnEvents.begin());
-    NoRoomMark& m = ms.LossOnEvents.emplace_back();
-    m.Trace.Take(t.Rec, t.Data16.data());
-    m.Markers = MarkerPositions(r);
+    ForgetMarks(ms.LossOnEvents, ws, true);
+    AddMark(ms.LossOnEvents, ws);
 }
 
 // Notes the six-marker pattern just placed around event `event` (1-based)
 // on the current trace, in place of any mark of that trace.
 void NoteEventPattern(MarkerState& ms, const Workspace& ws, std::int16_t event) {
-    const model::TraceSlot& t = MarkedTrace(ws);
-    std::erase_if(ms.EventPatterns, [&](const EventPatternMark& m) { return m.Trace.Matches(t.Rec, t.Data16.data()); });
-    if (ms.EventPatterns.size() >= kNoRoomMarks) ms.EventPatterns.erase(ms.EventPatterns.begin());
-    EventPatternMark& m = ms.EventPatterns.emplace_back();
-    m.Trace.Take(t.Rec, t.Data16.data());
-    m.Markers = MarkerPositions(ws.CurWaveRec());
+    ForgetMarks(ms.EventPatterns, ws, true);
+    EventPatternMark& m = AddMark(ms.EventPatterns, ws);
     m.Event = event;
     m.EventPos = ws.CurWaveRec().Events[event - 1].Position[0];
 }
@@ -539,16 +556,11 @@ void NoteEventPattern(MarkerState& ms, const Workspace& ws, std::int16_t event) 
 // as; 0 where they were moved since or stand as no such pattern.
 int EventOfPattern(const MarkerState& ms, const Workspace& ws) {
     const TraceRecord& r = ws.CurWaveRec();
-    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
-    const model::TraceSlot& t = MarkedTrace(ws);
-    for (const EventPatternMark& m : ms.EventPatterns) {
-        if (m.Markers != markers || !m.Trace.Matches(t.Rec, t.Data16.data())) continue;
-        const bool same = m.Event == r.CurEvent && m.Event >= 1 &&
-                          m.Event <= std::min<int>(r.EventCount, model::kMaxEvents) &&
-                          r.Events[m.Event - 1].Position[0] == m.EventPos;
-        return same ? m.Event : 0;
-    }
-    return 0;
+    const EventPatternMark* m = MarkAtMarkers(ms.EventPatterns, ws);
+    const bool same = m && m->Event == r.CurEvent && m->Event >= 1 &&
+                      m->Event <= std::min<int>(r.EventCount, model::kMaxEvents) &&
+                      r.Events[m->Event - 1].Position[0] == m->EventPos;
+    return same ? m->Event : 0;
 }
 
 }  // namespace
@@ -646,13 +658,9 @@ void KeepPatternInStretch(Workspace& ws, const ScaleStateBlock& s, MarkerState& 
 }
 
 std::int16_t SidesWithoutRoom(const MarkerState& ms, const Workspace& ws) {
-    const TraceRecord& r = ws.CurWaveRec();
-    if (ms.NoRoom.empty() || IsLossMarkerMode(r)) return 0;
-    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
-    const model::TraceSlot& t = MarkedTrace(ws);
-    for (const NoRoomMark& m : ms.NoRoom)
-        if (m.Markers == markers && m.Trace.Matches(t.Rec, t.Data16.data())) return m.Sides;
-    return 0;
+    if (ms.NoRoom.empty() || IsLossMarkerMode(ws.CurWaveRec())) return 0;
+    const NoRoomMark* m = MarkAtMarkers(ms.NoRoom, ws);
+    return m ? m->Sides : 0;
 }
 
 void MeasureSpliceAtMarkers(std::int16_t sides, TraceRecord& r) {
@@ -670,13 +678,7 @@ void MeasureSpliceAtMarkers(std::int16_t sides, TraceRecord& r) {
 }
 
 bool LossPlacedOnEvent(const MarkerState& ms, const Workspace& ws) {
-    const TraceRecord& r = ws.CurWaveRec();
-    if (!IsLossMarkerMode(r)) return false;
-    const std::array<std::int32_t, 6> markers = MarkerPositions(r);
-    const model::TraceSlot& t = MarkedTrace(ws);
-    for (const NoRoomMark& m : ms.LossOnEvents)
-        if (m.Markers == markers && m.Trace.Matches(t.Rec, t.Data16.data())) return true;
-    return false;
+    return IsLossMarkerMode(ws.CurWaveRec()) && MarkAtMarkers(ms.LossOnEvents, ws) != nullptr;
 }
 
 void MeasureLossAtMarkers(const ScaleStateBlock& s, TraceRecord& r, bool placedOnEvent) {
