@@ -69,70 +69,83 @@ void Renumber(model::TraceRecord& rec) {
 
 std::int16_t KindOfCode(int code) { return static_cast<std::int16_t>(code); }
 
-// The loss of the section before event i as a fresh search of the table's
-// events measures it: each event on the ranges the search places at its
-// position, not on those stored with it (a table read from a file stores
-// none, each range at its event, so that the fibre's line before a moved
-// event started on the reflection before it; and an edit changes the room
-// between neighbours). The event just placed, `own` (-1: none), keeps the
-// ranges its loss was measured on: a step its ranges take in is its loss,
-// not the section's too. The stored ranges stay as they are.
-std::int32_t SearchedSectionLoss(Trace& t, int i, int own) {
-    model::TraceRecord& rec = t.Rec();
-    const int count = rec.EventCount;
-    Trace s;
-    if (!t.HasPoints() || !s.Open(&rec, t.Levels(), true)) return detail::MeasureSectionLoss(t, i);
-    s.LeaveOutTrailingPadding();
-    if (s.Count() < detail::kMinSearchPoints) return detail::MeasureSectionLoss(t, i);
-    std::vector<int> starts(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) {
-        if (k > 0 && rec.Events[k].Position[0] < rec.Events[k - 1].Position[0]) return detail::MeasureSectionLoss(t, i);
-        starts[static_cast<std::size_t>(k)] = s.NearestIndex(rec.Events[k].Position[0]);
-    }
-    const std::vector<model::EventEntry> kept(rec.Events, rec.Events + count);
-    const std::vector<Event> ev = detail::MeasureAtPoints(s, starts);
-    for (int k = 0; k < count; ++k) {
-        if (k == own) continue;
-        model::EventEntry& e = rec.Events[k];
-        const std::int32_t pos = e.Position[0];
-        if (!s.PosInside(pos)) {
-            e.SpliceLoss = e.ReturnLoss = e.SpliceError = e.Height = kNoValue;
-            continue;
+// The table's events on the ranges a fresh search places at their
+// positions, for measuring sections as such a search does: not on the
+// ranges stored with them (a table read from a file stores none, each range
+// at its event, so that the fibre's line before a moved event started on
+// the reflection before it; and an edit changes the room between
+// neighbours). The event just placed, `own` (-1: none), keeps the ranges its
+// loss was measured on: a step its ranges take in is its loss, not the
+// section's too. The stored ranges are put back when it goes.
+class SearchedTable {
+public:
+    SearchedTable(Trace& t, int own) : t_(t) {
+        model::TraceRecord& rec = t.Rec();
+        const int count = rec.EventCount;
+        if (!t.HasPoints() || !s_.Open(&rec, t.Levels(), true)) return;
+        s_.LeaveOutTrailingPadding();
+        if (s_.Count() < detail::kMinSearchPoints) return;
+        std::vector<int> starts(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            if (k > 0 && rec.Events[k].Position[0] < rec.Events[k - 1].Position[0]) return;
+            starts[static_cast<std::size_t>(k)] = s_.NearestIndex(rec.Events[k].Position[0]);
         }
-        Event x = ev[static_cast<std::size_t>(k)];
-        x.kind = e.EventType;
-        detail::FillEntry(s, x, e);
-        e.Position[0] = pos;
+        kept_.assign(rec.Events, rec.Events + count);
+        const std::vector<Event> ev = detail::MeasureAtPoints(s_, starts);
+        for (int k = 0; k < count; ++k) {
+            if (k == own) continue;
+            model::EventEntry& e = rec.Events[k];
+            const std::int32_t pos = e.Position[0];
+            if (!s_.PosInside(pos)) {
+                e.SpliceLoss = e.ReturnLoss = e.SpliceError = e.Height = kNoValue;
+                continue;
+            }
+            Event x = ev[static_cast<std::size_t>(k)];
+            x.kind = e.EventType;
+            detail::FillEntry(s_, x, e);
+            e.Position[0] = pos;
+        }
+        searched_ = true;
     }
-    const std::int32_t loss = detail::MeasureSectionLoss(s, i);
-    std::copy(kept.begin(), kept.end(), rec.Events);
-    return loss;
-}
+    ~SearchedTable() {
+        if (searched_) std::copy(kept_.begin(), kept_.end(), t_.Rec().Events);
+    }
+    SearchedTable(const SearchedTable&) = delete;
+    SearchedTable& operator=(const SearchedTable&) = delete;
 
-// A section too short (or otherwise unfit) to measure takes the attenuation
-// of the nearest section a search of the same events measures, as the
-// search gives it; the neighbours' stored values are left as they are (a
-// file's table may store none). kNoValue where no section measures.
-std::int32_t SharedSectionLoss(Trace& t, int i, int own) {
+    // The loss of the section before event i (on the stored ranges where
+    // the trace cannot be searched).
+    std::int32_t SectionLoss(int i) {
+        return searched_ ? detail::MeasureSectionLoss(s_, i) : detail::MeasureSectionLoss(t_, i);
+    }
+
+private:
+    Trace& t_;
+    Trace s_;
+    std::vector<model::EventEntry> kept_;
+    bool searched_ = false;
+};
+
+// The section before event i measured as a search of the same events
+// measures it; one too short (or otherwise unfit) to measure takes the
+// attenuation of the nearest section such a search measures, as the search
+// gives it (the neighbours' stored values are left as they are: a file's
+// table may store none). kNoValue where no section measures.
+std::int32_t MeasuredOrShared(Trace& t, int i, int own) {
     model::TraceRecord& rec = t.Rec();
     const std::int32_t len = rec.Events[i].SectionLength;
-    if (!Valid(len) || len <= 0) return kNoValue;
+    SearchedTable table(t, own);
+    const std::int32_t loss = table.SectionLoss(i);
+    if (Valid(loss) || !Valid(len) || len <= 0) return loss;
     for (int d = 1; d < rec.EventCount; ++d)
         for (const int j : {i - d, i + d}) {
             if (j < 0 || j >= rec.EventCount) continue;
             const std::int32_t other = LengthTo(t, j);
             if (other <= 0) continue;
-            const std::int32_t loss = SearchedSectionLoss(t, j, own);
-            if (Valid(loss)) return model::RoundToInt32(static_cast<double>(loss) * len / other);
+            const std::int32_t shared = table.SectionLoss(j);
+            if (Valid(shared)) return model::RoundToInt32(static_cast<double>(shared) * len / other);
         }
     return kNoValue;
-}
-
-// The section before event i measured as a search of the same events
-// measures it, or shared from the nearest it measures.
-std::int32_t MeasuredOrShared(Trace& t, int i, int own) {
-    const std::int32_t loss = SearchedSectionLoss(t, i, own);
-    return Valid(loss) ? loss : SharedSectionLoss(t, i, own);
 }
 
 // Removes event i, joining its section with the next one's.
