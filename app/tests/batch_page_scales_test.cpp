@@ -7,9 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -22,6 +20,7 @@
 #include "model/units.h"
 #include "print/print_dlg.h"
 #include "testsupport/fiber_files.h"
+#include "testsupport/pdf_text.h"
 #include "testsupport/sample_files.h"
 #include "ui/modal_dialog.h"
 #include "view/trace_view.h"
@@ -31,8 +30,7 @@ namespace {
 class BatchPageViews : public testing_app::ProgramTest {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        if (!testing_pdf::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         ASSERT_TRUE(data.isValid());
         settings->IniData.PrintFormat = 0;  // the results, the picture and its scale block
     }
@@ -51,10 +49,7 @@ protected:
         printer->setOutputFileName(pdf);
         run();
         printer->setOutputFileName(QString());
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        QStringList pages = testing_pdf::PdfText(pdf).split(QLatin1Char('\f'));
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
         for (QString& page : pages) page = page.simplified();
         return pages;
