@@ -246,6 +246,13 @@ model::FileIdentity ReadIdentity(const FileImage& image) {
     return id;
 }
 
+// What a record written as these bytes to its file knows of that file.
+model::FileIdentity WrittenIdentity(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes) {
+    model::FileIdentity id = model::IdentityOfFile(model::FilePathOf(rec));
+    id.Digest = model::ContentDigest(bytes.data(), bytes.size());
+    return id;
+}
+
 // The file written is the one the record, and every other record that names
 // it, now knows on disk.
 int WriteBytes(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes,
@@ -256,8 +263,7 @@ int WriteBytes(const TraceRecord& rec, const std::vector<std::uint8_t>& bytes,
     const int w = ReplaceFile(path, bytes);
     if (w != 0) return w;
     const QString written = model::FilePathOf(rec);
-    model::FileIdentity id = model::IdentityOfFile(written);
-    id.Digest = model::ContentDigest(bytes.data(), bytes.size());
+    const model::FileIdentity id = WrittenIdentity(rec, bytes);
     model::RememberWrittenFile(rec, id);
     for (const TraceRecord* other : alsoNaming)
         if (model::FilePathOf(*other) == written) model::RememberWrittenFile(*other, id);
@@ -352,9 +358,7 @@ int DataFileWriteM(int kind, int one, const std::uint8_t flags[8]) {
         const std::vector<std::uint8_t> bytes = WriteSor(*regs[i]->Rec, regs[i]->Data16, kind == kKindSorState);
         const int w = ReplaceFile(paths[i], bytes);
         if (w != 0) return w;
-        model::FileIdentity id = model::IdentityOfFile(model::FilePathOf(*regs[i]->Rec));
-        id.Digest = model::ContentDigest(bytes.data(), bytes.size());
-        model::RememberWrittenFile(*regs[i]->Rec, id);
+        model::RememberWrittenFile(*regs[i]->Rec, WrittenIdentity(*regs[i]->Rec, bytes));
     }
     return 0;
 }
