@@ -1,0 +1,19 @@
+#include "testsupport/judge/table_rows.h"
+
+#include <cmath>
+
+namespace judge {
+
+double PositionToKm(double pos, double ior) { return pos * 1.5 / (ior * 1e5); }
+
+std::vector<Row> RowsOf(const model::TraceRecord& r, double ior) {
+    std::vector<Row> out;
+    for (int i = 0; i < r.EventCount; ++i) {
+        const model::EventEntry& e = r.Events[i];
+        out.push_back({PositionToKm(e.Position[0], ior), e.SpliceLoss == model::kNoValue ? NAN : e.SpliceLoss / 1000.0,
+                       e.EventType, e.ReturnLoss == model::kNoValue ? NAN : -e.ReturnLoss / 1000.0});
+    }
+    return out;
+}
+
+}  // namespace judge
