@@ -10,6 +10,7 @@
 //   search_figures --sweep [--baseline FILE] [FOLDER...]
 //   search_figures --case ID[@SEED] [FIRST LAST [STEP]]
 //   search_figures --search FILE SPLICE REFL END
+//   search_figures --why FILE [SET | SPLICE REFL END]
 //   search_figures --dump [FOLDER...]
 //   search_figures --factors [FOLDER...]
 //
@@ -33,7 +34,14 @@
 // of every synthetic case of the sweep and of every trace file under the
 // FOLDERs at each of the sweep's threshold sets, to show that a change
 // leaves every search result as it was (compare two builds' output
-// byte for byte); --factors prints the error factor (the noise's
+// byte for byte); --why prints a file's events searched at its own
+// thresholds, at SET (a name of the sweep's threshold sets: own, 0.2/55/3,
+// ...) or at three thresholds in 0.001 dB (as --search takes them), each
+// event with the stage and rule that found it, placed its start, joined a
+// neighbour to it, listed it, read its loss (and the ranges it was read
+// on) and gave its kind; then the fibre end's rules in the order the
+// stages decided them, the total's, and the candidates left out with the
+// rule that left each out; --factors prints the error factor (the noise's
 // correlation between neighbouring points) of the same cases and files.
 // Not part of the tests:
 // the folders lie outside the project.
@@ -65,6 +73,7 @@
 #include "model/workspace.h"
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/combine.h"
+#include "libs/analysis/search_trail.h"
 #include "libs/analysis/trace_access.h"
 #include "libs/tracefile/record_extras.h"
 #include "libs/tracefile/sor_format.h"
@@ -492,6 +501,94 @@ int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
     return 0;
 }
 
+// A figure of the table in dB, or "-" where it holds none.
+std::string Db(std::int32_t v) {
+    if (v == kNoValue) return "-";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v / 1000.0);
+    return buf;
+}
+
+// A file's events searched at its own thresholds, at one of the sweep's
+// sets or at three thresholds, each figure with the rule that made it.
+int WhyOfFile(int argc, char** argv) {
+    const fs::path file = argv[2];
+    std::int32_t splice = 0, refl = 0, end = 0;
+    if (argc == 4) {
+        const auto& sets = sweep::ThresholdSets();
+        const auto it =
+            std::find_if(sets.begin(), sets.end(), [&](const auto& x) { return x.name == std::string(argv[3]); });
+        if (it == sets.end()) {
+            std::fprintf(stderr, "no threshold set %s; the sets:", argv[3]);
+            for (const auto& x : sets) std::fprintf(stderr, " %s", x.name);
+            std::fprintf(stderr, "\n");
+            return 2;
+        }
+        splice = it->splice;
+        refl = it->refl;
+        end = it->end;
+    } else if (argc == 6) {
+        splice = std::atoi(argv[3]);
+        refl = std::atoi(argv[4]);
+        end = std::atoi(argv[5]);
+    } else if (argc != 3) {
+        std::fprintf(stderr, "usage: search_figures --why FILE [SET | SPLICE REFL END]\n");
+        return 2;
+    }
+    tracestore::d_ini_commem();
+    Slot s(0);
+    if (!ReadAlone(file, s)) return 1;
+    analysis::a_SearchRecallIni(s.Request());
+    model::TraceRecord& r = s.Rec();
+    r.FixedEvents = 0;
+    if (splice || refl || end) {
+        r.SpliceThreshold = splice;
+        r.ReflThreshold = refl;
+        r.EndThreshold = end;
+    }
+    analysis::detail::SearchTrail trail;
+    {
+        const analysis::detail::KeepTrail keep(trail);
+        if (analysis::a_ReSearchExec(0, s.Request()) != 0) {
+            std::fprintf(stderr, "the search refused %s\n", file.string().c_str());
+            return 1;
+        }
+    }
+    const auto km = [&](double pos) { return tracefile::detail::PosToKm(pos - r.ZeroOffset, r.IOR); };
+    analysis::detail::Trace t;
+    if (!t.Open(&r, s.slot->Data16.data(), false)) return 1;
+    const auto kmAt = [&](int index) { return km(t.PosAt(index)); };
+    const analysis::SearchThresholds thr = analysis::ThresholdsInEffect(r, 0);
+    std::printf("%s at splice %s, reflectance %s, end %s dB\n", file.filename().string().c_str(),
+                Db(thr.Splice).c_str(), Db(-thr.Refl).c_str(), Db(thr.End).c_str());
+    const auto rule = [](const char* x) { return x ? x : "-"; };
+    for (int i = 0; i < r.EventCount; ++i) {
+        const model::EventEntry& e = r.Events[i];
+        std::printf("%2d  %.4f km  kind %d  loss %s  reflectance %s\n", i + 1, km(e.Position[0]), e.EventType,
+                    Db(e.SpliceLoss).c_str(), Db(e.ReturnLoss == kNoValue ? kNoValue : -e.ReturnLoss).c_str());
+        if (static_cast<std::size_t>(i) >= trail.events.size()) continue;
+        const analysis::detail::Event& x = trail.events[static_cast<std::size_t>(i)];
+        const analysis::detail::EventWhy& w = x.why;
+        std::printf("      found   %s\n      place   %s\n", rule(w.found), rule(w.place));
+        if (w.joined) std::printf("      joined  %s\n", w.joined);
+        std::printf("      listed  %s\n      loss    %s", rule(w.kept), rule(w.loss));
+        if (x.left.ok) std::printf("; left %.4f-%.4f km", kmAt(x.left.a), kmAt(x.left.b));
+        if (x.right.ok) std::printf("; right %.4f-%.4f km", kmAt(x.right.a), kmAt(x.right.b));
+        std::printf("\n      kind    %s\n", rule(w.kind));
+    }
+    if (r.FiberEndPos == kNoValue) {
+        std::printf("end  none\n");
+    } else {
+        std::printf("end  %.4f km\n", km(r.FiberEndPos));
+    }
+    for (const char* x : trail.end) std::printf("      %s\n", x);
+    std::printf("total  %s dB\n      %s\n", Db(r.TotalLoss).c_str(), trail.total ? trail.total : "-");
+    std::stable_sort(trail.dropped.begin(), trail.dropped.end(),
+                     [](const auto& a, const auto& b) { return a.start < b.start; });
+    for (const auto& d : trail.dropped) std::printf("left out  %.4f km  %s\n", kmAt(d.start), d.rule);
+    return 0;
+}
+
 // The trace files (.sor, .dat) under a folder, sorted.
 std::vector<fs::path> TraceFilesUnder(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -572,6 +669,7 @@ int main(int argc, char** argv) {
     if (argc >= 6 && std::string(argv[1]) == "--search")
         return SearchFileAt(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc >= 2 && std::string(argv[1]) == "--sweep") return Sweep(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "--why") return WhyOfFile(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "--case")
         return PrintCase(argv[2], argc > 4 ? std::atoi(argv[3]) : 0, argc > 4 ? std::atoi(argv[4]) : -1,
                          argc > 5 ? std::atoi(argv[5]) : 1);

@@ -1,5 +1,5 @@
-// Tuning shared by the event search's stages in event_search.cpp and
-// search_fibre_end.cpp: how a fall is told from fibre, and how levels are
+// Tuning shared by the event search's stages (search_stages.h and
+// search_fibre_end.cpp): how a fall is told from fibre, and how levels are
 // smoothed.
 #pragma once
 

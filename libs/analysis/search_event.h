@@ -18,6 +18,18 @@ struct Thresholds {
     std::int32_t end = 3000;
 };
 
+// Which stage and rule decided an event: short stable names (the deciding
+// function and a few words) that a search trail (search_trail.h) reports.
+// The search only ever writes them: a store where a stage decides.
+struct EventWhy {
+    const char* found = nullptr;   // the scale or stage that found it
+    const char* place = nullptr;   // what placed its start last
+    const char* joined = nullptr;  // the last stage that joined a neighbour to it
+    const char* kept = nullptr;    // the rule that listed it
+    const char* loss = nullptr;    // how its loss was read
+    const char* kind = nullptr;    // the rule of its kind
+};
+
 // One event while it is searched or measured, in point indexes.
 struct Event {
     int start = 0;    // the event point
@@ -39,6 +51,8 @@ struct Event {
     double height = 0;             // peak above the backscatter before the event, 0.001 dB
     bool saturated = false;
     double sigma = 0;  // point noise next to the event, 0.001 dB
+
+    EventWhy why;
 };
 
 // What the search saw besides its events: every feature it kept, those

@@ -10,6 +10,7 @@
 #include "libs/analysis/search_end_report.h"
 #include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_trail.h"
 
 namespace analysis::detail {
 
@@ -405,6 +406,7 @@ static int EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev, int at)
     for (std::size_t k = static_cast<std::size_t>(at) + 1; k < ev.size(); ++k) {
         const Event& r = ev[k];
         if (!r.peakOk || !FallsAsRecovery(s, std::min(r.end, r.peak + p) + 1, last)) continue;
+        NoteEnd("EndAtReflectionBeforeRecovery: a recovery into the floor follows it");
         ev.resize(k + 1);
         return static_cast<int>(k);
     }
@@ -425,6 +427,7 @@ static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int e
     Event e;
     e.start = start;
     e.end = std::min(s.n - 1, end);
+    e.why.found = e.why.place = "EndFrom: the end moved past the front panel";
     ev.push_back(e);
     MeasureOne(s.t, ev, ev.size() - 1, s.FloorStart());
     return {static_cast<int>(ev.size()) - 1, FibreEnd::How::kPlaced};
@@ -449,6 +452,8 @@ static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd e
         const double fall = MeanLevel(S, s.n, r - p / 2, r - 1) - MeanLevel(S, s.n, past - hp, past + hp);
         const bool falls = FibreBetween(s, lo, r - 1) && fall >= s.thr.end;
         if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, kClearOfNoiseDb))) {
+            NoteEnd(falls ? "MoveEndPastFrontPanel: reflection rising out of fibre"
+                          : "MoveEndPastFrontPanel: reflection before a recovery into the floor");
             // Fibre before the reflection is no part of the panel's event.
             return EndFrom(s, ev, end.at, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
         }
@@ -459,11 +464,13 @@ static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd e
     const int from = HeldFrom(s, 0, panel.start) + 1 >= panel.start ? 0 : panel.start;
     if (f.start < 0 && f.panelOnly && end.at == 0) {
         // Nothing behind the front panel: the fibre ends there.
+        NoteEnd("MoveEndPastFrontPanel: nothing behind the front panel");
         ev[0].start = 0;
         ev[0].end = std::max(ev[0].end, std::min(s.n - 1, std::max(s.tr - 1, s.nf.start - 1)));
         return {0, FibreEnd::How::kPlaced};
     }
     if (f.start < 0 || f.start <= from + s.tr / 2) return end;
+    NoteEnd("MoveEndPastFrontPanel: the trace's last fall (FindLastFall)");
     return EndFrom(s, ev, end.at, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
 }
 
@@ -522,6 +529,7 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
     for (std::size_t i = 0; i < merged.size(); ++i) {
         const Event& e = merged[i];
         if (e.report && e.lossOk && EndLoss(s, merged, i) >= thr.end) {
+            NoteEnd("FindEnd: its loss reaches the end threshold (EndLoss)");
             return {static_cast<int>(i), FibreEnd::How::kByLoss};
         } else if (nf.valid) {
             bool backscatter = false;
@@ -589,9 +597,14 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                             small = small && !c.peakOk && (!c.lossOk || c.loss < SeenDrop(s)) &&
                                     levelAfter(c) - nf.level >= kGoesOnClearDb;
                         }
-                        if (small && i + drops.size() < merged.size())
+                        if (small && i + drops.size() < merged.size()) {
+                            NoteEnd("FindEnd: fibre goes on past small steps to the candidate in the floor");
                             return {static_cast<int>(i + drops.size()), FibreEnd::How::kIntoNoise};
-                        if (small) return {};
+                        }
+                        if (small) {
+                            NoteEnd("FindEnd: fibre goes on past small steps, no end");
+                            return {};
+                        }
                         continue;
                     }
                     endAt = static_cast<int>(i);
@@ -603,6 +616,7 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                     break;
                 }
                 const FibreEnd end{endAt, FibreEnd::How::kIntoNoise};
+                NoteEnd("FindEnd: no backscatter after, half the largest drop before the floor");
                 if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)]))
                     return MoveEndPastFrontPanel(s, merged, end);
                 return end;
@@ -674,10 +688,14 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
                 int k = fb + 1;
                 while (k < e.end && fibre.At(k) - MeanLevel(t.Sums(), s.n, k - hp, k + hp) <= low) ++k;
                 e.start = std::max(e.start, k);
+                e.why.place = "JoinConnector: leaves the fibre behind the end's connector";
+                NoteEnd(e.why.place);
                 return end;
             }
             p.end = e.end;
             p.rises += e.rises;
+            p.why.joined = "JoinConnector: the end's connector starts the end";
+            NoteEnd(p.why.joined);
             merged.erase(merged.begin() + endAt);
             --endAt;
         }
@@ -725,9 +743,13 @@ static FibreEnd SplitFromNoise(SearchState& s, Candidates& merged, FibreEnd end)
                 Event e;
                 e.start = k;
                 e.end = std::min(n - 1, std::max(j, k + tr - 1));
+                e.why.found = e.why.place = "SplitFromNoise: split at the last fall into the floor";
+                NoteEnd(e.why.place);
                 merged.push_back(e);
             } else {
                 g.start = std::max(g.start, k);
+                g.why.place = "SplitFromNoise: starts at the last fall into the floor";
+                NoteEnd(g.why.place);
             }
             return {static_cast<int>(merged.size()) - 1, FibreEnd::How::kIntoNoise};
         }
@@ -747,6 +769,9 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
     if (end.Found()) {
         const std::size_t next = static_cast<std::size_t>(end.at) + 1;
         if (!end.IntoNoise() && next < merged.size()) end.next = merged[next].start;
+        if (TrailSink())
+            for (std::size_t k = next; k < merged.size(); ++k)
+                NoteDropped(merged[k].start, "CloseAt: behind the fibre end");
         merged.resize(next);
     } else if (nf.valid && nf.start < n && (merged.empty() || nf.start > merged.back().end + 1)) {
         // The trace fades into the noise without a clear step.
@@ -759,6 +784,7 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
                                      kFadeBackWindows * w);
         e.start = std::max(from, std::min(fade, nf.start));
         e.end = std::min(n - 1, e.start + tr - 1);
+        e.why.found = e.why.place = "CloseAt: the trace fades into the noise (ChangePoint)";
         // Nothing but the front panel before it: where no stretch falls as
         // slowly as fibre at the trace's wavelength, the end is the start of
         // the trace's last fall. Where fibre runs from the start (a launch
@@ -773,14 +799,20 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
                 e.start = f.start;
                 e.end = std::min(n - 1, std::max(f.floor, f.start + tr - 1));
                 how = FibreEnd::How::kPlaced;
+                e.why.found = e.why.place = "CloseAt: the trace's last fall behind the panel (FindLastFall)";
             } else if (f.panelOnly) {
                 // Nothing behind the front panel: the fibre ends there.
-                if (!merged.empty()) return {0, FibreEnd::How::kPlaced};
+                e.why.found = e.why.place = "CloseAt: nothing behind the front panel";
+                if (!merged.empty()) {
+                    NoteEnd(e.why.place);
+                    return {0, FibreEnd::How::kPlaced};
+                }
                 e.start = 0;
                 e.end = std::min(n - 1, std::max(tr - 1, nf.start - 1));
                 how = FibreEnd::How::kPlaced;
             }
         }
+        NoteEnd(e.why.place);
         merged.push_back(e);
         return {static_cast<int>(merged.size()) - 1, how};
     }
@@ -815,6 +847,8 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
         if (reflects && e.peak - e.start > kRiseBeforePeakPulses * t.PulsePoints()) {
             const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
             e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
+            e.why.place = "PlaceNonReflectiveEnd: a reflecting end starts at its rise (RiseStart)";
+            NoteEnd(e.why.place);
         }
         const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
         const int q =
@@ -857,6 +891,8 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                 if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1), &peak);
                     r > lo && r < e.start && FallsBackAfter(s, r, peak)) {
                     e.start = r;
+                    e.why.place = "PlaceNonReflectiveEnd: the end's reflection out of the panel's recovery";
+                    NoteEnd(e.why.place);
                     return ev;
                 }
                 // Level at that height, with the point noise of the
@@ -899,6 +935,7 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                         kLeaveMinDb, kLeaveSigmas * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
                     const int reach = static_cast<int>(std::ceil(kEndReachPulses * t.PulsePoints()));
                     int k = j;
+                    const char* rule = "PlaceNonReflectiveEnd: leaves the fibre's line within a pulse";
                     while (k - 1 > lo && k > j - reach &&
                            fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
                         --k;
@@ -917,7 +954,10 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                         while (peak - 1 > std::max(far, below - pulse) && level(peak - 1) > level(peak)) --peak;
                         int foot = peak;
                         while (foot - 1 > std::max(far, peak - pulse) && level(foot - 1) < level(foot)) --foot;
-                        if (below - 1 > far && foot < peak && level(peak) - fibre.At(peak) > kLeaveMinDb) k = foot;
+                        if (below - 1 > far && foot < peak && level(peak) - fibre.At(peak) > kLeaveMinDb) {
+                            k = foot;
+                            rule = "PlaceNonReflectiveEnd: the foot of a weak reflection's rise";
+                        }
                     } else if (k - 1 > lo && k > j - reach) {
                         // The fall is linear in power over the pulse: where
                         // the noise lets the trace be seen `low` under the
@@ -925,9 +965,12 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
                         // fall began that share of a pulse earlier.
                         const double share = 1.0 - std::pow(kDecade, -low / kLevelDbPerDecade);
                         k = std::max({k - static_cast<int>(share * t.PulsePoints()), lo + 1, j - reach});
+                        rule = "PlaceNonReflectiveEnd: the fall's start, back by the power it lost";
                     }
                     e.start = k;
                     e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
+                    e.why.place = rule;
+                    NoteEnd(rule);
                     break;
                 }
             }
@@ -939,7 +982,11 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
 void ReportAsFibreEnd(const SearchState& s, Event& e) {
     e.kind = EventKind::kFiberEnd;
     e.report = true;
-    if (s.fibreEnd.IntoNoise() && !(e.lossOk && e.loss >= s.thr.end)) e.lossOk = false;
+    e.why.kind = e.why.kept = "ReportAsFibreEnd: the fibre end";
+    if (s.fibreEnd.IntoNoise() && !(e.lossOk && e.loss >= s.thr.end)) {
+        e.lossOk = false;
+        e.why.loss = "ReportAsFibreEnd: falls into the noise, no loss";
+    }
 }
 
 }  // namespace analysis::detail

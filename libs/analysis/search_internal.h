@@ -171,17 +171,19 @@ bool FallsFromStartTop(const Trace& t, int from);
 int CountRises(Trace& t, const Event& e, double base, double clear);
 
 enum class Verdict { Report, Barrier, Drop };
-Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr);
+// The verdict on an event; `rule`, where given, names the rule that gave it.
+Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr, const char** rule = nullptr);
 // Measures event i (all events) between its neighbours; no range reaches
 // into the noise floor from before it.
 void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart, bool nearBends = false);
 void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart);
-std::int16_t KindOf(const Event& e);
+// The event's kind; `rule`, where given, names the rule that gave it.
+std::int16_t KindOf(const Event& e, const char** rule = nullptr);
 // The backscatter coefficient of a 1 ns pulse in dB, the record's or the
 // usual one of its wavelength.
 double BackscatterDb(const model::TraceRecord& rec);
 
-// --- The search's stages (event_search.cpp, search_fibre_end.cpp) ----------
+// --- The fibre end's stages (search_fibre_end.cpp; the others: search_stages.h)
 //
 // Each stage takes the candidate list in position order and returns it in
 // position order, with what its comment guarantees.

@@ -214,7 +214,7 @@ bool FallsFromStartTop(const Trace& t, int from) {
 // An event is reported when its loss or its reflection reaches the
 // thresholds; a clear feature below them still bounds its neighbours'
 // ranges; anything else is noise.
-Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
+Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr, const char** rule) {
     const bool clearLoss =
         e.lossOk && std::fabs(e.loss) >= kLossSigmas * e.lossErr && std::fabs(e.loss) >= kMinClearLoss;
     const bool lossPass = clearLoss && std::fabs(e.loss) >= thr.splice;
@@ -227,8 +227,14 @@ Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr) {
     // reflectance: that is only a bound. So is a front panel that held the
     // receiver at its top from the trace's first point, whatever the
     // recovery behind it makes of its height.
-    if (lossPass || reflPass || (e.saturated && (e.peakOk || (e.start == 0 && FallsFromStartTop(t, e.end + 1)))))
+    if (lossPass || reflPass || (e.saturated && (e.peakOk || (e.start == 0 && FallsFromStartTop(t, e.end + 1))))) {
+        if (rule)
+            *rule = lossPass   ? "Judge: loss reaches the splice threshold"
+                    : reflPass ? "Judge: reflectance reaches its threshold"
+                               : "Judge: clipped reflection";
         return Verdict::Report;
+    }
+    if (rule) *rule = (clearLoss || e.peakOk) ? "Judge: clear feature under the thresholds" : "Judge: noise";
     return (clearLoss || e.peakOk) ? Verdict::Barrier : Verdict::Drop;
 }
 
@@ -245,14 +251,18 @@ void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {
     for (std::size_t i = 0; i < ev.size(); ++i) MeasureOne(t, ev, i, noiseStart);
 }
 
-std::int16_t KindOf(const Event& e) {
+std::int16_t KindOf(const Event& e, const char** rule) {
+    const auto as = [rule](std::int16_t kind, const char* why) {
+        if (rule) *rule = why;
+        return kind;
+    };
     // A peak that clipped is listed as saturated, its reflectance a bound,
     // whatever rises joined it.
-    if (e.peakOk && e.saturated) return kSaturated;
-    if (e.rises >= kGroupRises && e.peakOk) return kGroup;
-    if (e.peakOk) return kReflective;
-    if (e.lossOk && e.loss < 0) return kGainer;
-    return kNonReflective;
+    if (e.peakOk && e.saturated) return as(kSaturated, "KindOf: peak clipped");
+    if (e.rises >= kGroupRises && e.peakOk) return as(kGroup, "KindOf: two rises and a peak");
+    if (e.peakOk) return as(kReflective, "KindOf: peak stands out");
+    if (e.lossOk && e.loss < 0) return as(kGainer, "KindOf: gain");
+    return as(kNonReflective, "KindOf: no peak");
 }
 
 double BackscatterDb(const model::TraceRecord& rec) {
@@ -377,6 +387,10 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     e.lossOk = e.left.ok && e.right.ok;
     e.loss = e.lossOk ? e.left.At(x) - e.right.At(x) : 0.0;
     e.lossErr = 0.0;
+    e.why.loss = e.lossOk                    ? "MeasureEvent: each side's own line"
+                 : !e.left.ok && !e.right.ok ? "MeasureEvent: no range either side"
+                 : e.left.ok                 ? "MeasureEvent: no right range"
+                                             : "MeasureEvent: no left range";
     if (e.lossOk) {
         // The point noise on either side, judged by the larger of the two
         // (a short range may look quieter than the fibre is).
@@ -467,11 +481,16 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
             best = vr;
             e.loss = e.left.At(x) - r;
             read = Read::kRightOnLeftSlope;
+            e.why.loss = rightOnTail  ? "MeasureEvent: right level on the left slope, clipped tail"
+                         : rightShort ? "MeasureEvent: right level on the left slope, right range short or tilted"
+                                      : "MeasureEvent: right level on the left slope, same fibre";
         }
         if (vl < best) {
             best = vl;
             e.loss = l - e.right.At(x);
             read = Read::kLeftOnRightSlope;
+            e.why.loss = leftShort ? "MeasureEvent: left level on the right slope, left range short or tilted"
+                                   : "MeasureEvent: left level on the right slope, same fibre";
         }
         if (ownNoise && best < 1e300) {
             double unused = 0;
@@ -575,6 +594,7 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     e.lossOk = true;
     e.loss = e.left.At(x) - e.right.At(x);
     e.lossErr = std::sqrt(e.left.VarAt(x) + e.right.VarAt(x)) * t.ErrorFactor();
+    e.why.loss = "MeasureWithMarkers: the markers' ranges";
     const double base = e.left.At(x);
     const double sides = std::max(base, e.right.At(x));
     // The peak height against the given left range.

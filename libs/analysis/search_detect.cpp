@@ -1,0 +1,264 @@
+// Finding the candidates: every detected stretch at the fine scale, cut into
+// the events it holds, the small steps only the coarser scales show, one
+// event where candidates overlap, and nothing inside the noise floor but a
+// strong reflection.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "libs/analysis/event_search.h"
+#include "libs/analysis/search_end_tuning.h"
+#include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_stages.h"
+#include "libs/analysis/search_trail.h"
+
+namespace analysis::detail {
+
+namespace {
+
+// --- A clipped front panel's top (StartsOnFlatTop) -------------------------
+constexpr double kHeldTopPulses = 4.0;  // a receiver held at its top by the panel recovers within four pulses
+constexpr double kTopFallPulses = 0.5;  // a clipped top's trailing edge takes no more than half a pulse
+constexpr double kTopFallDb = kDb;      // and leaves the trace a dB lower, no recovery after it
+
+// --- Fine scale (FindAtFineScale) -----------------------------------------
+constexpr double kFloorOfSplice = 0.4;   // detector's floor: this share of the splice threshold over the window
+constexpr int kMinGroupGap = 2;          // runs closer than this many points (or the half width) are one region
+constexpr int kReachTransitions = 4;     // a wide reflection's fall joins its rise within four transitions
+constexpr int kReserveExtra = 16;        // room for the pieces a split region adds
+constexpr int kBlockHalfWidths = 8;      // the detector's statistics blocks: eight half widths and eight points,
+constexpr int kBlockMinPoints = 64;      // 64 at least, as FindRuns cuts them
+constexpr int kMinSplitPoints = 2;       // a region shorter than this is one event
+constexpr int kLeftLineTransitions = 4;  // the line a start leaves is fitted over four transitions before it,
+constexpr int kLeftLineMinPoints = 32;   // and 32 points at least
+constexpr int kMinSigmaPoints = 8;       // fewest points whose line gives the point noise before a region
+
+// --- Coarser scales (AddCoarseSteps) --------------------------------------
+constexpr int kCoarseHalfWidths = 4;    // first coarse scale: four fine half widths (two pulses) each side,
+constexpr int kCoarseMinHalf = 8;       // eight points at least
+constexpr int kWindowsInTrace = 4;      // a coarse window spans no more than a quarter of the trace
+constexpr int kChangePointWindows = 4;  // a coarse step's change point is searched over four windows
+constexpr int kLongRegionWindows = kChangePointWindows;  // a region longer than that reach joins noise to its step:
+                                                         // cut only within a half window of where it deviates most
+
+// --- Inside the noise floor (DropInsideNoiseFloor) ------------------------
+constexpr double kOutOfFloorDb = 3.0 * kDb;  // a reflection standing 3 dB out of the floor is still an event
+constexpr int kFloorTransitions = 2;         // the floor counts from two transitions past its start
+
+// Whether the trace starts on a flat (clipped) top that a fall at `first`
+// ends within half a pulse (the reflection's trailing edge, no recovery
+// after it), never climbing back, a dB lower by `last`.
+bool StartsOnFlatTop(Trace& t, int first, int last) {
+    if (last - first > kTopFallPulses * t.PulsePoints() || last + 1 >= t.Count() || !HoldsTopUpTo(t, first, last))
+        return false;
+    const int top = t.Level(0);
+    for (int j = first + 1; j <= last; ++j)
+        if (t.Level(j) >= top - kTopFlatness) return false;
+    return top - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= kTopFallDb;
+}
+
+}  // namespace
+
+// Fine scale (half a pulse each side): every detected stretch, cut into the
+// events it holds, each starting where the trace leaves the line before
+// it. Keeps the detected regions in s.fine and the detector's block
+// statistics of this scale in s.sc.
+Candidates FindAtFineScale(SearchState& s) {
+    Trace& t = s.t;
+    const int tr = s.tr, h1 = s.h1;
+    const NoiseFloor& nf = s.nf;
+    Scratch& sc = s.sc;
+    // The detector's floor follows the splice threshold only up to half a
+    // dB: a step of a few tenths of a dB is found at a coarser threshold
+    // too, listed or not, so that no neighbour's range runs across it.
+    const double devMin = kFloorOfSplice * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0);
+    FindRuns(t, h1, devMin, sc, sc.runs, -1, s.FloorStart());
+    s.fine = Group(t, sc.runs, std::max(kMinGroupGap, h1), kReachTransitions * tr);
+    // The section pass asks for the detector's stretches: found from these
+    // rows, not detected again.
+    KeepFineStretches(t, s.fine, devMin, sc);
+    const std::vector<Region>& fine = s.fine;
+    Candidates cand;
+    cand.reserve(fine.size() + kReserveExtra);
+    int prevEnd = -1;
+    std::vector<Piece> pieces;
+    const int block = std::max(kBlockMinPoints, kBlockHalfWidths * h1 + kBlockHalfWidths);
+    const int nb = static_cast<int>(sc.alpha.size());
+    for (const Region& g : fine) {
+        const std::size_t bi = static_cast<std::size_t>(std::clamp(g.rs / block, 0, nb - 1));
+        // Only the part before the noise floor is cut.
+        const int last = nf.valid ? std::min(g.re, nf.start - 1) : g.re;
+        if (last - g.rs < kMinSplitPoints) {
+            pieces.assign(1, Piece{g.rs, g.re, false});
+        } else {
+            const int lb = g.rs - 1 - (h1 + 1) / 2;
+            const int la = std::max(prevEnd + 1, lb - std::max(kLeftLineTransitions * tr, kLeftLineMinPoints) + 1);
+            const double pointSigma = lb - la >= kMinSigmaPoints ? FitLine(t.Sums(), la, lb).Sigma() : 0.0;
+            SplitRegion(t, g.rs, last, h1, sc.alpha[bi], sc.sig[bi], pointSigma, pieces);
+            pieces.back().last = g.re;
+        }
+        const int lb = g.rs - 1 - (h1 + 1) / 2;
+        const int la = std::max(prevEnd + 1, lb - std::max(kLeftLineTransitions * tr, kLeftLineMinPoints) + 1);
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            Event e;
+            const Piece& pc = pieces[k];
+            e.start = k == 0 ? RefineStart(t, la, lb, lb + 1, pc.last, g.rs)
+                             : (pc.rise ? RiseStart(t, pieces[k - 1].last, pc.first, pc.last) : pc.first);
+            e.end = std::max(pc.last, e.start);
+            e.rises = pieces.size() == 1 ? g.rises : (pc.rise ? 1 : 0);
+            e.region = pieces.size() == 1 ? -1 : static_cast<int>(&g - fine.data());
+            e.why.found =
+                pieces.size() == 1 ? "FindAtFineScale: detected stretch" : "FindAtFineScale: piece of a split stretch";
+            e.why.place = k == 0    ? "RefineStart: leaves the line before"
+                          : pc.rise ? "RiseStart: rises out of the level"
+                                    : "SplitRegion: piece start";
+            cand.push_back(e);
+            prevEnd = e.end;
+        }
+    }
+    // A clipped panel landing at once on the fibre before a reflection
+    // close behind ends where it lands (the detector may have seen only
+    // its landing): it holds the whole top.
+    if (cand.size() > 1)
+        if (const int landed = LandedPanelEnd(t, cand[0].start, cand[0].end, cand[1].start); landed != cand[0].end) {
+            cand[0].start = 0;
+            cand[0].end = landed;
+            cand[0].why.place = "LandedPanelEnd: clipped panel lands on fibre";
+        }
+    // A trace that starts on the flat (clipped) top of the front panel's
+    // reflection and falls from it into the noise shows the detector only
+    // that fall: the reflection starts at the first point, and nothing
+    // lies behind it.
+    if (!cand.empty() && cand.front().start > 0 && nf.valid && cand.front().end + tr >= nf.start &&
+        StartsOnFlatTop(t, cand.front().start, cand.front().end)) {
+        cand.front().start = 0;
+        cand.front().why.place = "StartsOnFlatTop: falls from a clipped top";
+    }
+    // A trace that starts on the clipped top of the front panel's
+    // reflection, held for a few points at the trace's highest level and
+    // then easing down as the receiver recovers, may show the detector only
+    // part of that top, or nothing before the recovery: the panel holds the
+    // whole top, a candidate of its own where the detector saw none of it.
+    const int held = CeilingHeldEnd(t, s.n - 1);
+    // (A quiet fibre's first points may read one level too, but the trace
+    // does not fall a dB from them within a few transitions; a top that
+    // only clipped falls at once onto the fibre, and the detector sees it:
+    // a recovering receiver goes on falling a dB past its first step down.)
+    if (held + 1 >= kMinHeldTopPoints && held + 1 <= kHeldTopPulses * t.PulsePoints() &&
+        t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
+        // A candidate on the top, or on the panel's sharp fall right after
+        // it (no longer than a transition), is the panel: it holds the whole
+        // top. A longer one behind the top is the receiver's recovery.
+        const Event* first = cand.empty() ? nullptr : &cand.front();
+        if (first && (first->start <= held || (first->start == held + 1 && first->end - first->start < tr))) {
+            cand.front().start = 0;
+            const int next = cand.size() > 1 ? cand[1].start - 1 : s.n - 1;
+            cand.front().end = std::max(cand.front().end, std::min(held, next));
+            cand.front().why.place = "CeilingHeldEnd: panel holds the held top";
+        } else {
+            Event panel;
+            panel.start = 0;
+            panel.end = held;
+            panel.rises = 1;
+            panel.why.found = panel.why.place = "CeilingHeldEnd: held top is the panel";
+            cand.insert(cand.begin(), panel);
+        }
+    }
+    return cand;
+}
+
+// A step's candidate at change point `cp`: it starts where the trace
+// leaves the line before it (taken from `lo` on) and lasts a transition.
+Event StepAtChangePoint(Trace& t, int cp, int lo, int tr) {
+    Event e;
+    e.start = RefineStart(t, std::max(lo, cp - tr - kLeftLineTransitions * tr), cp - tr, cp - tr + 1, cp + tr, cp);
+    e.end = std::max(cp, e.start + tr - 1);
+    e.why.place = "StepAtChangePoint: leaves the line before";
+    return e;
+}
+
+// Coarser scales (2 and 8 pulses each side): small steps that noise hides
+// at the fine scale, each placed at its change point, where no finer
+// region lies near. The result is sorted by start; it may overlap.
+Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
+    Trace& t = s.t;
+    const int tr = s.tr, h1 = s.h1, n = s.n;
+    Candidates extra;
+    std::vector<Region> covered(s.fine.begin(), s.fine.end());
+    for (const int h :
+         {std::max(kCoarseHalfWidths * h1, kCoarseMinHalf), std::max(kCoarserHalfWidths * h1, kCoarserMinHalf)}) {
+        if (2 * h + 1 > n / kWindowsInTrace) break;
+        FindRuns(t, h, kFloorOfSplice * s.thr.splice / (2.0 * h + 1.0), s.sc, s.sc.runs, -1, s.FloorStart());
+        const std::vector<Region> coarse = Group(t, s.sc.runs, h, kReachTransitions * tr);
+        std::vector<Region> found;
+        std::size_t k = 0;
+        for (const Region& g : coarse) {
+            while (k < covered.size() && covered[k].re + h < g.rs) ++k;
+            bool near = false;
+            for (std::size_t j = k; j < covered.size() && covered[j].rs - h <= g.re; ++j)
+                if (covered[j].re + h >= g.rs) near = true;
+            if (near) continue;
+            // At a low threshold, runs of noise join a step into one region
+            // longer than the change point's reach, whose best cut may then
+            // lie on the noise: the step is where the region deviates most.
+            const int w = 2 * h + 1;
+            const bool longRegion = g.re - g.rs + 1 > kLongRegionWindows * w;
+            const int cp = ChangePoint(t, longRegion ? std::max(g.rs, g.arg - h) : g.rs,
+                                       longRegion ? std::min(g.re, g.arg + h) : g.re, kChangePointWindows * w);
+            Event e = StepAtChangePoint(t, cp, 0, tr);
+            e.rises = g.dev > 0 ? 1 : 0;
+            e.why.found = h <= std::max(kCoarseHalfWidths * h1, kCoarseMinHalf)
+                              ? "AddCoarseSteps: 2-pulse change point"
+                              : "AddCoarseSteps: 8-pulse change point";
+            extra.push_back(e);
+            found.push_back({e.start, e.end, 0, g.dev, cp});
+        }
+        covered.insert(covered.end(), found.begin(), found.end());
+        std::sort(covered.begin(), covered.end(), [](const Region& a, const Region& b) { return a.rs < b.rs; });
+    }
+    if (!extra.empty()) {
+        cand.insert(cand.end(), extra.begin(), extra.end());
+        std::sort(cand.begin(), cand.end(), [](const Event& a, const Event& b) { return a.start < b.start; });
+    }
+    return cand;
+}
+
+// Overlapping candidates are one event: afterwards each starts after the
+// end of the one before.
+Candidates MergeOverlaps(SearchState&, Candidates cand) {
+    Candidates merged;
+    merged.reserve(cand.size());
+    for (const Event& e : cand) {
+        if (!merged.empty() && e.start <= merged.back().end) {
+            merged.back().end = std::max(merged.back().end, e.end);
+            merged.back().rises += e.rises;
+            merged.back().why.joined = "MergeOverlaps: overlapping candidate";
+        } else {
+            merged.push_back(e);
+        }
+    }
+    return merged;
+}
+
+// Nothing is searched inside the noise floor: past its start (and two
+// transitions) only a reflection standing 3 dB out of it stays (the end of
+// a fibre whose backscatter is lost in the noise).
+Candidates DropInsideNoiseFloor(SearchState& s, Candidates ev) {
+    if (!s.nf.valid) return ev;
+    const int hs = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints() / kPulsePerSmoothing)));
+    auto outstanding = [&](const Event& e) {
+        for (int j = e.start; j <= e.end; ++j)
+            if (MeanLevel(s.t.Sums(), s.n, j - hs, j + hs) >= s.nf.level + kOutOfFloorDb) return true;
+        return false;
+    };
+    ev.erase(std::remove_if(ev.begin(), ev.end(),
+                            [&](const Event& e) {
+                                const bool inside = e.start >= s.nf.start + kFloorTransitions * s.tr && !outstanding(e);
+                                if (inside) NoteDropped(e.start, "DropInsideNoiseFloor: inside the floor");
+                                return inside;
+                            }),
+             ev.end());
+    return ev;
+}
+
+}  // namespace analysis::detail

@@ -1,0 +1,213 @@
+// The front panel and the receiver's recoveries: which candidate is the
+// panel's reflection, where a recovery after a reflection ends (nothing
+// inside it an event of its own), and a loss close behind the panel.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "libs/analysis/event_search.h"
+#include "libs/analysis/search_end_tuning.h"
+#include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_stages.h"
+
+namespace analysis::detail {
+
+namespace {
+
+// --- Front panel and recoveries (IsFrontPanel .. ClaimRecoveries) ----------
+constexpr double kPanelTopDb = kDb;                 // the panel's top stands a dB over the trace right after it
+constexpr double kFallSlopeShare = 0.5;             // a new fall behind the panel is faster by half the fibre's slope,
+constexpr double kMinFallTolerance = 0.02;          // or 0.02 (0.001 dB per point) on a flat trace
+constexpr int kStepWindows = 2;                     // a step behind the panel needs two windows of trace
+constexpr double kStepOwnRiseDb = 100.0;            // a tenth of a dB tells a rise from a smoothed level's noise
+constexpr double kStrongReflectionDb = 15.0 * kDb;  // a reflection this high (15 dB) recovers slowly
+constexpr int kLongWindowTransitions = 8;     // a strong reflection's recovery is judged again over 8 transitions,
+constexpr int kLongWindowMin = 64;            // 64 points at least,
+constexpr int kLongerWindowTransitions = 32;  // and over 32 transitions,
+constexpr int kLongerWindowMin = 256;         // 256 points at least
+constexpr int kFlatteningMinWindow = 6;       // fewest points a flattening behind the panel is fitted over
+constexpr double kRecoveryWander = 0.5;       // a slow recovery's rate wanders by half its fall beyond the fibre's
+constexpr double kOutOfRecoveryDb = kDb;      // a reflection standing a dB out of the panel's recovery ends it
+constexpr double kPanelClearDb = kDb;         // the panel's recovery ends in fibre a dB clear of the floor
+constexpr double kMinRiseDb = kDb;            // a separate rise inside a recovery climbs a dB,
+constexpr double kRiseShareOfHeight = 0.25;   // or a quarter of the reflection's height
+
+// Where a loss begins in [from, to] behind a reflection: the reflection's
+// fall and the receiver's recovery after it only ever flatten towards the
+// fibre, so where the trace, fitted over windows of w points, falls clearly
+// faster again than it already did, a new fall has begun (faster by more
+// than `wander` times the flattest window's own fall beyond the fibre's,
+// where a recovery's rate is known to wander). Over a long recovery one
+// window of noise somewhere falls that fast: there the fall must hold over
+// twice the window as well (`held`). The start of the flattest window
+// before it, or -1.
+int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0, bool held = false) {
+    const RunningSums& S = t.Sums();
+    const double ef = t.ErrorFactor();
+    double flat = -1e300, flatSe = 0.0;
+    int at = -1;
+    const auto falls = [&](const Line& l) {
+        const double tol =
+            std::max({kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
+                      kMinFallTolerance, wander * (fibreSlope - flat)});
+        return l.slope < flat - tol && l.slope < fibreSlope - tol;
+    };
+    for (int j = from; j + w - 1 <= to; ++j) {
+        const Line l = FitLine(S, j, j + w - 1);
+        if (l.slope > flat) {
+            flat = l.slope;
+            flatSe = l.SlopeSe() * ef;
+            at = j;
+            continue;
+        }
+        if (falls(l) && (!held || j + 2 * w - 1 > to || falls(FitLine(S, j, j + 2 * w - 1)))) return at;
+    }
+    return -1;
+}
+
+// A loss close behind the front panel, detected from where the panel's
+// fall ends, starts where the trace leaves the fibre's line after the
+// panel's recovery (from `from` on): measured from there, it has the fibre
+// before it as its left range, and no reflection of its own.
+void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int from, int w, double fibreSlope) {
+    if (i + 1 >= ev.size()) return;
+    Trace& t = s.t;
+    Event& nx = ev[i + 1];
+    if (nx.start > from + w || nx.end - from < kStepWindows * w) return;
+    // A reflection rises out of the trace before it: that one keeps its
+    // start (a tenth of a dB tells it from the noise of a smoothed level).
+    const int hp = std::max(1, static_cast<int>(std::lround(t.PulsePoints() / kPulsePerSmoothing)));
+    double top = -1e300;
+    for (int j = nx.start; j <= nx.end; ++j) top = std::max(top, MeanLevel(t.Sums(), s.n, j - hp, j + hp));
+    if (top - MeanLevel(t.Sums(), s.n, from, std::max(from, nx.start - 1)) > kStepOwnRiseDb) return;
+    const int fall = FallAfterFlattening(t, from, nx.end, w, fibreSlope);
+    if (fall < 0) return;
+    const int lb = fall + w / 2;
+    if (lb - from + 1 < kMinRangePoints) return;
+    const int start = RefineStart(t, from, lb, lb + 1, nx.end, -1);
+    if (start <= nx.start || start >= nx.end) return;
+    nx.start = start;
+    nx.why.place = "StartStepBehindPanel: leaves the fibre after the panel";
+    MeasureOne(t, ev, i + 1, s.FloorStart());
+}
+
+}  // namespace
+
+// Whether the candidate at `i` is the front panel's reflection: the first,
+// on the trace's first point, with a peak, or a top that clipped, or with a
+// top a dB over the trace right after it even though a recovery still
+// falling fast, carried back from there, climbs above the top.
+bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
+    const Event& e = ev[i];
+    return i == 0 && e.start == 0 &&
+           (e.peakOk || (e.saturated && FallsFromStartTop(s.t, e.end + 1)) ||
+            (e.right.ok &&
+             MeanLevel(s.t.Sums(), s.n, e.peak - s.tr / 2, e.peak + s.tr / 2) - e.right.At(e.ra) >= kPanelTopDb));
+}
+
+// The receiver's recovery after a reflection belongs to it: no range
+// reaches into it and nothing inside it is an event of its own. Strong
+// reflections recover slowly, so their recovery is also judged over a
+// longer window. Events inside a recovery are joined to its reflection.
+// Whether it claimed a slow one behind a strong reflection in the fibre.
+bool ClaimRecoveries(SearchState& s, Candidates& ev) {
+    bool claimed = false;
+    Trace& t = s.t;
+    const NoiseFloor& nf = s.nf;
+    const int n = s.n, tr = s.tr;
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        Event& e = ev[i];
+        // The front panel's reflection has no fibre before it; the trace
+        // after it is the fibre's once it falls as the fibre does.
+        const bool panel = IsFrontPanel(s, ev, i);
+        if ((!panel && (!e.peakOk || !e.left.ok)) || (nf.valid && e.start >= nf.start)) continue;
+        // A reflection of its own stands out of the recovery: it ends it.
+        // Out of the panel's recovery only one standing a dB does, rising
+        // out of it: where the recovery bends into the fibre, the trace
+        // reads as a small peak, and a stretch of the recovery falling onto
+        // fibre far below reads as a tall one that never rises.
+        int limit = nf.valid ? nf.start - 1 : n - 1;
+        for (std::size_t k = i + 1; k < ev.size(); ++k)
+            if (ev[k].peakOk && (!panel || (ev[k].height >= kOutOfRecoveryDb && ev[k].rises > 0))) {
+                limit = std::min(limit, ev[k].start - 1);
+                break;
+            }
+        // The panel's recovery may run into a short fibre's end, whose own
+        // recovery can make the slope before the noise steeper than any
+        // fibre: it ends at the latest where the trace falls as fibre can.
+        const double base = panel ? -1e300 : e.left.At(e.start);
+        const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
+        int w = std::max(tr / 2, kRecoveryMinWindow);
+        int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
+        // In the fibre, clear of the floor, a reflection whose first window
+        // starts on the fibre, back at or below the backscatter before it,
+        // has no recovery: the fall later in that window is the next
+        // feature's, not its own to claim. (A receiver's tail that pauses
+        // on its way down still stands above that backscatter.)
+        if (!panel && end > e.end + 1 &&
+            MeanLevel(t.Sums(), n, e.end + 1, e.end + w / 2) <= base + std::max(kTailSigmas * e.sigma, kTailMinClear) &&
+            (!nf.valid || MeanLevel(t.Sums(), n, e.end + 1, e.end + w) > nf.level + s.thr.end) &&
+            FallStartsAfterFibre(t, e.end + 1, limit, w, fibreSlope))
+            continue;
+        const bool slow = !panel && (e.saturated || e.height >= kStrongReflectionDb);
+        if (slow) {
+            for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),
+                                 std::max(kLongerWindowTransitions * tr, kLongerWindowMin)}) {
+                w = wl;
+                end = RecoveryEnd(t, end, limit, w, nf.slope, base);
+            }
+            // The long windows step over a loss in the recovery's slow tail,
+            // which falls faster than fibre too; but the recovery only
+            // flattens, so it is over where the trace flattened before a
+            // new fall, judged over windows a transition long from where
+            // the receiver leaves its top.
+            const int stepWindow = std::max(tr, kRecoveryMinWindow);
+            int from = std::max(e.end, e.peak) + 1;
+            while (from < end && t.Level(from) >= t.Level(e.peak)) ++from;
+            if (const int fall = FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow,
+                                                     nf.slope, kRecoveryWander, true);
+                fall >= 0)
+                end = std::min(end, std::max(fall, e.end + 1));
+        }
+        // The panel's recovery may last up to a reflection standing a dB
+        // out of it: the whole fibre lies inside the recovery, and the
+        // reflection is its end. The recovery is claimed up to a window
+        // before that reflection, left for the reflection's own range.
+        const bool byReflection = limit < (nf.valid ? nf.start - 1 : n - 1);
+        if (panel && byReflection && end + w > limit) end = limit - w;
+        if (panel) {
+            // Nor does it last past a new fall (a loss close behind the
+            // panel): the recovery is over where the trace flattened.
+            if (const int fall = FallAfterFlattening(t, e.end + 1, std::min(limit, end + w - 1),
+                                                     std::max(w / 2, kFlatteningMinWindow), fibreSlope);
+                fall >= 0)
+                end = std::min(end, std::max(fall, e.end + 1));
+            StartStepBehindPanel(s, ev, i, std::max(end, e.end + 1), w, fibreSlope);
+        }
+        // A recovery that lasts into the noise belongs to the fibre's end,
+        // which the end search decides.
+        if (end <= e.end + 1) continue;
+        // The panel's recovery ends in the fibre once the trace stands a dB
+        // clear of the floor: a short fibre may lie within the end threshold.
+        const double clear = panel ? kPanelClearDb : s.thr.end;
+        const double after = MeanLevel(t.Sums(), n, end, end + tr);
+        // Behind a reflection in the fibre, a fall under the end threshold
+        // ends nothing where backscatter follows the recovery (within the
+        // end threshold of the level before the reflection): the fibre goes
+        // on past it.
+        const bool fibreGoesOn = !panel && IsBackscatter(t, nf, end, std::min(limit, end + w - 1), base - s.thr.end);
+        const bool intoNoise = nf.valid && after <= nf.level + clear && !fibreGoesOn;
+        if (end + w > limit || intoNoise) continue;
+        e.end = end - 1;
+        e.why.joined = "ClaimRecoveries: the receiver's recovery";
+        claimed = claimed || slow;
+        while (i + 1 < ev.size() && ev[i + 1].start <= e.end) {
+            e.end = std::max(e.end, ev[i + 1].end);
+            ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+        e.rises = CountRises(t, e, base, std::max(kMinRiseDb, kRiseShareOfHeight * e.height));
+    }
+    return claimed;
+}
+
+}  // namespace analysis::detail
