@@ -824,156 +824,168 @@ Candidates CloseAtFibreEnd(SearchState& s, Candidates ev) {
     return ev;
 }
 
+// A fibre too short for a line between lo and the end's last point: the
+// level it holds at its highest, over a transition, with the point noise
+// of the stretch it was read from. The highest of many noisy means stands
+// over the fibre, and the end is placed where the trace leaves it by more
+// than its noise.
+static Line HighestLevelLine(const SearchState& s, int lo, int last) {
+    Trace& t = s.t;
+    const int n = s.n, tr = s.tr;
+    double top = -1e300;
+    int at = lo;
+    for (int i = lo; i + tr <= std::min(n, last + 1); i += std::max(1, tr / kScanStepsPerTransition))
+        if (const double v = MeanLevel(t.Sums(), n, i, i + tr - 1); v > top) {
+            top = v;
+            at = i;
+        }
+    Line fibre = FitLine(t.Sums(), at, std::min(n - 1, at + tr - 1));
+    fibre.slope = 0;
+    fibre.y0 = top;
+    return fibre;
+}
+
+namespace {
+struct FallStart {
+    int at;
+    const char* rule;
+};
+}  // namespace
+
+// Where a fall below the fibre's line, first clear at j, starts: the trace
+// takes about a pulse to fall, so back to where it starts to leave the
+// line, within a pulse (and past lo).
+static FallStart StartOfFall(const SearchState& s, const Line& fibre, int lo, int j) {
+    Trace& t = s.t;
+    const int n = s.n, pulse = static_cast<int>(std::lround(t.PulsePoints()));
+    const int hp = PeakSmoothHalf(t);
+    const double low =
+        std::max(kLeaveMinDb, kLeaveSigmas * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
+    const int reach = static_cast<int>(std::ceil(kEndReachPulses * t.PulsePoints()));
+    int k = j;
+    const char* rule = "PlaceNonReflectiveEnd: leaves the fibre's line within a pulse";
+    while (k - 1 > lo && k > j - reach && fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low) --k;
+    // A weak reflection at the end, under the thresholds, may lead a fall
+    // slower than that: the end starts where it rises out of the fibre's
+    // line (back from where the trace stands below the line, over the
+    // reflection's peak to the foot of its rise).
+    const auto level = [&](int i) { return MeanLevel(t.Sums(), n, i - hp, i + hp); };
+    const int far = std::max(lo, j - static_cast<int>(std::ceil(kWeakEndReachPulses * t.PulsePoints())));
+    if (k == j - reach && k - 1 > far && fibre.At(k - 1) - level(k - 1) > low) {
+        int below = k;
+        while (below - 1 > far && fibre.At(below - 1) - level(below - 1) > low) --below;
+        int peak = below;
+        while (peak - 1 > std::max(far, below - pulse) && level(peak - 1) > level(peak)) --peak;
+        int foot = peak;
+        while (foot - 1 > std::max(far, peak - pulse) && level(foot - 1) < level(foot)) --foot;
+        if (below - 1 > far && foot < peak && level(peak) - fibre.At(peak) > kLeaveMinDb) {
+            k = foot;
+            rule = "PlaceNonReflectiveEnd: the foot of a weak reflection's rise";
+        }
+    } else if (k - 1 > lo && k > j - reach) {
+        // The fall is linear in power over the pulse: where the noise lets
+        // the trace be seen `low` under the line, the power has fallen by
+        // that share, and the fall began that share of a pulse earlier.
+        const double share = 1.0 - std::pow(kDecade, -low / kLevelDbPerDecade);
+        k = std::max({k - static_cast<int>(share * t.PulsePoints()), lo + 1, j - reach});
+        rule = "PlaceNonReflectiveEnd: the fall's start, back by the power it lost";
+    }
+    return {k, rule};
+}
+
 Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
     Trace& t = s.t;
     const NoiseFloor& nf = s.nf;
     const int n = s.n, tr = s.tr;
     Candidates& merged = ev;
-    if (s.fibreEnd.Found() && !s.fibreEnd.Placed()) {
-        Event& e = merged.back();
-        // A reflection standing a clear dB out of the fibre before it is
-        // the end's, whatever lies past it (a short range squeezed before a
-        // reflection in the noise, a far patch cord, may stand as high) and
-        // whatever its return loss: the reflectance threshold decides how
-        // the end is listed, not where the fibre ends. Placed as a
-        // non-reflective end it would start a pulse late, where the
-        // reflection falls.
-        const bool standsOut = e.left.ok && e.height >= std::max(kStandsOutDb, kStandsOutSigmas * e.sigma);
-        const bool reflects = e.peakOk || standsOut;
-        // A reflecting end starts where its reflection rises, about a pulse
-        // before its peak; a start placed far earlier came from a line that
-        // the trace left for another reason (a launch cable still settling
-        // after the front panel).
-        if (reflects && e.peak - e.start > kRiseBeforePeakPulses * t.PulsePoints()) {
-            const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
-            e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
-            e.why.place = "PlaceNonReflectiveEnd: a reflecting end starts at its rise (RiseStart)";
+    if (!s.fibreEnd.Found() || s.fibreEnd.Placed()) return ev;
+    Event& e = merged.back();
+    // A reflection standing a clear dB out of the fibre before it is the
+    // end's, whatever lies past it (a short range squeezed before a
+    // reflection in the noise, a far patch cord, may stand as high) and
+    // whatever its return loss: the reflectance threshold decides how the
+    // end is listed, not where the fibre ends. Placed as a non-reflective
+    // end it would start a pulse late, where the reflection falls.
+    const bool reflects = e.peakOk || (e.left.ok && e.height >= std::max(kStandsOutDb, kStandsOutSigmas * e.sigma));
+    // A reflecting end starts where its reflection rises, about a pulse
+    // before its peak; a start placed far earlier came from a line that the
+    // trace left for another reason (a launch cable still settling after
+    // the front panel).
+    if (reflects && e.peak - e.start > kRiseBeforePeakPulses * t.PulsePoints()) {
+        const int before = merged.size() > 1 ? merged[merged.size() - 2].end : -1;
+        e.start = std::max(e.start, RiseStart(t, before, e.start, e.peak));
+        e.why.place = "PlaceNonReflectiveEnd: a reflecting end starts at its rise (RiseStart)";
+        NoteEnd(e.why.place);
+    }
+    const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
+    const int q = std::min(e.start - kLineGapTransitions * tr, (nf.valid ? nf.start : n) - kFloorGapTransitions * tr);
+    // A fibre too short for a line behind the front panel's reflection, or
+    // from the trace's start where nothing comes before the end and the
+    // receiver is not held at its top there (a short fibre behind a long
+    // pulse): the highest level it holds stands for it.
+    const int held = HeldFrom(s, 0, n - 1), pulse = static_cast<int>(std::lround(t.PulsePoints()));
+    const bool alone =
+        merged.size() == 1 &&
+        !(held > pulse / kHeldPulseShare && MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - kHeldDropDb);
+    const bool shortFibre = !reflects && q - prev < kMinLineTransitions * tr &&
+                            (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
+    // A fibre behind an event too short for a line ending four transitions
+    // before the floor (an end a few pulses behind a connector): a clear
+    // fibre falls into the floor over a pulse and a quarter, so its line
+    // may end just before that where it still holds enough points for a
+    // line.
+    int lineEnd = q;
+    bool lineFits = q - prev >= kMinLineTransitions * tr;
+    if (!reflects && !shortFibre && !lineFits && nf.valid) {
+        const int p = t.PulsePointsAtLeast(kMinPulsePoints);
+        const int late = std::min(e.start - kLineGapTransitions * tr,
+                                  nf.start - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints);
+        lineFits = late - prev + 1 >= std::max(kMinFitPoints, kLinePulses * p);
+        if (lineFits) lineEnd = late;
+    }
+    if (reflects || !(lineFits || shortFibre)) return ev;
+    Line fibre;
+    int lo = std::max(prev, lineEnd - 1);
+    if (shortFibre) {
+        lo = alone ? 0 : merged[0].end + 1;
+        // The highest level there may be the end's own reflection, rising
+        // out of the panel's recovery: the end starts where it rises. A
+        // rise after which the trace stays up a pulse on is no reflection
+        // but the launch climbing into the fibre.
+        int peak = -1;
+        if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1), &peak);
+            r > lo && r < e.start && FallsBackAfter(s, r, peak)) {
+            e.start = r;
+            e.why.place = "PlaceNonReflectiveEnd: the end's reflection out of the panel's recovery";
             NoteEnd(e.why.place);
+            return ev;
         }
-        const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
-        const int q =
-            std::min(e.start - kLineGapTransitions * tr, (nf.valid ? nf.start : n) - kFloorGapTransitions * tr);
-        // A fibre too short for a line behind the front panel's reflection,
-        // or from the trace's start where nothing comes before the end and
-        // the receiver is not held at its top there (a short fibre behind a
-        // long pulse): the highest level it holds stands for it.
-        const int held = HeldFrom(s, 0, n - 1), pulse = static_cast<int>(std::lround(t.PulsePoints()));
-        const bool alone =
-            merged.size() == 1 && !(held > pulse / kHeldPulseShare &&
-                                    MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - kHeldDropDb);
-        const bool shortFibre = !reflects && q - prev < kMinLineTransitions * tr &&
-                                (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
-        // A fibre behind an event too short for a line ending four
-        // transitions before the floor (an end a few pulses behind a
-        // connector): a clear fibre falls into the floor over a pulse and a
-        // quarter, so its line may end just before that where it still
-        // holds enough points for a line.
-        int lineEnd = q;
-        bool lineFits = q - prev >= kMinLineTransitions * tr;
-        if (!reflects && !shortFibre && !lineFits && nf.valid) {
-            const int p = t.PulsePointsAtLeast(kMinPulsePoints);
-            const int late = std::min(e.start - kLineGapTransitions * tr,
-                                      nf.start - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints);
-            lineFits = late - prev + 1 >= std::max(kMinFitPoints, kLinePulses * p);
-            if (lineFits) lineEnd = late;
-        }
-        if (!reflects && (lineFits || shortFibre)) {
-            Line fibre;
-            int lo = std::max(prev, lineEnd - 1);
-            if (shortFibre) {
-                lo = alone ? 0 : merged[0].end + 1;
-                // The highest level there may be the end's own reflection,
-                // rising out of the panel's recovery: the end starts where
-                // it rises. A rise after which the trace stays up a pulse
-                // on is no reflection but the launch climbing into the
-                // fibre.
-                int peak = -1;
-                if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1), &peak);
-                    r > lo && r < e.start && FallsBackAfter(s, r, peak)) {
-                    e.start = r;
-                    e.why.place = "PlaceNonReflectiveEnd: the end's reflection out of the panel's recovery";
-                    NoteEnd(e.why.place);
-                    return ev;
-                }
-                // Level at that height, with the point noise of the
-                // stretch it was read from: the highest of many noisy means
-                // stands over the fibre, and the end is placed where the
-                // trace leaves it by more than its noise.
-                double top = -1e300;
-                int at = lo;
-                for (int i = lo; i + tr <= std::min(n, e.end + 1); i += std::max(1, tr / kScanStepsPerTransition))
-                    if (const double v = MeanLevel(t.Sums(), n, i, i + tr - 1); v > top) {
-                        top = v;
-                        at = i;
-                    }
-                fibre = FitLine(t.Sums(), at, std::min(n - 1, at + tr - 1));
-                fibre.slope = 0;
-                fibre.y0 = top;
-            } else {
-                fibre = FitLine(t.Sums(), std::max(prev, lineEnd - kFibreLineTransitions * tr), lineEnd);
-            }
-            const int a = shortFibre ? lo : std::max(prev, e.start - kEndSearchTransitions * tr);
-            const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + kEndSearchTransitions * tr);
-            const int m = std::max(kMinMeanPoints, tr / 2);
-            // A threshold deeper than the fibre stands over the floor cannot
-            // be met: the fibre ends where it is last seen over the floor.
-            const double drop =
-                nf.valid && s.thr.end >= fibre.At(e.start) - nf.level ? SeenDrop(s) : static_cast<double>(s.thr.end);
-            // An end whose own loss reaches the threshold with fibre behind
-            // it (a break) ends where the trace leaves the fibre's line: the
-            // trace behind it need not come near the floor.
-            const bool fibreBehind = !s.fibreEnd.IntoNoise() && e.lossOk && e.loss >= s.thr.end && e.right.ok &&
-                                     e.right.b < s.FloorStart() - kFloorGapPoints;
-            const double floorLevel = nf.valid && !fibreBehind ? nf.level + drop : 1e300;
-            for (int j = a; j <= b; ++j) {
-                const double limit = std::min(fibre.At(j) - drop, floorLevel);
-                if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
-                    // The trace takes about a pulse to fall: back to where it
-                    // starts to leave the fibre's line, within a pulse.
-                    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPulsePerEndSmoothing)));
-                    const double low = std::max(
-                        kLeaveMinDb, kLeaveSigmas * fibre.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
-                    const int reach = static_cast<int>(std::ceil(kEndReachPulses * t.PulsePoints()));
-                    int k = j;
-                    const char* rule = "PlaceNonReflectiveEnd: leaves the fibre's line within a pulse";
-                    while (k - 1 > lo && k > j - reach &&
-                           fibre.At(k - 1) - MeanLevel(t.Sums(), n, k - 1 - hp, k - 1 + hp) > low)
-                        --k;
-                    // A weak reflection at the end, under the thresholds,
-                    // may lead a fall slower than that: the end starts
-                    // where it rises out of the fibre's line (back from
-                    // where the trace stands below the line, over the
-                    // reflection's peak to the foot of its rise).
-                    const auto level = [&](int i) { return MeanLevel(t.Sums(), n, i - hp, i + hp); };
-                    const int far =
-                        std::max(lo, j - static_cast<int>(std::ceil(kWeakEndReachPulses * t.PulsePoints())));
-                    if (k == j - reach && k - 1 > far && fibre.At(k - 1) - level(k - 1) > low) {
-                        int below = k;
-                        while (below - 1 > far && fibre.At(below - 1) - level(below - 1) > low) --below;
-                        int peak = below;
-                        while (peak - 1 > std::max(far, below - pulse) && level(peak - 1) > level(peak)) --peak;
-                        int foot = peak;
-                        while (foot - 1 > std::max(far, peak - pulse) && level(foot - 1) < level(foot)) --foot;
-                        if (below - 1 > far && foot < peak && level(peak) - fibre.At(peak) > kLeaveMinDb) {
-                            k = foot;
-                            rule = "PlaceNonReflectiveEnd: the foot of a weak reflection's rise";
-                        }
-                    } else if (k - 1 > lo && k > j - reach) {
-                        // The fall is linear in power over the pulse: where
-                        // the noise lets the trace be seen `low` under the
-                        // line, the power has fallen by that share, and the
-                        // fall began that share of a pulse earlier.
-                        const double share = 1.0 - std::pow(kDecade, -low / kLevelDbPerDecade);
-                        k = std::max({k - static_cast<int>(share * t.PulsePoints()), lo + 1, j - reach});
-                        rule = "PlaceNonReflectiveEnd: the fall's start, back by the power it lost";
-                    }
-                    e.start = k;
-                    e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
-                    e.why.place = rule;
-                    NoteEnd(rule);
-                    break;
-                }
-            }
+        fibre = HighestLevelLine(s, lo, e.end);
+    } else {
+        fibre = FitLine(t.Sums(), std::max(prev, lineEnd - kFibreLineTransitions * tr), lineEnd);
+    }
+    const int a = shortFibre ? lo : std::max(prev, e.start - kEndSearchTransitions * tr);
+    const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + kEndSearchTransitions * tr);
+    const int m = std::max(kMinMeanPoints, tr / 2);
+    // A threshold deeper than the fibre stands over the floor cannot be
+    // met: the fibre ends where it is last seen over the floor.
+    const double drop =
+        nf.valid && s.thr.end >= fibre.At(e.start) - nf.level ? SeenDrop(s) : static_cast<double>(s.thr.end);
+    // An end whose own loss reaches the threshold with fibre behind it (a
+    // break) ends where the trace leaves the fibre's line: the trace behind
+    // it need not come near the floor.
+    const bool fibreBehind = !s.fibreEnd.IntoNoise() && e.lossOk && e.loss >= s.thr.end && e.right.ok &&
+                             e.right.b < s.FloorStart() - kFloorGapPoints;
+    const double floorLevel = nf.valid && !fibreBehind ? nf.level + drop : 1e300;
+    for (int j = a; j <= b; ++j) {
+        const double limit = std::min(fibre.At(j) - drop, floorLevel);
+        if (t.Level(j) < limit && MeanLevel(t.Sums(), n, j, j + m - 1) < limit) {
+            const FallStart f = StartOfFall(s, fibre, lo, j);
+            e.start = f.at;
+            e.end = std::max(e.end, std::min(n - 1, j + tr - 1));
+            e.why.place = f.rule;
+            NoteEnd(f.rule);
+            break;
         }
     }
     return ev;

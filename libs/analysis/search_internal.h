@@ -167,6 +167,16 @@ int LowestWithinHeldFall(const Trace& t, int from, int level);
 // Whether the trace falls a dB below its first point within a few
 // transitions from `from` on.
 bool FallsFromStartTop(const Trace& t, int from);
+// Points either side a peak is smoothed over: a sixth of a pulse.
+int PeakSmoothHalf(const Trace& t);
+// The highest level of the trace smoothed over PeakSmoothHalf points either
+// side in [first, last], and the first point holding it (first, and no
+// level, for an empty stretch).
+struct SmoothedTop {
+    int at;
+    double level;
+};
+SmoothedTop HighestSmoothed(Trace& t, int first, int last);
 // Separate rising edges inside an event, at least 1.
 int CountRises(Trace& t, const Event& e, double base, double clear);
 

@@ -129,6 +129,14 @@ Line NearPart(Trace& t, Line l, double x, bool left, double drift) {
     return l;
 }
 
+// The height a smoothed peak must stand over the sides, with point noise
+// sigma next to it: five deviations of the smoothed top (its noise that
+// of a mean), or of a point where that is smaller, and 0.02 dB at least.
+double PeakClearance(Trace& t, double sigma) {
+    const double topNoise = sigma * t.ErrorFactor() / std::sqrt(2.0 * PeakSmoothHalf(t) + 1.0);
+    return std::max(kPeakSigmas * std::min(sigma, topNoise), kMinPeakHeight);
+}
+
 }  // namespace
 
 // The end of the receiver's recovery after a reflection: from `from` on,
@@ -176,6 +184,19 @@ bool FallStartsAfterFibre(Trace& t, int from, int limit, int w, double fibreSlop
     return std::fabs(l1.slope - fibreSlope) <= onFibre && l2.slope < l1.slope - apart;
 }
 
+int PeakSmoothHalf(const Trace& t) {
+    return std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
+}
+
+SmoothedTop HighestSmoothed(Trace& t, int first, int last) {
+    const RunningSums& s = t.Sums();
+    const int n = t.Count(), hp = PeakSmoothHalf(t);
+    SmoothedTop top{first, -1e300};
+    for (int j = first; j <= last; ++j)
+        if (const double v = MeanLevel(s, n, j - hp, j + hp); v > top.level) top = {j, v};
+    return top;
+}
+
 // Separate rising edges inside an event: the lightly smoothed trace climbs
 // a clear height above the level before the event (base), after having
 // come back down near it. A recovery that climbs back from an undershoot
@@ -183,7 +204,7 @@ bool FallStartsAfterFibre(Trace& t, int from, int limit, int w, double fibreSlop
 int CountRises(Trace& t, const Event& e, double base, double clear) {
     const RunningSums& s = t.Sums();
     const int n = t.Count();
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
+    const int hp = PeakSmoothHalf(t);
     int rises = 0;
     bool armed = true;
     for (int j = e.start; j <= e.end; ++j) {
@@ -305,7 +326,11 @@ RangeRoom CleanRoom(int prevEnd, int start, int end, int nextStart, int n, int f
     return r;
 }
 
-void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext, bool nearBends) {
+namespace {
+
+// The event's least-squares ranges between its neighbours (CleanRoom), the
+// right one ended where the noise nearing the floor would outweigh it.
+void ChooseRanges(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     const int n = t.Count();
     e.start = std::clamp(e.start, 0, n - 1);
     e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
@@ -339,12 +364,15 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         }
         e.rb = bestEnd;
     }
-    // Right behind another event a short range still gives the level
-    // between the two, with the fibre's slope from the other side; behind
-    // the front panel only where it falls as slowly as fibre can (judged
-    // with the point noise of the longer side): falling faster, it is the
-    // receiver still recovering from the panel.
-    const int frontEnd = FrontPanelEnd(t);
+}
+
+// The lines over the ranges. Right behind another event a short range
+// still gives the level between the two, with the fibre's slope from the
+// other side; behind the front panel only where it falls as slowly as
+// fibre can (judged with the point noise of the longer side): falling
+// faster, it is the receiver still recovering from the panel.
+void FitRanges(Trace& t, Event& e, int prevEnd, bool nearBends) {
+    const RunningSums& s = t.Sums();
     const int minLeft = prevEnd >= 0 ? kMinLinePoints : kMinRangePoints;
     e.left = (e.lb - e.la + 1 >= minLeft) ? FitLine(s, e.la, e.lb) : Line{};
     e.right = (e.rb - e.ra + 1 >= kMinLinePoints) ? FitLine(s, e.ra, e.rb) : Line{};
@@ -355,34 +383,137 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
         e.la = e.left.a;
         e.rb = e.right.b;
     }
-    if (prevEnd >= 0 && prevEnd <= frontEnd && e.left.ok && e.left.Count() < kMinRangePoints) {
+    if (prevEnd >= 0 && prevEnd <= FrontPanelEnd(t) && e.left.ok && e.left.Count() < kMinRangePoints) {
         const double noise = e.right.ok && e.right.Count() > e.left.Count() ? e.right.Sigma() : e.left.Sigma();
         const double se = noise / std::sqrt(e.left.sxx) * t.ErrorFactor();
         if (e.left.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * se) e.left = Line{};
     }
-    // The peak of the lightly smoothed trace inside the event.
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
-    double top = -1e300;
+}
+
+// Marks the event saturated where the receiver clipped its top: a top at
+// the axis's top, or held at the trace's highest level for longer than the
+// pulse lasts, is the receiver held at its ceiling: no reflection's peak
+// stays level longer than its pulse (a quiet trace rounds an unclipped top
+// of a pulse's length to one level too). The steps after this read it.
+void DecideSaturation(Trace& t, Event& e) {
+    // The highest raw level and the longest run of points holding it (a
+    // higher level starts the count afresh).
     int rawTop = 0, flat = 0, run = 0;
-    e.peak = e.start;
     for (int j = e.start; j <= e.end; ++j) {
-        const double v = MeanLevel(s, n, j - hp, j + hp);
-        if (v > top) {
-            top = v;
-            e.peak = j;
+        const int v = t.Level(j);
+        if (v > rawTop) {
+            rawTop = v;
+            run = flat = 0;
         }
-        if (t.Level(j) > rawTop) rawTop = t.Level(j);
-    }
-    for (int j = e.start; j <= e.end; ++j) {
-        run = t.Level(j) == rawTop ? run + 1 : 0;
+        run = v == rawTop ? run + 1 : 0;
         flat = std::max(flat, run);
     }
-    // A top at the axis's top, or held at the trace's highest level for
-    // longer than the pulse lasts, is the receiver held at its ceiling: no
-    // reflection's peak stays level longer than its pulse (a quiet trace
-    // rounds an unclipped top of a pulse's length to one level too).
-    const bool clipped =
-        rawTop >= kAxisTop || (flat >= kMinFlatTop && flat > t.PulsePoints() && rawTop >= t.MaxLevel());
+    e.saturated = rawTop >= kAxisTop || (flat >= kMinFlatTop && flat > t.PulsePoints() && rawTop >= t.MaxLevel());
+}
+
+// A range's point variance; -1 where it has no scatter of its own.
+double PointVariance(const Line& l) { return l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : -1.0; }
+
+// The variances a loss at x is read with: each range's point noise judged
+// by s2, or where `own`, by its own.
+struct LossVariance {
+    double x;
+    double s2;
+    double Noise(const Line& l, bool own) const { return own ? PointVariance(l) : s2; }
+    // Of a range's level at x.
+    double Value(const Line& l, bool own = false) const {
+        const double v = Noise(l, own);
+        return v < 0 ? 1e30 : v * (1.0 / l.Count() + (x - l.x0) * (x - l.x0) / l.sxx);
+    }
+    double Slope(const Line& l, bool own = false) const {
+        const double v = Noise(l, own);
+        return v < 0 || l.Count() < kMinSlopePoints ? 1e30 : v / l.sxx;
+    }
+    // Of the near range's level carried to x with the other side's slope
+    // (value): a short range far from the event point extrapolates poorly;
+    // with the other side's slope (the same fibre) it may do better.
+    double Shared(const Line& near, const Line& other, double& value, bool own = false) const {
+        value = near.y0 + other.slope * (x - near.x0);
+        const double v = Noise(near, own);
+        return (v < 0 ? 1e30 : v / near.Count()) + (x - near.x0) * (x - near.x0) * Slope(other, own);
+    }
+};
+
+// The point noise on either side, judged by the larger of the two (a short
+// range may look quieter than the fibre is). A right range of a few points
+// squeezed against the noise floor shows no scatter of its own: the
+// trace's over a pulse from its start, into the floor's noise, stands for
+// it (the quiet left range's would let a reading of that noise pass for a
+// loss).
+LossVariance NoiseOfRanges(Trace& t, const Event& e, bool floorNext) {
+    LossVariance lv{static_cast<double>(e.start), std::max(PointVariance(e.left), PointVariance(e.right))};
+    if (floorNext && e.right.Count() < kMinRangePoints) {
+        const int w = t.PulsePointsAtLeast(kMinRangePoints);
+        lv.s2 = std::max(lv.s2, PointVariance(FitLine(t.Sums(), e.ra, std::min(t.Count() - 1, e.ra + w - 1))));
+    }
+    return lv;
+}
+
+// Which side's line gives only its level at the event, the other side's
+// slope carried across to it.
+struct SideReading {
+    bool sameFibre;    // the two slopes agree within their errors
+    bool rightShort;   // the right range holds no slope of its own
+    bool leftShort;    // nor does the left one
+    bool rightOnTail;  // the right range lies on a clipped reflection's tail
+};
+
+SideReading ReadSides(Trace& t, const Event& e, const LossVariance& lv, int prevEnd, int nextStart, bool floorNext) {
+    const int n = t.Count();
+    SideReading r{};
+    // Only where the two slopes agree within their errors: a fibre that
+    // attenuates differently after the event, or a small feature in a
+    // long range, would carry its slope across the event.
+    const double slopeDiff = std::fabs(e.left.slope - e.right.slope);
+    const double slopeErr = std::sqrt(lv.Slope(e.left) + lv.Slope(e.right)) * t.ErrorFactor();
+    r.sameFibre = slopeDiff <= kSameFibreSigmas * slopeErr;
+    // A range shorter than a pulse between close events holds no slope
+    // worth the name: it gives its level, the other side the slope.
+    const int shortRange = t.PulsePointsAtLeast(kMinRangePoints);
+    // Nor does a range a neighbour cut short, shorter than the other
+    // side, whose slope no fibre has (falling faster than any fibre at
+    // the trace's wavelength, or climbing, by three of its errors) while
+    // the other side's is a fibre's, and whose tilt across it stays
+    // within the noise's wander: the wander tilts it. A larger fall is
+    // the receiver recovering.
+    const double fibreFall = FibreFallAtWavelength(t);
+    const double wander = kWanderSigmas * std::sqrt(std::max(lv.s2, 0.0)) * t.ErrorFactor();
+    const auto fibreSlope = [&](const Line& l) {
+        const double se = std::sqrt(lv.Slope(l)) * t.ErrorFactor();
+        return l.slope >= -fibreFall - kSameFibreSigmas * se && l.slope <= kSameFibreSigmas * se;
+    };
+    const auto tilted = [&](const Line& l, const Line& other, bool cutShort) {
+        return cutShort && !r.sameFibre && l.Count() < other.Count() && !fibreSlope(l) && fibreSlope(other) &&
+               std::fabs(l.slope) * l.Count() <= wander;
+    };
+    r.rightShort = (e.right.Count() < shortRange && e.left.Count() >= shortRange) ||
+                   tilted(e.right, e.left, nextStart < n && !floorNext);
+    r.leftShort =
+        (e.left.Count() < shortRange && e.right.Count() >= shortRange) || tilted(e.left, e.right, prevEnd >= 0);
+    // Behind a clipped reflection the receiver's recovery leaves a tail
+    // in the right range that steepens its slope: the level there is
+    // carried back with the fibre's slope from before the reflection.
+    r.rightOnTail = e.saturated && !r.leftShort && !r.rightShort && e.right.slope < e.left.slope &&
+                    e.right.slope >= -SteepestFibreSlope(t);
+    // Only over clean fibre: a step the range takes in is no tail.
+    if (r.rightOnTail)
+        for (const Span& sp : DetectRegions(t))
+            if (sp.first > e.ra && sp.last < e.rb) {
+                r.rightOnTail = false;
+                break;
+            }
+    return r;
+}
+
+// The loss between the two lines at the event point, read on each side's
+// own line or with one side's level on the other's slope, whichever gives
+// the smaller error.
+void ReadLoss(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     const double x = e.start;
     e.lossOk = e.left.ok && e.right.ok;
     e.loss = e.lossOk ? e.left.At(x) - e.right.At(x) : 0.0;
@@ -391,128 +522,65 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
                  : !e.left.ok && !e.right.ok ? "MeasureEvent: no range either side"
                  : e.left.ok                 ? "MeasureEvent: no right range"
                                              : "MeasureEvent: no left range";
-    if (e.lossOk) {
-        // The point noise on either side, judged by the larger of the two
-        // (a short range may look quieter than the fibre is).
-        auto var = [](const Line& l) { return l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : -1.0; };
-        double s2 = std::max(var(e.left), var(e.right));
-        // A right range of a few points squeezed against the noise floor
-        // shows no scatter of its own: the trace's over a pulse from its
-        // start, into the floor's noise, stands for it (the quiet left
-        // range's would let a reading of that noise pass for a loss).
-        if (floorNext && e.right.Count() < kMinRangePoints) {
-            const int w = t.PulsePointsAtLeast(kMinRangePoints);
-            s2 = std::max(s2, var(FitLine(s, e.ra, std::min(n - 1, e.ra + w - 1))));
-        }
-        // Where both ranges are long and the right one scatters far more
-        // (the trace nearing the noise floor), each range's own noise gives
-        // the error of the loss chosen below: the larger one would charge
-        // the quiet left range with the floor's noise.
-        const bool ownNoise = e.left.Count() >= kOwnNoisePoints && e.right.Count() >= kOwnNoisePoints &&
-                              var(e.right) >= kOwnNoiseRatio * var(e.left);
-        auto noise = [&](const Line& l, bool own) { return own ? var(l) : s2; };
-        auto valueVar = [&](const Line& l, bool own = false) {
-            const double v = noise(l, own);
-            return v < 0 ? 1e30 : v * (1.0 / l.Count() + (x - l.x0) * (x - l.x0) / l.sxx);
-        };
-        auto slopeVar = [&](const Line& l, bool own = false) {
-            const double v = noise(l, own);
-            return v < 0 || l.Count() < kMinSlopePoints ? 1e30 : v / l.sxx;
-        };
-        double best = valueVar(e.left) + valueVar(e.right);
-        // A short range far from the event point extrapolates poorly; with
-        // the other side's slope (the same fibre) it may do better.
-        auto shared = [&](const Line& near, const Line& other, double& value, bool own = false) {
-            value = near.y0 + other.slope * (x - near.x0);
-            const double v = noise(near, own);
-            return (v < 0 ? 1e30 : v / near.Count()) + (x - near.x0) * (x - near.x0) * slopeVar(other, own);
-        };
-        // Only where the two slopes agree within their errors: a fibre that
-        // attenuates differently after the event, or a small feature in a
-        // long range, would carry its slope across the event.
-        const double slopeDiff = std::fabs(e.left.slope - e.right.slope);
-        const double slopeErr = std::sqrt(slopeVar(e.left) + slopeVar(e.right)) * t.ErrorFactor();
-        const bool sameFibre = slopeDiff <= kSameFibreSigmas * slopeErr;
-        // A range shorter than a pulse between close events holds no slope
-        // worth the name: it gives its level, the other side the slope.
-        const int shortRange = t.PulsePointsAtLeast(kMinRangePoints);
-        // Nor does a range a neighbour cut short, shorter than the other
-        // side, whose slope no fibre has (falling faster than any fibre at
-        // the trace's wavelength, or climbing, by three of its errors) while
-        // the other side's is a fibre's, and whose tilt across it stays
-        // within the noise's wander: the wander tilts it. A larger fall is
-        // the receiver recovering.
-        const double fibreFall = FibreFallAtWavelength(t);
-        const double wander = kWanderSigmas * std::sqrt(std::max(s2, 0.0)) * t.ErrorFactor();
-        const auto fibreSlope = [&](const Line& l) {
-            const double se = std::sqrt(slopeVar(l)) * t.ErrorFactor();
-            return l.slope >= -fibreFall - kSameFibreSigmas * se && l.slope <= kSameFibreSigmas * se;
-        };
-        const auto tilted = [&](const Line& l, const Line& other, bool cutShort) {
-            return cutShort && !sameFibre && l.Count() < other.Count() && !fibreSlope(l) && fibreSlope(other) &&
-                   std::fabs(l.slope) * l.Count() <= wander;
-        };
-        const bool rightShort = (e.right.Count() < shortRange && e.left.Count() >= shortRange) ||
-                                tilted(e.right, e.left, nextStart < n && !floorNext);
-        const bool leftShort =
-            (e.left.Count() < shortRange && e.right.Count() >= shortRange) || tilted(e.left, e.right, prevEnd >= 0);
-        // Behind a clipped reflection the receiver's recovery leaves a tail
-        // in the right range that steepens its slope: the level there is
-        // carried back with the fibre's slope from before the reflection.
-        bool rightOnTail = clipped && !leftShort && !rightShort && e.right.slope < e.left.slope &&
-                           e.right.slope >= -SteepestFibreSlope(t);
-        // Only over clean fibre: a step the range takes in is no tail.
-        if (rightOnTail)
-            for (const Span& sp : DetectRegions(t))
-                if (sp.first > e.ra && sp.last < e.rb) {
-                    rightOnTail = false;
-                    break;
-                }
-        if (rightShort || leftShort || rightOnTail) best = 1e300;
-        double r = 0, l = 0;
-        const double vr = (sameFibre && !leftShort) || rightShort || rightOnTail
-                              ? shared(e.right, e.left, r) + valueVar(e.left)
-                              : 1e300;
-        const double vl = ((sameFibre && !rightShort) || leftShort) && !rightOnTail
-                              ? shared(e.left, e.right, l) + valueVar(e.right)
-                              : 1e300;
-        enum class Read { kOwnLines, kRightOnLeftSlope, kLeftOnRightSlope } read = Read::kOwnLines;
-        if (vr < best) {
-            best = vr;
-            e.loss = e.left.At(x) - r;
-            read = Read::kRightOnLeftSlope;
-            e.why.loss = rightOnTail  ? "MeasureEvent: right level on the left slope, clipped tail"
-                         : rightShort ? "MeasureEvent: right level on the left slope, right range short or tilted"
-                                      : "MeasureEvent: right level on the left slope, same fibre";
-        }
-        if (vl < best) {
-            best = vl;
-            e.loss = l - e.right.At(x);
-            read = Read::kLeftOnRightSlope;
-            e.why.loss = leftShort ? "MeasureEvent: left level on the right slope, left range short or tilted"
-                                   : "MeasureEvent: left level on the right slope, same fibre";
-        }
-        if (ownNoise && best < 1e300) {
-            double unused = 0;
-            best = read == Read::kOwnLines           ? valueVar(e.left, true) + valueVar(e.right, true)
-                   : read == Read::kRightOnLeftSlope ? shared(e.right, e.left, unused, true) + valueVar(e.left, true)
-                                                     : shared(e.left, e.right, unused, true) + valueVar(e.right, true);
-        }
-        e.lossErr = std::sqrt(best) * t.ErrorFactor();
+    if (!e.lossOk) return;
+    const LossVariance lv = NoiseOfRanges(t, e, floorNext);
+    const SideReading side = ReadSides(t, e, lv, prevEnd, nextStart, floorNext);
+    double best = side.rightShort || side.leftShort || side.rightOnTail ? 1e300 : lv.Value(e.left) + lv.Value(e.right);
+    double r = 0, l = 0;
+    const double vr = (side.sameFibre && !side.leftShort) || side.rightShort || side.rightOnTail
+                          ? lv.Shared(e.right, e.left, r) + lv.Value(e.left)
+                          : 1e300;
+    const double vl = ((side.sameFibre && !side.rightShort) || side.leftShort) && !side.rightOnTail
+                          ? lv.Shared(e.left, e.right, l) + lv.Value(e.right)
+                          : 1e300;
+    enum class Read { kOwnLines, kRightOnLeftSlope, kLeftOnRightSlope } read = Read::kOwnLines;
+    if (vr < best) {
+        best = vr;
+        e.loss = e.left.At(x) - r;
+        read = Read::kRightOnLeftSlope;
+        e.why.loss = side.rightOnTail  ? "MeasureEvent: right level on the left slope, clipped tail"
+                     : side.rightShort ? "MeasureEvent: right level on the left slope, right range short or tilted"
+                                       : "MeasureEvent: right level on the left slope, same fibre";
     }
+    if (vl < best) {
+        best = vl;
+        e.loss = l - e.right.At(x);
+        read = Read::kLeftOnRightSlope;
+        e.why.loss = side.leftShort ? "MeasureEvent: left level on the right slope, left range short or tilted"
+                                    : "MeasureEvent: left level on the right slope, same fibre";
+    }
+    // Where both ranges are long and the right one scatters far more (the
+    // trace nearing the noise floor), each range's own noise gives the
+    // error of the loss chosen: the larger one would charge the quiet left
+    // range with the floor's noise.
+    if (e.left.Count() >= kOwnNoisePoints && e.right.Count() >= kOwnNoisePoints &&
+        PointVariance(e.right) >= kOwnNoiseRatio * PointVariance(e.left) && best < 1e300) {
+        double unused = 0;
+        best = read == Read::kOwnLines           ? lv.Value(e.left, true) + lv.Value(e.right, true)
+               : read == Read::kRightOnLeftSlope ? lv.Shared(e.right, e.left, unused, true) + lv.Value(e.left, true)
+                                                 : lv.Shared(e.left, e.right, unused, true) + lv.Value(e.right, true);
+    }
+    e.lossErr = std::sqrt(best) * t.ErrorFactor();
+}
 
-    const bool hasLeft = e.left.ok, hasRight = e.right.ok;
+// The reflection's height over the backscatter it rises from, and whether
+// its peak stands out of the noise.
+void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
+    const int n = t.Count();
+    const double x = e.start;
+    const SmoothedTop top = HighestSmoothed(t, e.start, e.end);
+    e.peak = top.at;
     // A right range of a few points squeezed before the noise floor may
     // still lie on the reflection's fall: it does not judge the peak. Nor,
     // with no range before the event, does it give the backscatter the
     // peak rises from: the trace where the event starts does.
     const bool rightJudges = !floorNext || e.right.Count() >= t.PulsePointsAtLeast(kMinRangePoints);
-    const bool rightBase = hasRight && rightJudges;
-    double base = hasLeft ? e.left.At(x) : rightBase ? e.right.At(x) : t.Level(e.start);
+    const bool rightBase = e.right.ok && rightJudges;
+    double base = e.left.ok ? e.left.At(x) : rightBase ? e.right.At(x) : t.Level(e.start);
     // A clipped front panel squeezed between the trace's start and the
     // next candidate has no range on either side: the trace right behind
     // it stands for the backscatter its peak rises from.
-    if (clipped && !hasLeft && !hasRight && e.start == 0 && e.end + 1 < n) base = t.Level(e.end + 1);
+    if (e.saturated && !e.left.ok && !e.right.ok && e.start == 0 && e.end + 1 < n) base = t.Level(e.end + 1);
     // A range falling faster than any fibre is a receiver recovering,
     // which only adds to the backscatter: carried to the event, its line
     // falls below the trace the reflection rises from, which bounds the
@@ -520,39 +588,47 @@ void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     // no left range of its own (right behind another event, or with its
     // left range dropped as the panel's recovery) where its own recovery
     // follows it into the floor.
-    const auto recovering = [&](const Line& l) {
-        return l.slope < -SteepestFibreSlope(t) - kFrontRecoverySigmas * l.SlopeSe() * t.ErrorFactor();
+    const auto fastestFibre = [&](const Line& l) {
+        return -SteepestFibreSlope(t) - kFrontRecoverySigmas * l.SlopeSe() * t.ErrorFactor();
     };
-    const bool onRecovery = e.start > 0 && ((hasLeft && recovering(e.left)) ||
-                                            (!hasLeft && prevEnd >= 0 && floorNext && hasRight && recovering(e.right)));
-    if (onRecovery) base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
+    if (e.start > 0 &&
+        ((e.left.ok && e.left.slope < fastestFibre(e.left)) ||
+         (!e.left.ok && prevEnd >= 0 && floorNext && e.right.ok && e.right.slope < fastestFibre(e.right))))
+        base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
     double sides = base;
     // The right range judges the peak from at most two pulses before it
     // begins: a reflection holding its receiver's recovery is long, and the
     // recovery's fall carried back across all of it would climb far above
     // the trace.
-    if (hasLeft && hasRight && rightJudges)
+    if (e.left.ok && e.right.ok && rightJudges)
         sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - kRightJudgePulses * t.PulsePoints())));
-    e.sigma = (hasLeft && e.left.Count() > 2) ? e.left.Sigma() : hasRight ? e.right.Sigma() : 0.0;
-    e.height = top - base;
+    e.sigma = (e.left.ok && e.left.Count() > 2) ? e.left.Sigma() : e.right.ok ? e.right.Sigma() : 0.0;
+    e.height = top.level - base;
     // Before the noise floor a peak is judged on the noise next to it as
     // well: a long left range's scatter is mostly that of fibre far from
     // the floor, where the trace nearing it scatters several times as much.
     double peakSigma = e.sigma;
     const int near = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
-    if (floorNext && hasLeft && e.left.Count() > near)
-        peakSigma = std::max(peakSigma, FitLine(s, e.left.b - near + 1, e.left.b).Sigma());
+    if (floorNext && e.left.ok && e.left.Count() > near)
+        peakSigma = std::max(peakSigma, FitLine(t.Sums(), e.left.b - near + 1, e.left.b).Sigma());
     // With no range to give its base (a fall inside what the detector took
     // for the front panel, with at most a few points of the floor's noise
     // behind it) the top is judged on the point noise before it: read
     // against the raw level at its start alone, a fibre's noise would stand
     // as a peak.
-    if (!hasLeft && !rightBase && e.start >= kMinRangePoints)
+    if (!e.left.ok && !rightBase && e.start >= kMinRangePoints)
         peakSigma = PointNoise(t, std::max(0, e.start - near), e.start - 1);
-    // The peak is a smoothed level: its noise is that of a mean.
-    const double topNoise = peakSigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
-    e.peakOk = top - sides > std::max(kPeakSigmas * std::min(peakSigma, topNoise), kMinPeakHeight);
-    e.saturated = clipped;
+    e.peakOk = top.level - sides > PeakClearance(t, peakSigma);
+}
+
+}  // namespace
+
+void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext, bool nearBends) {
+    ChooseRanges(t, e, prevEnd, nextStart, floorNext);
+    FitRanges(t, e, prevEnd, nearBends);
+    DecideSaturation(t, e);
+    ReadLoss(t, e, prevEnd, nextStart, floorNext);
+    ReadPeak(t, e, prevEnd, floorNext);
 }
 
 std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts) {
@@ -598,13 +674,10 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     const double base = e.left.At(x);
     const double sides = std::max(base, e.right.At(x));
     // The peak height against the given left range.
-    double peakLevel = -1e300;
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
-    for (int j = star; j <= e.end; ++j) peakLevel = std::max(peakLevel, MeanLevel(s, n, j - hp, j + hp));
+    const double peakLevel = HighestSmoothed(t, star, e.end).level;
     e.sigma = e.left.Count() > 2 ? e.left.Sigma() : e.right.Sigma();
     e.height = peakLevel - base;
-    const double topNoise = e.sigma * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0);
-    e.peakOk = peakLevel - sides > std::max(kPeakSigmas * std::min(e.sigma, topNoise), kMinPeakHeight);
+    e.peakOk = peakLevel - sides > PeakClearance(t, e.sigma);
     return true;
 }
 

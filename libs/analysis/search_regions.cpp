@@ -246,59 +246,46 @@ std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int t
 int RiseStart(Trace& t, int prevLast, int first, int last) {
     const int n = t.Count();
     const RunningSums& S = t.Sums();
-    const int hp = std::max(0, static_cast<int>(std::lround(t.PulsePoints() / kPeakSmoothPulseDiv)));
-    int peak = first;
-    double top = -1e300, gap = 0;
-    for (int j = first; j <= last; ++j) {
-        const double v = MeanLevel(S, n, j - hp, j + hp);
-        if (v > top) {
-            top = v;
-            peak = j;
-        }
-    }
-    gap = MeanLevel(S, n, prevLast + 1, std::max(prevLast + 1, first - 1));
+    const auto [peak, top] = HighestSmoothed(t, first, last);
+    const double gap = MeanLevel(S, n, prevLast + 1, std::max(prevLast + 1, first - 1));
     const double clear = gap + std::max(kRiseClearMin, kRiseClearShare * (top - gap));
     int k = peak;
     while (k - 1 > prevLast && t.Level(k - 1) > clear) --k;
     return std::clamp(k, prevLast + kRiseAfterPrev, std::max(prevLast + kRiseAfterPrev, peak));
 }
 
-void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, double pointSigma,
-                 std::vector<Piece>& out) {
-    out.clear();
+namespace {
+
+// The slopes SplitRegion judges a region by: its window's half width (a
+// quarter pulse), how far a slope leaves the backscatter's to lie on a
+// stretch, and how far a strong stretch's top reaches.
+struct SplitScale {
+    int hs;
+    double thr, clear;
+};
+
+// A stretch of one sign inside a region, and its strongest deviation.
+struct Sub {
+    int rs, re;
+    bool up;
+    double top;
+};
+
+// The stretches of [rs, re] where the slope leaves the backscatter slope
+// alpha, each of one sign, cut in two at a valley between two clear peaks.
+void FindStretches(Trace& t, int rs, int re, double alpha, const SplitScale& sc, std::vector<Sub>& subs) {
     const int n = t.Count();
-    const double p = t.PulsePoints();
-    const int hs = std::max(1, static_cast<int>(std::lround(p / kSplitPulseDiv)));
-    if (hs >= h1 || re - rs + 1 < kMinSplitPulses * static_cast<int>(p)) {
-        out.push_back({rs, re, false});
-        return;
-    }
-    const double ws = 2.0 * hs + 1.0, w1 = 2.0 * h1 + 1.0;
-    const double sigFloor = kRoundingSlopeScale / std::sqrt(ws * (ws * ws - 1.0));
-    // The detector's noise scaled to this window, or the point noise of
-    // the fibre right before the region where that is larger (the noise
-    // grows along the trace faster than the detector's blocks follow).
-    const double sig =
-        std::max({sigma * std::pow(w1 / ws, kSlopeNoiseExponent),
-                  pointSigma * std::sqrt(kEvenSquaresDiv / (ws * (ws * ws - 1.0))) * t.ErrorFactor(), sigFloor});
-    const double thr = kSplitSigmas * sig, clear = kSplitClearSigmas * sig;
     const RunningSums& S = t.Sums();
-    struct Sub {
-        int rs, re;
-        bool up;
-        double top;
-    };
-    thread_local std::vector<Sub> subs;
+    const int minApart = std::max(kMinApartPoints, static_cast<int>(std::lround(kMinApartPulses * t.PulsePoints())));
     subs.clear();
-    const int minApart = std::max(kMinApartPoints, static_cast<int>(std::lround(kMinApartPulses * p)));
     bool in = false;
     Sub cur{};
     // Peak-valley tracking inside a stretch of one sign.
     double peakV = 0, valleyV = 0;
     int peakI = 0, valleyI = -1;
     for (int i = rs; i <= re + 1; ++i) {
-        const double d = i <= re ? SlopeAt(S, n, i, hs) - alpha : 0.0;
-        const bool over = std::fabs(d) > thr;
+        const double d = i <= re ? SlopeAt(S, n, i, sc.hs) - alpha : 0.0;
+        const bool over = std::fabs(d) > sc.thr;
         const bool up = d > 0;
         if (in && (!over || up != cur.up)) {
             subs.push_back(cur);
@@ -327,7 +314,7 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
         } else if (v < valleyV) {
             valleyV = v;
             valleyI = i;
-        } else if (valleyV <= kValleyShare * v && v >= clear && peakV >= clear &&
+        } else if (valleyV <= kValleyShare * v && v >= sc.clear && peakV >= sc.clear &&
                    (i - peakI >= minApart || valleyV <= kFlatValleyShare * peakV)) {
             // A second peak: the stretch before the valley is one step.
             // (Closer than minApart only past a valley where the trace
@@ -343,8 +330,12 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             valleyI = -1;
         }
     }
-    // Stretches too weak to stand out at this scale go with their
-    // neighbours; the fall right after a rise is the same reflection's.
+}
+
+// The stretches as pieces: those too weak to stand out at this scale go
+// with their neighbours; the fall right after a rise is the same
+// reflection's.
+void PiecesOfStretches(const std::vector<Sub>& subs, double clear, std::vector<Piece>& out) {
     bool lastUp = false, backStrong = false;
     for (const Sub& sb : subs) {
         const bool strong = sb.top >= clear;
@@ -359,61 +350,61 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             backStrong = true;
         }
     }
-    if (out.empty()) {
-        out.push_back({rs, re, false});
-        return;
-    }
-    // A cut holds only where the trace has come back down towards the
-    // level before the region: ripples on a reflection's top or fall are
-    // no second event.
-    if (out.size() > 1) {
-        const int hp = std::max(0, static_cast<int>(std::lround(p / kPeakSmoothPulseDiv)));
-        // At the trace's start (the front panel) there is no level before:
-        // the front reflection must fall clearly, by 3 dB or more, to the
-        // level between.
-        const bool front = rs < kBaseHalfWidths * hs + kBasePadPoints;
-        const double base = front ? 0.0 : MeanLevel(S, n, rs - kBaseHalfWidths * hs - kBasePadPoints, rs - 1);
-        const double pointNoise = std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / kEvenSquaresDiv), pointSigma);
-        const double levelSigma = pointNoise / std::sqrt(2.0 * hp + 1.0);
-        std::size_t k = 0;
-        double top = -1e300;
-        for (int j = out[0].first; j <= out[0].last; ++j) top = std::max(top, MeanLevel(S, n, j - hp, j + hp));
-        for (std::size_t m = 1; m < out.size(); ++m) {
-            // The valley on the smoothed trace, and on two neighbouring
-            // points with a wider noise allowance: between two reflections
-            // less than a pulse and a half apart it lasts a few points (two
-            // give the level between them).
-            double valley = 1e300, pointValley = 1e300;
-            for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j) {
-                valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
-                if (j + 1 < n)
-                    pointValley = std::min(pointValley, static_cast<double>(std::max(t.Level(j), t.Level(j + 1))));
-            }
-            double topM = -1e300;
-            for (int j = out[m].first; j <= out[m].last; ++j) topM = std::max(topM, MeanLevel(S, n, j - hp, j + hp));
-            const double clearOf = base + kClearOfShare * std::max(0.0, top - base);
-            // At the front, a reflection rising 3 dB out of the valley is
-            // one of its own too (the far junction of a launch fibre two
-            // pulses long): no ripple on the front reflection's fall rises
-            // as far. A valley of a few points between two reflections as
-            // weak shows that depth only on two neighbouring points.
-            const bool wide = front ? std::max(top, topM) - valley >= kFrontValleyDb ||
-                                          std::min(top, topM) - pointValley >= kFrontValleyDb
-                                    : valley <= clearOf + kValleySigmas * levelSigma;
-            const bool narrow = !front && !wide && pointValley <= clearOf - kNarrowValleySigmas * pointNoise;
-            const bool back = wide || narrow;
-            out[m].narrow = narrow;
-            if (back) {
-                out[++k] = out[m];
-                top = topM;
-            } else {
-                out[k].last = out[m].last;
-                out[k].rise = out[k].rise || out[m].rise;
-                top = std::max(top, topM);
-            }
+}
+
+// Joins each piece to the one before unless the trace comes back down
+// between them towards the level before the region (rs): ripples on a
+// reflection's top or fall are no second event. pointNoise: the point
+// noise of the fibre there.
+void KeepCutsAtValleys(Trace& t, int rs, int hs, double pointNoise, std::vector<Piece>& out) {
+    const int n = t.Count();
+    const RunningSums& S = t.Sums();
+    const int hp = PeakSmoothHalf(t);
+    // At the trace's start (the front panel) there is no level before:
+    // the front reflection must fall clearly, by 3 dB or more, to the
+    // level between.
+    const bool front = rs < kBaseHalfWidths * hs + kBasePadPoints;
+    const double base = front ? 0.0 : MeanLevel(S, n, rs - kBaseHalfWidths * hs - kBasePadPoints, rs - 1);
+    const double levelSigma = pointNoise / std::sqrt(2.0 * hp + 1.0);
+    std::size_t k = 0;
+    double top = HighestSmoothed(t, out[0].first, out[0].last).level;
+    for (std::size_t m = 1; m < out.size(); ++m) {
+        // The valley on the smoothed trace, and on two neighbouring
+        // points with a wider noise allowance: between two reflections
+        // less than a pulse and a half apart it lasts a few points (two
+        // give the level between them).
+        double valley = 1e300, pointValley = 1e300;
+        for (int j = std::max(out[k].first, out[k].last - hs); j <= out[m].first; ++j) {
+            valley = std::min(valley, MeanLevel(S, n, j - hp, j + hp));
+            if (j + 1 < n)
+                pointValley = std::min(pointValley, static_cast<double>(std::max(t.Level(j), t.Level(j + 1))));
         }
-        out.resize(k + 1);
+        const double topM = HighestSmoothed(t, out[m].first, out[m].last).level;
+        const double clearOf = base + kClearOfShare * std::max(0.0, top - base);
+        // At the front, a reflection rising 3 dB out of the valley is
+        // one of its own too (the far junction of a launch fibre two
+        // pulses long): no ripple on the front reflection's fall rises
+        // as far. A valley of a few points between two reflections as
+        // weak shows that depth only on two neighbouring points.
+        const bool wide = front ? std::max(top, topM) - valley >= kFrontValleyDb ||
+                                      std::min(top, topM) - pointValley >= kFrontValleyDb
+                                : valley <= clearOf + kValleySigmas * levelSigma;
+        out[m].narrow = !front && !wide && pointValley <= clearOf - kNarrowValleySigmas * pointNoise;
+        if (wide || out[m].narrow) {
+            out[++k] = out[m];
+            top = topM;
+        } else {
+            out[k].last = out[m].last;
+            out[k].rise = out[k].rise || out[m].rise;
+            top = std::max(top, topM);
+        }
     }
+    out.resize(k + 1);
+}
+
+// The pieces as events of the region [rs, re]: the first and last reach
+// its ends, and the others keep room for a level between them.
+void SpacePieces(Trace& t, int rs, int re, int hs, std::vector<Piece>& out) {
     out.front().first = rs;
     out.back().last = re;
     // The stretches reach half a window past the transitions; where a gap
@@ -444,6 +435,39 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
             out[k].first = std::min(out[k].last, mid + kGapPoints);
         }
     }
+}
+
+}  // namespace
+
+void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, double pointSigma,
+                 std::vector<Piece>& out) {
+    out.clear();
+    const double p = t.PulsePoints();
+    const int hs = std::max(1, static_cast<int>(std::lround(p / kSplitPulseDiv)));
+    if (hs >= h1 || re - rs + 1 < kMinSplitPulses * static_cast<int>(p)) {
+        out.push_back({rs, re, false});
+        return;
+    }
+    const double ws = 2.0 * hs + 1.0, w1 = 2.0 * h1 + 1.0;
+    const double sigFloor = kRoundingSlopeScale / std::sqrt(ws * (ws * ws - 1.0));
+    // The detector's noise scaled to this window, or the point noise of
+    // the fibre right before the region where that is larger (the noise
+    // grows along the trace faster than the detector's blocks follow).
+    const double sig =
+        std::max({sigma * std::pow(w1 / ws, kSlopeNoiseExponent),
+                  pointSigma * std::sqrt(kEvenSquaresDiv / (ws * (ws * ws - 1.0))) * t.ErrorFactor(), sigFloor});
+    const SplitScale sc{hs, kSplitSigmas * sig, kSplitClearSigmas * sig};
+    thread_local std::vector<Sub> subs;
+    FindStretches(t, rs, re, alpha, sc, subs);
+    PiecesOfStretches(subs, sc.clear, out);
+    if (out.empty()) {
+        out.push_back({rs, re, false});
+        return;
+    }
+    if (out.size() > 1)
+        KeepCutsAtValleys(t, rs, hs, std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / kEvenSquaresDiv), pointSigma),
+                          out);
+    SpacePieces(t, rs, re, hs, out);
 }
 
 // The first point in [from, to] where the trace leaves the least-squares
