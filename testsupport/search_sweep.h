@@ -12,69 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/judge/synth_case.h"
+#include "testsupport/judge/verdict.h"
 #include "testsupport/synthetic_trace.h"
 
 namespace sweep {
 
-// Thresholds in 0.001 dB: splice loss, return loss, fibre end. All zero:
-// the trace's own (what its record holds).
-struct ThresholdSet {
-    const char* name;
-    std::int32_t splice, refl, end;
-    bool userSet;  // one of the four sets a user commonly types
-};
+using judge::ThresholdSet;
 const std::vector<ThresholdSet>& ThresholdSets();
 
-// The front panel: none (an angled launch), a weak reflection, a strong
-// one clipped at the receiver's top, or a strong one that holds the
-// receiver at its top and lets it recover slowly.
-enum class Panel { None, Weak, Clipped, Saturated };
-
-// One synthetic trace: how it is made, and what is right about it.
-struct SynthCase {
-    std::string id;   // unique and stable: the baseline's key
-    std::string cls;  // the class the figures are given by
-    Panel panel = Panel::Weak;
-    double weakPanelDb = -45.0;  // the weak panel's reflectance
-    double fibreKm = 10.0;       // 0: no fibre behind the front panel
-    int pulseNs = 100;
-    double endReflDb = 0.0;    // 0: non-reflective
-    bool endRecovery = false;  // the receiver's long recovery after the end's reflection
-    double marginDb = 20.0;    // backscatter over the noise floor where the fibre ends
-    double attenDbPerKm = 0.2;
-    unsigned seed = 1;
-    bool quantised = false;  // the floor in a receiver's coarse counts
-    std::vector<testsupport::SynthEvent> events;
-    std::vector<double> ghostKm;          // ghosts (reflections without loss) in the fibre or past its end
-    double ghostDb = 6.0;                 // a ghost past the end: its height over the floor
-    double ghostReflDb = -50.0;           // a ghost in the fibre: its apparent reflectance
-    double mustFindPulses = 1.4;          // events nearer the front panel's reflection need not be found
-    bool launchRise = false;              // no front reflection: the first pulse's points rise from below the fibre
-    bool clipsTop = false;                // the receiver's top lies 10 dB over the start level whatever the panel
-    std::vector<double> recoveryAfterKm;  // strong reflections the receiver recovers from slowly
-    double recoveryDbPerKm = 30.0;        // the rate the recovery eases to past its fast 8 dB
-};
-
-// A case of a `km` fibre behind `panel`, measured with `pulseNs`, ending in
-// a reflection of `endReflDb`; the caller sets what else it has.
-SynthCase FibreCase(Panel panel, double km, int pulseNs, double endReflDb, double marginDb, unsigned seed);
-
-// The fibre a pulse of `pulseNs` spans, in km, in the cases' fibre.
-double CasePulseKm(int pulseNs);
+using judge::Build;
+using judge::CasePulseKm;
+using judge::FibreCase;
+using judge::Panel;
+using judge::SynthCase;
 
 // Every synthetic case, by family (the families run as separate tests).
 std::vector<std::string> Families();
 std::vector<SynthCase> Cases(const std::string& family);
 
-// Builds the case's trace into the slot.
-void Build(const SynthCase& c, model::TraceSlot& slot);
-
-// A case's verdict at each threshold set: right, or what was wrong.
-struct Verdict {
-    bool right = true;
-    bool off = false;  // a real trace's total or end off (at sets where they are judged)
-    std::string why;
-};
+using judge::Verdict;
 struct CaseResult {
     std::string id, cls;
     std::vector<Verdict> bySet;  // in the order of ThresholdSets()

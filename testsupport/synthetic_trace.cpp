@@ -13,6 +13,18 @@ std::int32_t KmToPosition(double km, double ior) {
     return static_cast<std::int32_t>(std::llround(km * 1e5 * ior / 1.5));
 }
 
+double FibreFallDb(const SynthSpec& s, double km) {
+    if (s.attenChanges.empty()) return s.attenDbPerKm * km;
+    double fall = 0.0, at = 0.0, rate = s.attenDbPerKm;
+    for (const AttenChange& c : s.attenChanges) {
+        if (c.km >= km) break;
+        fall += rate * (c.km - at);
+        at = c.km;
+        rate = c.dbPerKm;
+    }
+    return fall + rate * (km - at);
+}
+
 double PeakHeightDb(double reflectanceDb, double backscatterCoefDb, std::int32_t pulseNs) {
     const double btau = backscatterCoefDb + 10.0 * std::log10(static_cast<double>(pulseNs));
     return 5.0 * std::log10(std::pow(10.0, (reflectanceDb - btau) / 10.0) + 1.0);
@@ -41,7 +53,7 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
     r.FiberEndPos = model::kNoValue;
     r.HasWaveData = 1;
     r.FileKind = 5;
-    r.SingleModeFiber = 1;
+    r.SingleModeFiber = spec.multimode ? 0 : 1;
     r.AnalysisMode = 1;
     r.Sampling.SegmentCount = 1;
     r.Sampling.Segments[0] = {static_cast<double>(spec.pointStep), 0, n - 1, 0, r.EndPos};
@@ -57,7 +69,7 @@ void BuildSyntheticTrace(const SynthSpec& spec, model::TraceSlot& slot) {
     std::vector<double> level(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double km = i * kmPerPoint;
-        double db = spec.startLevelDb - spec.attenDbPerKm * km;
+        double db = spec.startLevelDb - FibreFallDb(spec, km);
         for (const SynthEvent& e : spec.events)
             if (km >= e.km) db -= e.lossDb;
         if (spec.fiberEndKm > 0 && km >= spec.fiberEndKm) db = spec.noiseFloorDb;
@@ -167,6 +179,10 @@ void AddRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double st
 
 void AddGainRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double dbPerKm) {
     MapLevels(slot, [&](int i, double db) { return i < from ? db : db - dbPerKm * (i - from) * KmPerPoint(s); });
+}
+
+void AddSpike(model::TraceSlot& slot, int point, double overDb) {
+    MapLevels(slot, [point, overDb](int i, double db) { return i == point ? db + overDb : db; });
 }
 
 void Clip(model::TraceSlot& slot, double topDb) {

@@ -16,15 +16,24 @@ struct SynthEvent {
     double reflectanceDb = 0.0;  // 0 = non-reflective, else e.g. -45.0
 };
 
+// The fibre's attenuation from `km` on (a fibre may change it anywhere,
+// without an event).
+struct AttenChange {
+    double km = 0.0;
+    double dbPerKm = 0.2;
+};
+
 struct SynthSpec {
     double ior = 1.4677;
     std::int32_t pointStep = 98;  // positions per point (about 1 m)
     std::int32_t pointCount = 12000;
     std::int32_t pulseNs = 100;
     std::int32_t wavelength = 1550;
-    double backscatterCoefDb = -80.0;  // for a 1 ns pulse
-    double startLevelDb = 60.0;        // backscatter level at the start, on the 0..65 dB axis
-    double attenDbPerKm = 0.2;
+    double backscatterCoefDb = -80.0;       // for a 1 ns pulse
+    double startLevelDb = 60.0;             // backscatter level at the start, on the 0..65 dB axis
+    double attenDbPerKm = 0.2;              // from the start to the first change
+    std::vector<AttenChange> attenChanges;  // in order of distance
+    bool multimode = false;
     double fiberEndKm = 10.0;         // 0 or less = no end inside the trace
     double endReflectanceDb = -14.0;  // Fresnel reflection at the end (0 = none)
     double noiseFloorDb = 20.0;       // level after the end
@@ -39,6 +48,9 @@ struct SynthSpec {
 
 // One-way distance in km to a record position (100 ps round-trip units).
 std::int32_t KmToPosition(double km, double ior);
+
+// The fibre's fall (dB) from the start to `km`, stretch by stretch.
+double FibreFallDb(const SynthSpec& s, double km);
 
 // Peak height in dB above the backscatter for a reflectance and pulse width.
 double PeakHeightDb(double reflectanceDb, double backscatterCoefDb, std::int32_t pulseNs);
@@ -85,6 +97,10 @@ void AddRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double st
 // held it at its top, so that the whole fibre behind falls faster than any
 // fibre does.
 void AddGainRecovery(model::TraceSlot& slot, const SynthSpec& s, int from, double dbPerKm);
+
+// Raises one point by `overDb`: a spike of the receiver's electronics, one
+// sample wide whatever the pulse.
+void AddSpike(model::TraceSlot& slot, int point, double overDb);
 
 // Holds every level at `topDb` or below: the receiver's saturation.
 void Clip(model::TraceSlot& slot, double topDb);

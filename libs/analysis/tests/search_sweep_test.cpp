@@ -216,12 +216,19 @@ TEST(SearchSweepJudge, NoSpliceIsRequiredWhereTheNoiseHidesIt) {
 // cluster. At 1.0/45/3 the first lies just under the reflectance threshold
 // and the second just over it: listed alone, the second has its own loss,
 // not the cluster's. Where the first must be found on its own (at the
-// file's own thresholds), a table without it misses it.
+// file's own thresholds), a table without it misses it. (The weak front
+// panel, which the search lists saturated, is listed as the ordinary
+// reflection it is, so that the verdict is the cluster's.)
 TEST(SearchSweepJudge, AClusterMemberBeforeTheFirstListedEventIsNotInItsLoss) {
     const sweep::SynthCase pair = CaseOf("pairs", "pairs/30ns/rr/1.5p/s1");
     ASSERT_FALSE(pair.id.empty());
     const double firstKm = pair.events[0].km, secondKm = pair.events[1].km;
-    auto onlySecond = [=](std::int32_t loss) { return ListedAlone(secondKm, firstKm, 0.001, loss); };
+    auto onlySecond = [=](std::int32_t loss) {
+        return [=](model::TraceRecord& r) {
+            ListedAlone(secondKm, firstKm, 0.001, loss)(r);
+            if (r.EventCount > 0 && r.Events[0].Position[0] == 0) r.Events[0].EventType = analysis::kReflective;
+        };
+    };
     const sweep::Verdict alone = sweep::RunSynth(pair, onlySecond(199)).bySet[3];
     EXPECT_TRUE(alone.right) << alone.why;
     ExpectJudgedWrong(sweep::RunSynth(pair, onlySecond(400)),
@@ -268,27 +275,20 @@ TEST(SearchSweepJudge, ALossTheTraceHidesUnderThePanelMayBeLeftOutOfTheTotal) {
                       {"a visible splice left out", 3, {}, "total 2.000 dB"});
 }
 
-// A clipped front panel must be shown as saturated only where the trace
-// shows it clipped: at 3 ns its top lies on the receiver's ceiling for two
-// points, as an unclipped panel's top does; at 10 ns for a pulse's
-// points, and a panel listed as an ordinary reflection there is wrong.
-TEST(SearchSweepJudge, AClippedPanelIsAskedToBeSaturatedWhereTheTraceShowsIt) {
+// A front panel the receiver's ceiling clips must be shown as saturated,
+// however few points its top holds: at 3 ns its top lies on the ceiling
+// for two points, at 10 ns for a pulse's points, and listed as an
+// ordinary reflection it is wrong at both.
+TEST(SearchSweepJudge, AClippedPanelIsAskedToBeSaturatedWhereTheCeilingClipsIt) {
     const auto unsaturated = [](model::TraceRecord& r) {
         if (r.EventCount > 0 && r.Events[0].Position[0] == 0) r.Events[0].EventType = analysis::kReflective;
     };
     int run = 0;
-    for (const sweep::SynthCase& c : sweep::Cases("ends-clipped")) {
-        if (c.id == "ends/clipped/0.03km/3ns/nr/m20") {
+    for (const sweep::SynthCase& c : sweep::Cases("ends-clipped"))
+        if (c.id == "ends/clipped/0.03km/3ns/nr/m20" || c.id == "ends/clipped/0.062km/10ns/nr/m20") {
             ++run;
-            const sweep::Verdict v = sweep::RunSynth(c, unsaturated).bySet[0];
-            EXPECT_EQ(v.why.find("clipped front panel"), std::string::npos) << v.why;
+            ExpectJudgedWrong(sweep::RunSynth(c, unsaturated), {c.id.c_str(), 0, {}, "the clipped front panel"});
         }
-        if (c.id == "ends/clipped/0.062km/10ns/nr/m20") {
-            ++run;
-            ExpectJudgedWrong(sweep::RunSynth(c, unsaturated),
-                              {"a 10 ns clipped panel shown unsaturated", 0, {}, "the clipped front panel shown as"});
-        }
-    }
     EXPECT_EQ(run, 2);
 }
 
@@ -316,10 +316,6 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
                   AddEvent(r, 0.0066, -1072, analysis::kGainer);
           },
           "gainer -1.072 dB"}},
-        // Its stored total, left unjudged before on its own table's fields.
-        {"JamesHarrison__example5-1650nm.sor",
-         {"example5's total unmeasured", 1, [](model::TraceRecord& r) { r.TotalLoss = model::kNoValue; },
-          "total not measured, stored 1.457 dB"}},
         // Its stored total leaves out part of the fibre behind the zero
         // offset: its own section there, and the trace's fall, are larger.
         {"JamesHarrison__example1-noyes-ofl280.sor",
@@ -369,9 +365,14 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
     ASSERT_TRUE(sweep::RunRealFile(file("mooslerTxx__EXFO_FTB7400_1550_U.SOR"), "exfo", r));
     EXPECT_TRUE(r.bySet[5].right) << r.bySet[5].why;
     // The stored figures of a file are left unjudged only on what its own
-    // trace shows, never on its table's own fields.
+    // trace shows: example5 stores a total of 1.457 dB to its end at 15.3 m,
+    // where the trace over the cord is the receiver's recovery from the
+    // panel (76 dB/km), no fibre; fibre there falls 0.015 dB at most.
     ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example5-1650nm.sor"), "example5", r));
-    for (const std::string& note : r.notes) EXPECT_EQ(note.find("stored total"), std::string::npos) << note;
+    bool recovery = false;
+    for (const std::string& note : r.notes)
+        recovery = recovery || note.find("stored total 1.457 dB: the trace falls 0.000 dB to 0.015 dB") == 0;
+    EXPECT_TRUE(recovery) << "example5's stored total is read against the fibre, not the recovery";
     ASSERT_TRUE(sweep::RunRealFile(file("JamesHarrison__example1-noyes-ofl280.sor"), "noyes", r));
     bool total = false;
     for (const std::string& note : r.notes) total = total || note.find("stored total 0.576 dB") != std::string::npos;
@@ -399,25 +400,30 @@ TEST(SearchSweepJudge, AStoredTotalHoldingALossTheTraceShowsWrongIsJudgedByTheTr
     ASSERT_TRUE(altered);
     for (std::size_t set = 1; set <= 4; ++set)
         EXPECT_EQ(r.bySet[set].why.find("total"), std::string::npos) << r.bySet[set].why;
-    bool excluded = false;
-    for (const std::string& note : r.notes)
-        excluded = excluded || note.find("it holds stored losses the trace shows wrong") != std::string::npos;
-    EXPECT_TRUE(excluded);
+    // Both left unjudged on what the trace shows: its step at the
+    // connector, its fall to the end.
+    bool loss = false, total = false;
+    for (const std::string& note : r.notes) {
+        loss = loss || note.find("stored loss 1.500 dB, the trace steps 0.8") != std::string::npos;
+        total = total || note.find("stored total 1.742 dB: the trace falls") != std::string::npos;
+    }
+    EXPECT_TRUE(loss);
+    EXPECT_TRUE(total);
 }
 
-// Behind the front panel the receiver recovers slowly over some 300 m
+// Behind the front panel the receiver recovers slowly over some 130 m
 // before the fibre's line shows (10 ns on 2.2 km at 1310 nm, a 0.3 dB
-// splice at 1 km): the fibre's level at the start is that line carried
-// back, about 1.07 dB over the level before the end. A few windows of it
-// just past the recovery fall half as fast again as the fibre: carried
-// back from there, the start read 1.13 dB. The same trace with tiny events
-// listed on the recovery (Modified) read its start on the recovery, 1.22
-// dB. Totals of 1.2 dB passed, and the search's 1.03 dB did not.
+// splice at 1 km): the fibre's level at the start is its first line
+// (0.47 dB/km over 150 m) carried back, 1.09 to 1.15 dB over the level
+// before the end (two of the reading's errors either way). A total read
+// from the recovery's level (0.2 dB higher) is wrong, and the search's
+// 1.03 dB is not; the same holds with tiny events listed on the recovery
+// (Modified).
 TEST(SearchSweepJudge, FibreLevelAtTheStartIsItsLineCarriedBack) {
     if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
     const std::size_t set = 2;  // 0.5/40/3
     for (const char* name : {"Ravskij__Based_OTDR.sor", "Ravskij__Modified_OTDR.sor"})
-        ExpectStoredTotalJudged(name, set, 1200, "total 1.200 dB, the trace falls", 1026);
+        ExpectStoredTotalJudged(name, set, 1300, "total 1.300 dB, the trace falls", 1026);
 }
 
 // A zero offset 1.024 km in, at a connection gaining 0.04 dB; the end at

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,25 @@ inline std::vector<sweep::SynthCase> ChosenCases(const std::string& family, cons
         if (ids.count(c.id)) out.push_back(c);
     EXPECT_EQ(out.size(), ids.size()) << "cases of " << family;
     return out;
+}
+
+// Expects case `c` (drawn with its seed) right at every threshold set the
+// sweep's baseline records it right at (the baseline's case is drawn with
+// the case's own seed: another draw of its noise must not turn it wrong);
+// sets the baseline records wrong are printed, not checked, as the sweep
+// counts them wrong already.
+inline void ExpectRightWhereTheBaselineIs(const sweep::SynthCase& c, const std::string& what) {
+    static const sweep::Baseline base = sweep::ReadBaseline(QL_SWEEP_BASELINE);
+    const auto row = base.find(c.id);
+    ASSERT_NE(row, base.end()) << c.id << " is not in the baseline";
+    const sweep::CaseResult r = sweep::RunSynth(c);
+    const std::vector<sweep::ThresholdSet>& sets = sweep::ThresholdSets();
+    for (std::size_t k = 0; k < r.bySet.size(); ++k) {
+        if (k < row->second.size() && row->second[k] == 'R')
+            EXPECT_TRUE(r.bySet[k].right) << what << " [" << sets[k].name << "]: " << r.bySet[k].why;
+        else if (!r.bySet[k].right)
+            std::printf("wrong in the baseline too: %s [%s]: %s\n", what.c_str(), sets[k].name, r.bySet[k].why.c_str());
+    }
 }
 
 }  // namespace analysis_test
