@@ -15,11 +15,6 @@ namespace {
 
 using model::kNoValue;
 
-// Judging whether a listed reflection clipped.
-constexpr int kClipNoisePoints = 64;   // points before the event its noise is judged on
-constexpr int kMinClippedRun = 3;      // points a clipped top stays on one level
-constexpr double kClipMinNoise = 3.0;  // noise deviation (trace levels) that would move an unclipped top
-
 // Judging the fibre's lines a level drop is taken between.
 constexpr double kFibreSlopeSigmas = 3.0;  // slope errors a stretch may fall past fibre's steepest and count as fibre
 
@@ -60,20 +55,12 @@ bool Valid(std::int32_t v) { return v != kNoValue; }
 
 // Whether the reflection of a table entry clipped, judged on the data
 // between the event point and its right range.
-bool EntrySaturated(Trace& t, const model::EventEntry& e, int globalMax) {
+bool EntrySaturated(Trace& t, const model::EventEntry& e) {
     if (!t.HasPoints()) return e.EventType == kSaturated;
     const int a = t.NearestIndex(e.Position[0]);
     int b = t.NearestIndex(e.Position[kMarkX3]) - 1;
     if (b < a) b = std::min(t.Count() - 1, a + t.TransitionPoints());
-    int top = 0, run = 0, best = 0;
-    for (int j = a; j <= b; ++j) top = std::max(top, t.Level(j));
-    for (int j = a; j <= b; ++j) {
-        run = t.Level(j) == top ? run + 1 : 0;
-        best = std::max(best, run);
-    }
-    if (top >= kAxisTop) return true;
-    const Line l = FitLine(t.Sums(), std::max(0, a - kClipNoisePoints), std::max(0, a - 1));
-    return top == globalMax && best >= kMinClippedRun && l.Sigma() >= kClipMinNoise;
+    return HoldsCeiling(t, a, b);
 }
 
 // The level of line h at point fromIdx less that of line l at toIdx, with
@@ -827,7 +814,6 @@ void ComputeTotals(Trace& t) {
     };
     double p = 0;
     bool bound = false;
-    const int gmax = t.HasPoints() ? t.MaxLevel() : 0;
     const double from = std::max(startPos, 0.0);
     double prevPos = from, prevLoss = 0;
     const int last = end >= 0 ? end : count - 1;
@@ -842,7 +828,7 @@ void ComputeTotals(Trace& t) {
             // Only a peak that clipped gives a bound; a group of reflections
             // (the launch with its tail) gives one where it clipped.
             if (e.EventType == kSaturated ||
-                ((e.EventType == kFiberEnd || e.EventType == kGroup) && EntrySaturated(t, e, gmax)))
+                ((e.EventType == kFiberEnd || e.EventType == kGroup) && EntrySaturated(t, e)))
                 bound = true;
         }
         prevPos = std::max(prevPos, pos);

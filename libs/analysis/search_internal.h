@@ -18,6 +18,7 @@ inline constexpr double kDetectSigmas = 5.0;            // detector threshold in
 inline constexpr double kLossSigmas = 3.0;              // a loss must stand this far above its error
 inline constexpr int kAxisTop = 65000;                  // top of the level axis: a clipped peak
 inline constexpr int kTopFlatness = 10;      // levels (0.01 dB) a clipped top wanders by: the receiver's quantisation
+inline constexpr int kNoCeiling = 1 << 30;   // the ceiling of a trace whose receiver never clipped
 inline constexpr int kMinHeldTopPoints = 3;  // fewest points a held top lasts before its fall
 inline constexpr std::int32_t kBarrierStep = 500;  // splice threshold beyond which the fine detector stays as fine
 
@@ -89,10 +90,23 @@ bool FloorBinds(int h, double devMin, const Scratch& sc);
 // The point noise over [a, b] read from second differences, which a
 // smooth bend (a recovery, a fall) leaves small.
 double PointNoise(const Trace& t, int a, int b);
-// The last point up to `limit` that the trace holds at its first point's
-// level (within the receiver's quantisation) from there on: 0 where only
-// the first point does, -1 where the first point is not at the receiver's
-// ceiling.
+// The level the receiver clips at, as the trace shows it: the axis top
+// where the trace reaches it; else the trace's highest level where two
+// tops reach it (each held half a pulse), or one holds it longer than its
+// pulse and falls a dB from it within a transition (no unclipped
+// reflection's top outlasts its pulse, however it is sampled, and a quiet
+// fibre's first points do not fall so); kNoCeiling where the receiver
+// never clipped. Kept with the trace.
+int Ceiling(Trace& t);
+// Whether a level lies at the ceiling, within the receiver's quantisation.
+inline bool AtCeiling(Trace& t, int level) { return level >= Ceiling(t) - kTopFlatness; }
+// Whether [a, b] holds the ceiling over half a pulse at least: a
+// reflection that saturated the receiver. A peak narrower than the pulse
+// (a spike of noise) is no reflection, whatever its height.
+bool HoldsCeiling(Trace& t, int a, int b);
+// The last point up to `limit` that the trace holds at the receiver's
+// ceiling from its first point on: 0 where only the first point does, -1
+// where the first point is not at the ceiling.
 int CeilingHeldEnd(Trace& t, int limit);
 // A front panel's piece [first, end], with a reflection rising from
 // `nextFirst` close behind it (it took the split to the far side of the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/rounding.h"
 #include "libs/tracestore/tracestore.h"
@@ -83,9 +84,9 @@ constexpr double kNoiseGrowthRatio = 2.0;
 constexpr double kNoiseDoublingDb = 1.5 * kDb;
 constexpr double kMinHalfPulses = 2.0;
 constexpr int kMinHalfPoints = 16;
-// A top held at the trace's highest level over three points at least, and
-// over more than the pulse, is clipped by the receiver.
-constexpr int kMinFlatTop = 3;
+// A reflection's top holds half its height over a quarter pulse.
+constexpr double kHeldTopPulseDiv = 4.0;
+constexpr double kHeldTopShare = 0.5;
 // A range bends where the line over its near half meets the event more
 // than three of its errors (and a clear loss) away from the whole range's
 // line, its slope within a tenth of the whole's: a drift along the fibre
@@ -217,6 +218,25 @@ int CountRises(Trace& t, const Event& e, double base, double clear) {
         }
     }
     return std::max(rises, 1);
+}
+
+// The level the trace holds over w points about `peak`: the highest median
+// of the windows that end, centre or start on it. A reflection's top holds
+// its height over a quarter pulse at least (the receiver shapes it, so
+// that it may be narrower than the pulse); a spike of noise leaves the
+// median on the fibre, however high.
+static double HeldOver(const Trace& t, int peak, int w) {
+    const int n = t.Count();
+    std::vector<int> v;
+    double held = -1e300;
+    for (const int first : {peak - w + 1, peak - w / 2, peak}) {
+        const int a = std::max(first, 0), b = std::min(first + w - 1, n - 1);
+        v.assign(t.Levels() + a, t.Levels() + b + 1);
+        const auto mid = v.begin() + (v.size() - 1) / 2;
+        std::nth_element(v.begin(), mid, v.end());
+        held = std::max(held, static_cast<double>(*mid));
+    }
+    return held;
 }
 
 int LowestWithinHeldFall(const Trace& t, int from, int level) {
@@ -390,26 +410,9 @@ void FitRanges(Trace& t, Event& e, int prevEnd, bool nearBends) {
     }
 }
 
-// Marks the event saturated where the receiver clipped its top: a top at
-// the axis's top, or held at the trace's highest level for longer than the
-// pulse lasts, is the receiver held at its ceiling: no reflection's peak
-// stays level longer than its pulse (a quiet trace rounds an unclipped top
-// of a pulse's length to one level too). The steps after this read it.
-void DecideSaturation(Trace& t, Event& e) {
-    // The highest raw level and the longest run of points holding it (a
-    // higher level starts the count afresh).
-    int rawTop = 0, flat = 0, run = 0;
-    for (int j = e.start; j <= e.end; ++j) {
-        const int v = t.Level(j);
-        if (v > rawTop) {
-            rawTop = v;
-            run = flat = 0;
-        }
-        run = v == rawTop ? run + 1 : 0;
-        flat = std::max(flat, run);
-    }
-    e.saturated = rawTop >= kAxisTop || (flat >= kMinFlatTop && flat > t.PulsePoints() && rawTop >= t.MaxLevel());
-}
+// Marks the event saturated where its top holds the receiver's ceiling
+// (Ceiling: read once for the trace); the steps after this read it.
+void DecideSaturation(Trace& t, Event& e) { e.saturated = HoldsCeiling(t, e.start, e.end); }
 
 // A range's point variance; -1 where it has no scatter of its own.
 double PointVariance(const Line& l) { return l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : -1.0; }
@@ -618,7 +621,14 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
     // as a peak.
     if (!e.left.ok && !rightBase && e.start >= kMinRangePoints)
         peakSigma = PointNoise(t, std::max(0, e.start - near), e.start - 1);
-    e.peakOk = top.level - sides > PeakClearance(t, peakSigma);
+    // A peak is a reflection's only where the trace holds half its height
+    // over a quarter pulse about it: a spike of noise is none, however high.
+    // (The trace's first points may show only the end of the front panel's
+    // top, its rise lying before the trace starts; a pulse of four points
+    // or fewer leaves no spike narrower.)
+    const int held = static_cast<int>(std::ceil(t.PulsePoints() / kHeldTopPulseDiv));
+    e.peakOk = top.level - sides > PeakClearance(t, peakSigma) &&
+               (e.start == 0 || held < 2 || HeldOver(t, e.peak, held) - sides >= kHeldTopShare * (top.level - sides));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace analysis::detail {
 namespace {
@@ -587,11 +589,63 @@ double PointNoise(const Trace& t, int a, int b) {
     return std::sqrt(d2 / std::max(1, b - a - 1) / kSecondDiffVariance);
 }
 
+// Half a pulse's points, one at least: a top held that long is a
+// reflection's, a narrower peak a spike of noise.
+static int HalfPulse(const Trace& t) { return std::max(1, static_cast<int>(std::ceil(t.PulsePoints() / 2))); }
+
+// The lowest level standing at the trace's highest, within the receiver's
+// quantisation: at the ceiling, where the receiver clipped (the ceiling is
+// read only once a top is held there).
+static int AtTop(Trace& t) { return std::min(t.MaxLevel(), kAxisTop) - kTopFlatness; }
+
+// The first stretch of `half` points or more within [a, b] all standing at
+// `at` or over, {first, last}, or {-1, -1}: probed on every half-th point,
+// one of which each such stretch covers.
+static std::pair<int, int> HeldStretch(const std::uint16_t* y, int a, int b, int at, int half) {
+    for (int j = a + half - 1; j <= b; j += half) {
+        if (y[j] < at) continue;
+        int first = j;
+        while (first > a && y[first - 1] >= at) --first;
+        while (j < b && y[j + 1] >= at) ++j;
+        if (j - first + 1 >= half) return {first, j};
+    }
+    return {-1, -1};
+}
+
+int Ceiling(Trace& t) {
+    if (t.ceiling_ >= 0) return t.ceiling_;
+    int ceiling = kNoCeiling;
+    if (t.HasPoints()) {
+        const int top = std::min(t.MaxLevel(), kAxisTop);
+        const int pulse = static_cast<int>(std::ceil(t.PulsePoints()));
+        if (top >= kAxisTop - kTopFlatness) ceiling = top;
+        // Each top the trace holds there (but at its very end): two
+        // reflections of different strengths do not reach one level by
+        // chance.
+        const std::uint16_t* y = t.Levels();
+        const int n = t.Count();
+        int tops = 0;
+        for (auto [first, last] = HeldStretch(y, 0, n - 1, AtTop(t), HalfPulse(t));
+             ceiling == kNoCeiling && first >= 0 && last + 1 < n;
+             std::tie(first, last) = HeldStretch(y, last + 1, n - 1, AtTop(t), HalfPulse(t))) {
+            const int reach = std::min(n - 1, last + t.TransitionPoints());
+            if (++tops > 1 || (last - first + 1 > pulse && top - *std::min_element(y + last + 1, y + reach + 1) >= kDb))
+                ceiling = top;
+        }
+    }
+    t.ceiling_ = ceiling;
+    return ceiling;
+}
+
+bool HoldsCeiling(Trace& t, int a, int b) {
+    return HeldStretch(t.Levels(), std::max(a, 0), std::min(b, t.Count() - 1), AtTop(t), HalfPulse(t)).first >= 0 &&
+           Ceiling(t) != kNoCeiling;
+}
+
 int CeilingHeldEnd(Trace& t, int limit) {
-    const int top = t.Level(0);
-    if (top + kTopFlatness < t.MaxLevel()) return -1;
+    if (t.Level(0) < AtTop(t) || Ceiling(t) == kNoCeiling) return -1;
     int held = 0;
-    while (held + 1 <= limit && std::abs(t.Level(held + 1) - top) <= kTopFlatness) ++held;
+    while (held + 1 <= limit && AtCeiling(t, t.Level(held + 1))) ++held;
     return held;
 }
 

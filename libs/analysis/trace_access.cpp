@@ -216,6 +216,7 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     y_ = data16;
     sumsBuilt_ = false;
     maxLevel_ = -1;
+    ceiling_ = -1;
     errorFactor_ = -1;
     frontPanelEnd_ = -2;
     stretchesFound_ = false;
@@ -270,6 +271,7 @@ void Trace::LeaveOutTrailingPadding() {
     n_ = last + 1;
     sumsBuilt_ = false;
     maxLevel_ = -1;
+    ceiling_ = -1;
     frontPanelEnd_ = -2;
     stretchesFound_ = false;
     stretches_.clear();

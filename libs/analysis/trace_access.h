@@ -179,6 +179,7 @@ private:
     int transition_ = 3;
     bool sumsBuilt_ = false;
     int maxLevel_ = -1;
+    int ceiling_ = -1;  // -1 until worked out
     double errorFactor_ = -1;
     RunningSums sums_;
     int frontPanelEnd_ = -2;  // -2 until worked out
@@ -189,6 +190,7 @@ private:
     DetectorBlocks blocks_;
     void ForgetBlocks();
     friend int FrontPanelEnd(Trace& t);
+    friend int Ceiling(Trace& t);
     friend NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
 };
 
