@@ -4,9 +4,11 @@
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/table_marks.h"
+#include "libs/analysis/trace_model.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/rounding.h"
 
@@ -31,16 +33,16 @@ constexpr double kStepNoiseSigmas = 3.0;  // noise deviations a step, a rise or 
 constexpr double kRecoveryGoesOn = 0.25;  // a fall past the panel this share of the one before it is its recovery
 
 // The section's attenuation and its level drop.
-constexpr int kMinSectionPoints = 16;        // fewest points a section's slope is fitted over
-constexpr int kSectionTransitions = 2;       // and transitions: fewer is mostly the event before's tail
-constexpr int kMinPanelRangePoints = 32;     // fewest points of a first range on fibre behind the front panel,
-constexpr int kPanelRangeDivisor = 2;        // or of a transition divided by this, where that is more
-constexpr double kShortFitSigmas = 4.0;      // slope errors a short range is judged with against fibre
-constexpr double kRecoveryFallFactor = 4.0;  // a fall this many times fibre's steepest is a receiver recovering
-constexpr int kHalves = 2;                   // the section's halves, then
-constexpr int kOuterQuarters = 4;            // its outer quarters, are compared against the slope
-constexpr int kRiseBasePoints = 4;           // points before a feature its rise is measured from
-constexpr int kEventClearPoints = 2;         // points a section's fit keeps clear of the event ending it
+constexpr double kNoFibreFallFactor = 4.0;  // a fall this many times the steepest of any fibre is no fibre's
+constexpr int kMinSectionPoints = 16;       // fewest points a section's slope is fitted over
+constexpr int kSectionTransitions = 2;      // and transitions: fewer is mostly the event before's tail
+constexpr int kMinPanelRangePoints = 32;    // fewest points of a first range on fibre behind the front panel,
+constexpr int kPanelRangeDivisor = 2;       // or of a transition divided by this, where that is more
+constexpr double kShortFitSigmas = 4.0;     // slope errors a short range is judged with against fibre
+constexpr int kHalves = 2;                  // the section's halves, then
+constexpr int kOuterQuarters = 4;           // its outer quarters, are compared against the slope
+constexpr int kRiseBasePoints = 4;          // points before a feature its rise is measured from
+constexpr int kEventClearPoints = 2;        // points a section's fit keeps clear of the event ending it
 
 // Events at the zero offset count from this many pulses before it.
 constexpr double kZeroOffsetPulses = 0.5;
@@ -74,35 +76,13 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
     return {h.At(fromIdx) - l.At(toIdx), std::sqrt(h.VarAt(fromIdx) + l.VarAt(toIdx)) * t.ErrorFactor()};
 }
 
-// Whether the points of line `head` are the receiver still recovering
-// against the fibre line `fibre` behind them: a recovery adds a fading
-// excess to the backscatter, so they lie above that line and fall faster
-// than it, each clearly.
-bool Recovers(Trace& t, const Line& head, const Line& fibre) {
-    const double ef = t.ErrorFactor();
-    const double c = 0.5 * (head.a + head.b);
-    const double s2 = fibre.Count() > 2 ? std::max(0.0, fibre.rss) / (fibre.Count() - 2) : 0.0;
-    const double above = MeanLevel(t.Sums(), t.Count(), head.a, head.b) - fibre.At(c);
-    const double aboveSd = std::sqrt(s2 / head.Count() + fibre.VarAt(c)) * ef;
-    const double faster = fibre.slope - head.slope;
-    const double fasterSd = std::hypot(head.SlopeSe(), fibre.SlopeSe()) * ef;
-    return above > kFibreSlopeSigmas * aboveSd && faster > kFibreSlopeSigmas * fasterSd;
-}
-
 }  // namespace
 
 // The first point of stretch [x, y] behind the front panel past the
 // receiver's slow recovery, which may last long after the panel's own
-// short windows read fibre: its first quarter is left out while it
-// recovers against the line of the rest and a quarter holds enough points
-// for a line.
-int PastSlowRecovery(Trace& t, int x, int y, int minPoints) {
-    for (;;) {
-        const int q = (y - x + 1) / kOuterQuarters;
-        if (q < minPoints || !Recovers(t, FitLine(t.Sums(), x, x + q - 1), FitLine(t.Sums(), x + q, y))) return x;
-        x += q;
-    }
-}
+// short windows read fibre: the model's recovery, which falls faster than
+// fibre can, or eases onto the line of the rest.
+int PastSlowRecovery(Trace& t, int x, int y, int minPoints) { return RecoveryEnd(t, x, y, minPoints); }
 
 namespace {
 
@@ -117,17 +97,16 @@ namespace {
 // is the level that neighbour's loss was measured
 // against, and a feature between it and the stretch stays in the loss too.
 LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int b, double fromIdx, double toIdx,
-                           int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}, bool behindPanel = false) {
+                           int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}, bool behindPanel = false,
+                           bool headCounted = false) {
     const bool useHead = head.first >= 0 && head.first <= a && head.last > head.first;
     const bool useTail = tail.first >= 0 && tail.first <= b && tail.last >= b;
     if (useHead) a = std::max(a, head.last + 1);
     if (useTail) b = tail.first - 1;
-    const double steepest = SteepestFibreSlope(t);
     auto fibre = [&](int x, int y, Line& out) {
         if (y - x + 1 < minPoints) return false;
         out = FitLine(t.Sums(), x, y);
-        const double se = out.SlopeSe() * t.ErrorFactor();
-        return out.slope >= -steepest - kFibreSlopeSigmas * se;
+        return out.slope >= -SteepestFibreSlope(t) - kFibreSlopeSigmas * out.SlopeSe() * t.ErrorFactor();
     };
     Line first, second, last, past;
     std::vector<Line> lines;
@@ -181,24 +160,29 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     // whole of it where it falls faster than any fibre and recovers against
     // the next stretch. A faint tail of the recovery may outlast the whole
     // first stretch: it then falls clearly faster than the nearest fibre
-    // stretch past it, and its last quarter, which a recovery only raises,
+    // stretch past it, its fall easing (a steeper fibre's line is
+    // straight), and its last quarter, which a recovery only raises,
     // bounds the fibre's level there, carried back with that stretch's
     // slope (a step between the two stays in the drop).
     bool carryPast = false;
+    bool firstMoved = false;
     if (behindPanel && stretches > 0 && !useHead && recovering.first < 0) {
         const int from = PastSlowRecovery(t, first.a, first.b, minPoints);
         if (from != first.a) {
             first = FitLine(t.Sums(), from, first.b);
             if (stretches == 1) last = first;
-        } else if (stretches > 1 && first.slope < -steepest && Recovers(t, first, second)) {
+            firstMoved = true;
+        } else if (stretches > 1 && first.slope < -SteepestFibreSlope(t) && IsRecovery(t, first, &second)) {
             first = second;
+            firstMoved = true;
         }
         const int tailPoints = first.Count() / kRecoveringTailShare;
         for (std::size_t k = 1; k < lines.size() && past.Count() == 0; ++k)
             if (lines[k].Count() >= tailPoints) past = lines[k];
         const double faster = past.slope - first.slope;
         const double fasterSd = std::hypot(first.SlopeSe(), past.SlopeSe()) * t.ErrorFactor();
-        if (past.Count() > 0 && past.slope <= 0 && faster > kFibreSlopeSigmas * fasterSd && tailPoints >= minPoints) {
+        if (past.Count() > 0 && past.slope <= 0 && faster > kFibreSlopeSigmas * fasterSd && tailPoints >= minPoints &&
+            Eases(t, first, faster)) {
             const Span tailSpan{first.b - tailPoints + 1, first.b};
             const double c = 0.5 * (tailSpan.first + tailSpan.last);
             const double carried =
@@ -216,7 +200,25 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         first = last = FitLine(t.Sums(), head.first, head.last);
         stretches = 2;
     }
-    if (stretches == 0 || (stretches < 2 && !useHead && !useTail && recovering.first < 0)) return LevelDrop{};
+    // A stretch of fibre too short for a line of its own before the first
+    // line, or past the last, still gives the fibre's level there (its
+    // mean carried with the nearest line's slope): a step between it and
+    // the line stays in the drop.
+    const FibrePiece* shortHead = nullptr;
+    const FibrePiece* shortTail = nullptr;
+    std::optional<TraceModel> model;
+    if (stretches > 0 && ((!useHead && recovering.first < 0 && !firstMoved && !headCounted) || !useTail)) {
+        model.emplace(t, spans, a, b, minPoints, std::max(kMinRangePoints, t.TransitionPoints()));
+        if (!model->pieces.empty()) {
+            const FibrePiece& f = model->pieces.front();
+            const FibrePiece& l = model->pieces.back();
+            if (!useHead && recovering.first < 0 && !firstMoved && !headCounted && !f.own && f.b < first.a)
+                shortHead = &f;
+            if (!useTail && !l.own && l.a > last.b) shortTail = &l;
+        }
+    }
+    const int levels = stretches + (shortHead ? 1 : 0) + (shortTail ? 1 : 0);
+    if (stretches == 0 || (levels < 2 && !useHead && !useTail && recovering.first < 0)) return LevelDrop{};
     // A range's level at idx: its mean carried with the slope of line l,
     // with the scatter of l's points (a recovering range always so: its
     // own slope is the receiver's).
@@ -234,12 +236,14 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     };
     double fromVar = 0, toVar = 0;
     const bool useRecovering = !useHead && recovering.first >= 0;
+    const Line& fromLine = shortHead ? shortHead->line : first;
+    const Line& toLine = shortTail ? shortTail->line : last;
     const double from = useHead         ? level(head, first, fromIdx, fromVar)
                         : useRecovering ? level(recovering, carryPast ? past : first, fromIdx, fromVar, false)
-                                        : first.At(fromIdx);
-    const double to = useTail ? level(tail, last, toIdx, toVar) : last.At(toIdx);
-    if (!useHead && !useRecovering) fromVar = first.VarAt(fromIdx);
-    if (!useTail) toVar = last.VarAt(toIdx);
+                                        : fromLine.At(fromIdx);
+    const double to = useTail ? level(tail, last, toIdx, toVar) : toLine.At(toIdx);
+    if (!useHead && !useRecovering) fromVar = fromLine.VarAt(fromIdx);
+    if (!useTail) toVar = toLine.VarAt(toIdx);
     return {from - to, std::sqrt(fromVar + toVar) * t.ErrorFactor()};
 }
 
@@ -473,11 +477,16 @@ static std::int32_t SectionLoss(Trace& t, int i) {
             left = FitLine(t.Sums(), a, b);
         }
     }
-    // A trace falling more than four times as fast as any fibre over the
+    // A trace falling faster than any fibre of the wavelength over the
     // section is the receiver still recovering (from the front panel, or
     // the reflection before the section), not fibre: no attenuation to
-    // measure there.
-    if (fitted && left.slope < -kRecoveryFallFactor * SteepestFibreSlope(t)) fitted = false;
+    // measure there. A fibre ending behind the front panel with such a
+    // line lies wholly on the receiver's recovery from the panel: read
+    // below.
+    const bool behindPanel = i == 0 || (!Valid(rec.Events[i - 1].SpliceLoss) && t.IndexOf(prevPos) < 1.0);
+    if (fitted && left.slope < -kNoFibreFallFactor * SteepestFibreSlope(t)) fitted = false;
+    const bool recoveryLine = fitted && behindPanel && cur.EventType == kFiberEnd && left.a > t.IndexOf(prevPos) &&
+                              left.slope < -RecoveryFall(t);
     const double length = t.IndexOf(curPos) - t.IndexOf(prevPos);
     double slopeLoss = fitted ? -left.slope * length : NAN;
     // Its error: the slope's over the whole section (none known for a
@@ -497,25 +506,22 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         slopeSd = slopeError(left);
     }
     // A fibre ending behind the front panel while the line over it still
-    // falls faster than fibre can at the trace's wavelength lies wholly on
-    // the receiver's recovery from the panel: no recovery is fibre, so the
-    // whole section falls no faster than fibre can.
-    const bool behindPanel = i == 0 || (!Valid(rec.Events[i - 1].SpliceLoss) && t.IndexOf(prevPos) < 1.0);
-    // Where every stretch of a few transitions from the line's start to
-    // the event falls faster than fibre, and none by a dB (a step), the
-    // stretch is the recovery all the way: no level drop is measured on it
-    // either.
-    const bool recovery = !std::isnan(slopeLoss) && behindPanel && cur.EventType == kFiberEnd && headStep == 0.0 &&
-                          left.a > t.IndexOf(prevPos) && -left.slope > FibreFallAtWavelength(t);
+    // falls as a recovery: no recovery is fibre, and the model holds no
+    // line of fibre there. Where every stretch of a few transitions from
+    // the line's start to the event falls as a recovery, and none by a dB
+    // (a step), no level drop is measured on it either: the fibre under it
+    // falls no faster than the steepest fibre of the wavelength, its bound.
+    const bool recovery = !std::isnan(slopeLoss) && recoveryLine && headStep == 0.0;
     if (recovery) {
-        slopeLoss = FibreFallAtWavelength(t) * length;
+        const double steepest = RecoveryFall(t) / kRecoveryFallFactor;
+        slopeLoss = steepest * length;
         slopeSd = NAN;
         const int last = std::min(t.NearestIndex(curPos) - kEventClearPoints, n - 1);
         bool falling = last - left.a + 1 >= 2 * minPoints;
         for (int a = left.a; falling && a + 2 * minPoints - 1 <= last; a += minPoints) {
             const double d = MeanLevel(t.Sums(), n, a, a + minPoints - 1) -
                              MeanLevel(t.Sums(), n, a + minPoints, a + 2 * minPoints - 1);
-            falling = d > FibreFallAtWavelength(t) * minPoints && d < kDb;
+            falling = d > RecoveryFall(t) * minPoints && d < kDb;
         }
         if (falling) return model::RoundToInt32(slopeLoss);
     }
@@ -630,7 +636,7 @@ static std::int32_t SectionLoss(Trace& t, int i) {
                                  split);
             }
             d = DropOverFeatures(t, unseen ? withBound : detected, from, b, fromIdx, toIdx, minPoints, head, tail,
-                                 behindPanel);
+                                 behindPanel, headStep != 0.0);
         }
         // Where the two agree the one known better holds: a slope read
         // near the noise and carried over a long section is known worse

@@ -1,0 +1,245 @@
+// The fibre's model of a stretch of trace: lines, the features between
+// them, and the receiver's recovery.
+#include "libs/analysis/trace_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "libs/analysis/search_internal.h"
+
+namespace analysis::detail {
+namespace {
+
+constexpr int kMultimodeNm = 1000;     // below: the 850 nm window, multimode
+constexpr int kSecondWindowNm = 1400;  // below: the 1300 nm window, multimode at its steepest
+constexpr double kFirstWindowFall = 3.5;
+constexpr double kSecondWindowFall = 1.5;
+constexpr double kSingleModeFall = 0.5;
+constexpr double kPositionsPerKm = 97900.0;  // record positions in a kilometre of fibre
+
+constexpr double kSigmas = 3.0;         // errors a difference must stand clear of
+constexpr int kNoiseBlock = 64;         // points a block of the noise's variance is read over
+constexpr int kLeastBlocks = 4;         // fewest blocks the variance's growth is read from
+constexpr double kWeightSpread = 2.0;   // weights within this factor leave the plain line
+constexpr double kVarianceShare = 0.1;  // the constant part is at least this share of the least block's
+constexpr int kHalves = 2;
+constexpr int kQuarters = 4;
+
+// The sums of one stretch's points, for a line weighted by stretch.
+struct Sums {
+    double w = 0, wx = 0, wxx = 0, wy = 0, wxy = 0, wyy = 0;
+};
+
+// Whether a stretch too short for a line of its own before the fibre
+// line `after` is a recovery easing onto it: it stands above the line and
+// its own fall across it, against the line's, takes in half of that
+// height or more. Fibre before a step lies flat at its level; a recovery
+// falls onto the line with no corner.
+bool EasesOnto(Trace& t, const Line& head, const Line& after) {
+    if (head.Count() < kQuarters) return false;
+    const double c = 0.5 * (head.a + head.b);
+    const double above = MeanLevel(t.Sums(), t.Count(), head.a, head.b) - after.At(c);
+    const double fall = (after.slope - head.slope) * (head.Count() - 1);
+    return above > 0 && fall >= above / kHalves;
+}
+
+}  // namespace
+
+double SteepestFibreDbPerKm(int wavelengthNm) {
+    if (wavelengthNm > 0 && wavelengthNm < kMultimodeNm) return kFirstWindowFall;
+    if (wavelengthNm <= 0 || wavelengthNm < kSecondWindowNm) return kSecondWindowFall;
+    return kSingleModeFall;
+}
+
+double RecoveryFall(const Trace& t) {
+    return kRecoveryFallFactor * SteepestFibreDbPerKm(t.Rec().Wavelength) * kDb * t.Spacing() / kPositionsPerKm;
+}
+
+Line FitWeighted(Trace& t, int a, int b) {
+    const RunningSums& s = t.Sums();
+    const int m = b - a + 1;
+    const int blocks = m / kNoiseBlock;
+    if (blocks < kLeastBlocks) return FitLine(s, a, b);
+    // Each block's variance about its own line and its level.
+    struct Block {
+        int a, b;
+        double var, u;
+    };
+    std::vector<Block> bl;
+    bl.reserve(static_cast<std::size_t>(blocks));
+    const double top = t.MaxLevel();
+    for (int k = 0; k < blocks; ++k) {
+        const int x = a + k * kNoiseBlock, y = k + 1 == blocks ? b : x + kNoiseBlock - 1;
+        const Line l = FitLine(s, x, y);
+        // A noise power fixed against the backscatter's: its share of the
+        // variance grows tenfold for every 5 dB the level falls.
+        const double u = std::pow(kDecade, 2.0 * (top - l.y0) / kLevelDbPerDecade);
+        bl.push_back({x, y, std::max(0.0, l.rss) / (l.Count() - 2), u});
+    }
+    // var = c + g u, least squares over the blocks.
+    double su = 0, sv = 0, suu = 0, suv = 0, least = bl[0].var;
+    for (const Block& k : bl) {
+        su += k.u;
+        sv += k.var;
+        suu += k.u * k.u;
+        suv += k.u * k.var;
+        least = std::min(least, k.var);
+    }
+    const double nb = static_cast<double>(bl.size());
+    const double det = nb * suu - su * su;
+    if (!(det > 0)) return FitLine(s, a, b);
+    const double g = (nb * suv - su * sv) / det;
+    if (!(g > 0)) return FitLine(s, a, b);
+    const double c = std::max((sv - g * su) / nb, kVarianceShare * least);
+    double wMin = 0, wMax = 0;
+    for (const Block& k : bl) {
+        const double w = 1.0 / (c + g * k.u);
+        wMin = wMin == 0 ? w : std::min(wMin, w);
+        wMax = std::max(wMax, w);
+    }
+    if (wMax < kWeightSpread * wMin) return FitLine(s, a, b);
+    // The weighted sums, x centred on the stretch.
+    const double xc = 0.5 * (a + b);
+    Sums z;
+    for (const Block& k : bl) {
+        const double w = 1.0 / (c + g * k.u) / wMax;
+        const auto ia = static_cast<std::size_t>(k.a), ib = static_cast<std::size_t>(k.b) + 1;
+        const double n = k.b - k.a + 1;
+        const double sy = static_cast<double>(s.s1[ib] - s.s1[ia]);
+        const double sxy = static_cast<double>(s.s2[ib] - s.s2[ia]) - xc * sy;
+        const double syy = static_cast<double>(s.s3[ib] - s.s3[ia]);
+        // Sums of x - xc and its square over the block.
+        const double mid = 0.5 * (k.a + k.b) - xc;
+        const double sx = n * mid, sxx = n * mid * mid + n * (n * n - 1.0) / 12.0;
+        z.w += w * n;
+        z.wx += w * sx;
+        z.wxx += w * sxx;
+        z.wy += w * sy;
+        z.wxy += w * sxy;
+        z.wyy += w * syy;
+    }
+    // Scaled so that the weights add up to the point count: the line's
+    // scatter then reads as the noise of a point of unit weight.
+    const double scale = m / z.w;
+    Line l;
+    l.a = a;
+    l.b = b;
+    l.ok = true;
+    const double x0 = z.wx / z.w;
+    l.x0 = xc + x0;
+    l.y0 = z.wy / z.w;
+    l.sxx = scale * (z.wxx - z.w * x0 * x0);
+    const double sxy = scale * (z.wxy - x0 * z.wy);
+    l.slope = sxy / l.sxx;
+    l.rss = scale * (z.wyy - z.w * l.y0 * l.y0) - l.slope * sxy;
+    return l;
+}
+
+bool IsRecovery(Trace& t, const Line& head, const Line* after) {
+    if (head.Count() < kQuarters) return false;
+    const double ef = t.ErrorFactor();
+    const double se = head.SlopeSe() * ef;
+    // Faster than any fibre of the wavelength, and clearly faster than the
+    // steepest fibre there is.
+    const bool tooFast =
+        head.slope < -RecoveryFall(t) && head.slope + kSigmas * se < -RecoveryFall(t) / kRecoveryFallFactor;
+    if (!after) return tooFast;
+    if (after->Count() < kQuarters) return false;
+    // Above the fibre behind it and falling faster: a recovery only adds a
+    // fading excess to the backscatter.
+    const double c = 0.5 * (head.a + head.b);
+    const double s2 = after->Count() > 2 ? std::max(0.0, after->rss) / (after->Count() - 2) : 0.0;
+    const double above = MeanLevel(t.Sums(), t.Count(), head.a, head.b) - after->At(c);
+    const double aboveSd = std::sqrt(s2 / head.Count() + after->VarAt(c)) * ef;
+    const double faster = after->slope - head.slope;
+    const double fasterSd = std::hypot(se, after->SlopeSe() * ef);
+    if (!(above > kSigmas * aboveSd && faster > kSigmas * fasterSd)) return false;
+    if (tooFast) return true;
+    return Eases(t, head, faster);
+}
+
+bool Eases(Trace& t, const Line& head, double faster) {
+    // A recovery's fall eases as its excess fades; a fibre's line is
+    // straight. Where the halves' slopes clearly differ by less than half
+    // the fall it has over the fibre behind, the stretch is fibre.
+    const int mid = head.a + head.Count() / kHalves;
+    const Line first = FitLine(t.Sums(), head.a, mid - 1), second = FitLine(t.Sums(), mid, head.b);
+    const double eases = second.slope - first.slope;
+    return eases + kSigmas * std::hypot(first.SlopeSe(), second.SlopeSe()) * t.ErrorFactor() >= faster / kHalves;
+}
+
+int RecoveryEnd(Trace& t, int x, int y, int minPoints) {
+    for (;;) {
+        const int q = (y - x + 1) / kQuarters;
+        if (q < minPoints) return x;
+        const Line rest = FitLine(t.Sums(), x + q, y);
+        if (!IsRecovery(t, FitLine(t.Sums(), x, x + q - 1), &rest)) return x;
+        x += q;
+    }
+}
+
+TraceModel::TraceModel(Trace& t, const std::vector<Span>& features, int a, int b, int minPoints, int leastPoints) {
+    auto add = [&](int x, int y) {
+        if (y - x + 1 < leastPoints) return;
+        FibrePiece p;
+        p.a = x;
+        p.b = y;
+        p.own = y - x + 1 >= minPoints;
+        p.line = p.own ? FitWeighted(t, x, y) : FitLine(t.Sums(), x, y);
+        pieces.push_back(p);
+    };
+    int x = a;
+    for (const Span& sp : features) {
+        if (sp.last < x) continue;
+        if (sp.first > b) break;
+        add(x, sp.first - 1);
+        x = sp.last + 1;
+    }
+    add(x, b);
+    // A recovery before the first fibre line is no fibre.
+    const auto firstOwn = std::find_if(pieces.begin(), pieces.end(), [](const FibrePiece& p) { return p.own; });
+    if (firstOwn == pieces.end()) {
+        pieces.clear();
+        return;
+    }
+    std::size_t from = 0;
+    const std::size_t own = static_cast<std::size_t>(firstOwn - pieces.begin());
+    for (std::size_t k = 0; k < own; ++k)
+        if (IsRecovery(t, pieces[k].line, &firstOwn->line) || EasesOnto(t, pieces[k].line, firstOwn->line))
+            from = k + 1;
+    pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(from));
+    // A short stretch takes the slope of the nearest line, with its
+    // points' scatter.
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        FibrePiece& p = pieces[k];
+        if (p.own) continue;
+        const FibrePiece* near = nullptr;
+        for (std::size_t d = 1; !near && d < pieces.size(); ++d) {
+            if (k + d < pieces.size() && pieces[k + d].own)
+                near = &pieces[k + d];
+            else if (k >= d && pieces[k - d].own)
+                near = &pieces[k - d];
+        }
+        const Line& l = near->line;
+        const int n = p.b - p.a + 1;
+        const double s2 = l.Count() > 2 ? std::max(0.0, l.rss) / (l.Count() - 2) : 0.0;
+        p.line.x0 = 0.5 * (p.a + p.b);
+        p.line.y0 = MeanLevel(t.Sums(), t.Count(), p.a, p.b);
+        p.line.slope = l.slope;
+        p.line.sxx = l.sxx;
+        p.line.rss = s2 * (n - 2);
+    }
+}
+
+void TraceModel::Fall(Trace& t, double from, double to) {
+    if (pieces.empty()) {
+        fall = NAN;
+        return;
+    }
+    const Line& first = pieces.front().line;
+    const Line& last = pieces.back().line;
+    fall = first.At(from) - last.At(to);
+    fallSd = std::sqrt(first.VarAt(from) + last.VarAt(to)) * t.ErrorFactor();
+}
+
+}  // namespace analysis::detail

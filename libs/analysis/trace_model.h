@@ -1,0 +1,82 @@
+// One model of a trace's fibre between two points: lines of fibre, each
+// with its own slope, the features between them (events, listed or not),
+// and the receiver's recovery at the start, which is never fibre. The
+// fall of the fibre over a stretch, a section's loss and the total are
+// read from it.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "libs/analysis/trace_access.h"
+
+namespace analysis::detail {
+
+// The steepest fall of any fibre at a wavelength (nm), in dB/km: multimode
+// 3.5 at 850 nm and 1.5 at 1300 nm (a file does not say which fibre, so
+// the 1300 nm window takes multimode's), single-mode 0.5 from 1400 nm on.
+double SteepestFibreDbPerKm(int wavelengthNm);
+
+// A trace that falls this many times as fast as the steepest fibre of its
+// wavelength is a receiver recovering: the room takes in bent and old
+// cable and the longer wavelengths' bend loss.
+inline constexpr double kRecoveryFallFactor = 2.0;
+
+// That fall in the trace's units: 0.001 dB per point.
+double RecoveryFall(const Trace& t);
+
+// The least-squares line over [a, b] with each point weighted by the
+// inverse of the noise's variance at its level: the noise grows as the
+// trace nears the receiver's floor, and points there count for less. The
+// variance at a level is read from blocks of the stretch as a constant
+// plus a part growing tenfold for every 5 dB the level falls (the
+// receiver's noise power against the backscatter's). Where the weights
+// stay within a factor of two the plain line is returned: they would move
+// it by less than its error.
+Line FitWeighted(Trace& t, int a, int b);
+
+// Whether line `head` is the receiver still recovering: it falls faster
+// than any fibre of the wavelength can, or (before the fibre line `after`,
+// where given) it lies above that line, falls faster than it, and its own
+// fall eases from its first half to its second, each clearly. A fibre that
+// only falls faster than the next one does not ease.
+bool IsRecovery(Trace& t, const Line& head, const Line* after);
+
+// Whether line `head`, falling `faster` (0.001 dB per point) faster than
+// the fibre behind it, may ease as a recovery does: its halves' slopes do
+// not clearly differ by less than half of that. A recovery's fall eases
+// as its excess fades; a steeper fibre's line is straight.
+bool Eases(Trace& t, const Line& head, double faster);
+
+// The first point of stretch [x, y] past a recovery at its start: its
+// first quarter is left out while it is a recovery against the line of
+// the rest (IsRecovery) and a quarter holds `minPoints` points.
+int RecoveryEnd(Trace& t, int x, int y, int minPoints);
+
+// A stretch of fibre between features: its line, its own where it holds
+// enough points, else its mean level carried with the slope of the
+// nearest stretch that holds one.
+struct FibrePiece {
+    int a = 0, b = -1;
+    Line line;
+    bool own = false;
+};
+
+// The fibre of [a, b] with `features` (in point order) cut out: the
+// stretches between them that are fibre, in order. A stretch shorter than
+// `leastPoints` gives no level; one under `minPoints` borrows its slope.
+// A stretch before the first one that holds a line, falling faster than
+// fibre can, or too short for a line and easing onto that line (its own
+// fall takes in half its height over it or more: fibre before a step lies
+// flat), is a recovery and left out.
+struct TraceModel {
+    TraceModel(Trace& t, const std::vector<Span>& features, int a, int b, int minPoints, int leastPoints);
+    std::vector<FibrePiece> pieces;
+    // The fall of the model from index `from` (on the first piece's line)
+    // to `to` (on the last one's), steps between the pieces included, with
+    // its standard error; NAN without a piece that holds a line.
+    double fall = NAN, fallSd = 0;
+    void Fall(Trace& t, double from, double to);
+};
+
+}  // namespace analysis::detail
