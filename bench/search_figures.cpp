@@ -566,6 +566,9 @@ int WhyOfFile(int argc, char** argv) {
         const model::EventEntry& e = r.Events[i];
         std::printf("%2d  %.4f km  kind %d  loss %s  reflectance %s\n", i + 1, km(e.Position[0]), e.EventType,
                     Db(e.SpliceLoss).c_str(), Db(e.ReturnLoss == kNoValue ? kNoValue : -e.ReturnLoss).c_str());
+        if (static_cast<std::size_t>(i) < trail.sections.size())
+            std::printf("      section %s  %s\n", Db(e.SectionLoss).c_str(),
+                        rule(trail.sections[static_cast<std::size_t>(i)]));
         if (static_cast<std::size_t>(i) >= trail.events.size()) continue;
         const analysis::detail::Event& x = trail.events[static_cast<std::size_t>(i)];
         const analysis::detail::EventWhy& w = x.why;
@@ -583,6 +586,7 @@ int WhyOfFile(int argc, char** argv) {
     }
     for (const char* x : trail.end) std::printf("      %s\n", x);
     std::printf("total  %s dB\n      %s\n", Db(r.TotalLoss).c_str(), trail.total ? trail.total : "-");
+    if (trail.totalZero) std::printf("      %s\n", trail.totalZero);
     std::stable_sort(trail.dropped.begin(), trail.dropped.end(),
                      [](const auto& a, const auto& b) { return a.start < b.start; });
     for (const auto& d : trail.dropped) std::printf("left out  %.4f km  %s\n", kmAt(d.start), d.rule);

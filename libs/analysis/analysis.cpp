@@ -9,7 +9,6 @@
 #include "model/rounding.h"
 #include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
-#include "libs/analysis/search_trail.h"
 #include "libs/analysis/table_marks.h"
 #include "libs/tracestore/tracestore.h"
 
@@ -113,7 +112,6 @@ void WriteSearchResult(Trace& t, const std::vector<Event>& found) {
     detail::ComputeSections(t, 0, count - 1);
     detail::ChainCumLoss(rec);
     detail::ComputeTotals(t);
-    if (detail::SearchTrail* trail = detail::TrailSink()) trail->total = "ComputeTotals: from the table's sections";
 }
 
 // Measures the events of the table at their given positions and kinds.

@@ -3,6 +3,7 @@
 #include "libs/analysis/analysis.h"
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_trail.h"
 #include "libs/analysis/table_marks.h"
 #include "libs/analysis/trace_model.h"
 
@@ -411,7 +412,10 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     const model::EventEntry& cur = rec.Events[i];
     const double prevPos = i > 0 ? rec.Events[i - 1].Position[0] : t.PosAt(0);
     const double curPos = cur.Position[0];
-    if (curPos <= prevPos) return 0;
+    if (curPos <= prevPos) {
+        NoteSection(i, "SectionLoss: no fibre before the event");
+        return 0;
+    }
     // A slope over fewer points than a few transitions is mostly the tail
     // of the event before: such a section takes a neighbour's attenuation.
     const int minPoints = std::max(kSectionTransitions * t.TransitionPoints(), kMinSectionPoints);
@@ -523,7 +527,10 @@ static std::int32_t SectionLoss(Trace& t, int i) {
                              MeanLevel(t.Sums(), n, a + minPoints, a + 2 * minPoints - 1);
             falling = d > RecoveryFall(t) * minPoints && d < kDb;
         }
-        if (falling) return model::RoundToInt32(slopeLoss);
+        if (falling) {
+            NoteSection(i, "SectionLoss: a recovery all the way, read as the steepest fibre's fall at most");
+            return model::RoundToInt32(slopeLoss);
+        }
     }
     // Behind the front panel the line may start on the receiver's slow
     // recovery, which falls faster than the fibre past it: no recovery is
@@ -641,9 +648,13 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         // Where the two agree the one known better holds: a slope read
         // near the noise and carried over a long section is known worse
         // than the levels at its ends.
-        if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss) || d.sd < slopeSd))
+        if (!std::isnan(d.value) && (std::isnan(slopeLoss) || d.Differs(slopeLoss) || d.sd < slopeSd)) {
+            NoteSection(i, "SectionLoss: the level's drop over the detected features (DropOverFeatures)");
             return model::RoundToInt32(d.value + headStep);
+        }
     }
+    NoteSection(i, std::isnan(slopeLoss) ? "SectionLoss: no line to read (shared from a neighbour)"
+                                         : "SectionLoss: the fibre's line over the section");
     return std::isnan(slopeLoss) ? kNoValue : model::RoundToInt32(slopeLoss);
 }
 
@@ -661,6 +672,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
     rec.Events[0] = rec.Events[1];
     const std::int32_t first = SectionLoss(t, 0);
     rec.Events[0] = panel;
+    NoteSection(1, "MeasureSectionLoss: behind a clipped panel, measured as the first section");
     return first;
 }
 
@@ -676,6 +688,7 @@ void ComputeSections(Trace& t, int from, int to) {
         if (len <= 0) {
             e.SectionLength = 0;
             e.SectionLoss = 0;
+            NoteSection(i, "ComputeSections: no fibre before the event");
             continue;
         }
         e.SectionLength = model::RoundToInt32(len);
@@ -700,6 +713,7 @@ void ShareUnmeasuredSections(model::TraceRecord& rec, int from, int to) {
                 if (o.SectionLoss != kNoValue && o.SectionLength > 0 && o.SectionLength != kNoValue) {
                     e.SectionLoss =
                         model::RoundToInt32(static_cast<double>(o.SectionLoss) * e.SectionLength / o.SectionLength);
+                    NoteSection(i, "ShareUnmeasuredSections: the nearest measured section's attenuation");
                     break;
                 }
             }
@@ -746,12 +760,16 @@ void ComputeTotals(Trace& t) {
     double tailSlope = 0;  // 0.001 dB per position after the last event
     // Unset where a section of the fibre could not be measured.
     bool measured = true;
+    const char* why = "ComputeTotals: one line over the whole trace";
+    const char* whyZero = nullptr;
     if (end >= 0) {
+        why = "ComputeTotals: the end's cumulative loss (the sections and events before it)";
         total = rec.Events[end].CumLoss;
         measured = Valid(rec.Events[end].CumLoss);
         endPos = rec.Events[end].Position[0];
     } else if (count > 0) {
         const model::EventEntry& last = rec.Events[count - 1];
+        why = "ComputeTotals: no end: the last event's cumulative loss and its own";
         measured = Valid(last.CumLoss);
         total = last.CumLoss + (Valid(last.SpliceLoss) ? last.SpliceLoss : 0);
         if (t.HasPoints()) {
@@ -760,6 +778,9 @@ void ComputeTotals(Trace& t) {
                 const Line l = FitLine(t.Sums(), a, t.Count() - 1);
                 tailSlope = -l.slope / t.Spacing();
                 total += tailSlope * (lastPos - last.Position[0]);
+                why =
+                    "ComputeTotals: no end: the last event's cumulative loss and its own, and the line past it to the "
+                    "last point";
             }
         }
     } else if (t.HasPoints()) {
@@ -796,16 +817,29 @@ void ComputeTotals(Trace& t) {
                 double share = -l.slope / t.Spacing() * (zero - from);
                 const LevelDrop d =
                     DropOverFeatures(t, DetectRegions(t), a, b, t.IndexOf(from), t.IndexOf(zero), minPoints);
-                if (!std::isnan(d.value) && d.Differs(share)) share = d.value;
+                whyZero = "less the fibre's line before the zero offset";
+                if (!std::isnan(d.value) && d.Differs(share)) {
+                    share = d.value;
+                    whyZero = "less the level's drop to the zero offset (DropOverFeatures)";
+                }
                 before += std::min(static_cast<double>(nx.SectionLoss), share);
-            } else if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0)
+            } else if (Valid(nx.SectionLoss) && Valid(nx.SectionLength) && nx.SectionLength > 0) {
                 before += static_cast<double>(nx.SectionLoss) * std::min(1.0, (zero - from) / nx.SectionLength);
+                whyZero = "less the section's loss spread evenly before the zero offset";
+            } else {
+                whyZero = "less the events before the zero offset";
+            }
         } else {
             before += tailSlope * (zero - from);
+            whyZero = "less the line's fall before the zero offset";
         }
         total -= before;
     }
     rec.TotalLoss = measured ? model::RoundToInt32(total) : kNoValue;
+    if (SearchTrail* trail = TrailSink()) {
+        trail->total = measured ? why : "ComputeTotals: unset: a section before the end could not be measured";
+        trail->totalZero = measured ? whyZero : nullptr;
+    }
 
     // Total return loss: the reflections, each weakened by twice the loss
     // in front of it, plus the Rayleigh backscatter of the fibre up to the

@@ -4,6 +4,7 @@
 // while a SearchTrail is kept on the thread (KeepTrail), never otherwise.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "libs/analysis/search_event.h"
@@ -24,6 +25,10 @@ struct SearchTrail {
     std::vector<Dropped> dropped;
     // The total's rule, named where the table's figures are derived.
     const char* total = nullptr;
+    // What the total leaves out before a zero offset inside the fibre.
+    const char* totalZero = nullptr;
+    // The rule each section's loss (the fibre before entry i) was read by.
+    std::vector<const char*> sections;
 };
 
 // The trail the searches on this thread write to; null (no trail) unless
@@ -33,6 +38,12 @@ inline SearchTrail*& TrailSink() { return trailSink; }
 
 inline void NoteEnd(const char* rule) {
     if (SearchTrail* t = TrailSink()) t->end.push_back(rule);
+}
+inline void NoteSection(int i, const char* rule) {
+    if (SearchTrail* t = TrailSink(); t && i >= 0) {
+        if (t->sections.size() <= static_cast<std::size_t>(i)) t->sections.resize(static_cast<std::size_t>(i) + 1);
+        t->sections[static_cast<std::size_t>(i)] = rule;
+    }
 }
 inline void NoteDropped(int start, const char* rule) {
     if (SearchTrail* t = TrailSink()) t->dropped.push_back({start, rule});

@@ -98,6 +98,10 @@ TEST(SearchTrail, NamesARuleForEveryFigureAndChangesNoResult) {
                 EXPECT_FALSE(trail.end.empty());
             }
             EXPECT_NE(trail.total, nullptr);
+            // Every section the table holds names how its loss was read.
+            ASSERT_GE(trail.sections.size(), static_cast<std::size_t>(rec.EventCount));
+            for (int i = 0; i < rec.EventCount; ++i)
+                EXPECT_NE(trail.sections[static_cast<std::size_t>(i)], nullptr) << "section before event " << i + 1;
             for (const SearchTrail::Dropped& d : trail.dropped) {
                 ASSERT_NE(d.rule, nullptr);
                 ++dropped;
