@@ -78,6 +78,7 @@ constexpr int kLeftFibreTransitions = 3;     // a left range of three transition
 constexpr int kAfterTransitions = 2;         // the level after an event is read over two transitions,
 constexpr int kAfterMinPoints = 16;          // sixteen points at least
 constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half the size of the largest
+constexpr double kMostGainDb = 0.4 * kDb;    // a step onto fibre gains no more than a backscatter difference
 
 // --- The end's connector, its split from the noise, a fade (JoinEndConnector .. CloseAtFibreEnd)
 constexpr int kConnectorPulses = 2;            // the end follows its connector within two pulses of fibre,
@@ -518,6 +519,23 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
     return loss;
 }
 
+// Whether fibre shows behind `c` on the range its loss was read on, however
+// short (a fraction of a pulse between a reflection's dead zone and the
+// next fall reads the fibre's level): that range ends before the floor,
+// stands clear of it, falls no faster than fibre and lies no lower than
+// `minLevel`, and the step to it is one the fibre going on shows (less
+// than the fall that shows an end, and a gain no larger than a difference
+// of backscatter explains).
+static bool FibreReadBehind(const SearchState& s, const Event& c, double minLevel) {
+    const Line& r = c.right;
+    if (!c.lossOk || c.loss >= SeenDrop(s) || c.loss <= -kMostGainDb || !r.ok ||
+        r.b >= s.FloorStart() - kFloorGapPoints)
+        return false;
+    const double se = r.SlopeSe() * s.t.ErrorFactor();
+    return r.At(r.a) - s.nf.level >= kGoesOnClearDb && r.At(r.a) >= minLevel &&
+           r.slope >= -FibreFallAtWavelength(s.t) - kSlopeSigmas * se;
+}
+
 // The first event after which the loss reaches the end threshold, or after
 // which no backscatter comes before the noise floor; none where neither.
 static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
@@ -542,7 +560,8 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                     e.left.ok && e.left.Count() >= kLeftFibreTransitions * tr &&
                     std::fabs(e.left.slope - nf.slope) <= std::max(std::fabs(nf.slope), kSlopeTolerance);
                 const double minLevel = leftFibre ? e.left.At(e.start) + nf.slope * (a - e.start) - thr.end : -1e300;
-                backscatter = IsBackscatter(t, nf, a, std::min(b, nf.start - 1), minLevel);
+                backscatter = IsBackscatter(t, nf, a, std::min(b, nf.start - 1), minLevel) ||
+                              (j == i && FibreReadBehind(s, e, minLevel));
                 if (b >= nf.start - 1) break;
             }
             if (!backscatter) {
@@ -692,6 +711,12 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
                 NoteEnd(e.why.place);
                 return end;
             }
+            // A reflection with a loss of its own (clear of its error and
+            // of the least splice threshold), read on fibre behind it however
+            // short, is an event of its own.
+            if (p.lossOk && std::fabs(p.loss) >= std::max(kLeastSpliceDb, kLossSigmas * p.lossErr) &&
+                FibreReadBehind(s, p, -1e300))
+                return end;
             p.end = e.end;
             p.rises += e.rises;
             p.why.joined = "JoinConnector: the end's connector starts the end";
