@@ -483,21 +483,28 @@ int PrintCase(const std::string& idSeed, int first, int last, int step) {
     return 1;
 }
 
-// A file's events searched at the given thresholds.
-int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
-    tracestore::d_ini_commem();
-    Slot s(0);
-    if (!ReadAlone(file, s)) return 1;
+// Reads a file alone into `s` to be searched at the given thresholds
+// (0.001 dB; all 0: the file's own), its fixed events let go.
+bool ReadToSearch(const fs::path& file, Slot& s, int splice, int refl, int end) {
+    if (!ReadAlone(file, s)) return false;
     analysis::a_SearchRecallIni(s.Request());
     model::TraceRecord& r = s.Rec();
     r.FixedEvents = 0;
-    if (splice) {
+    if (splice || refl || end) {
         r.SpliceThreshold = splice;
         r.ReflThreshold = refl;
         r.EndThreshold = end;
     }
+    return true;
+}
+
+// A file's events searched at the given thresholds.
+int SearchFileAt(const fs::path& file, int splice, int refl, int end) {
+    tracestore::d_ini_commem();
+    Slot s(0);
+    if (!ReadToSearch(file, s, splice, refl, end)) return 1;
     analysis::a_ReSearchExec(0, s.Request());
-    PrintEvents(r);
+    PrintEvents(s.Rec());
     return 0;
 }
 
@@ -537,15 +544,8 @@ int WhyOfFile(int argc, char** argv) {
     }
     tracestore::d_ini_commem();
     Slot s(0);
-    if (!ReadAlone(file, s)) return 1;
-    analysis::a_SearchRecallIni(s.Request());
+    if (!ReadToSearch(file, s, splice, refl, end)) return 1;
     model::TraceRecord& r = s.Rec();
-    r.FixedEvents = 0;
-    if (splice || refl || end) {
-        r.SpliceThreshold = splice;
-        r.ReflThreshold = refl;
-        r.EndThreshold = end;
-    }
     analysis::detail::SearchTrail trail;
     {
         const analysis::detail::KeepTrail keep(trail);
