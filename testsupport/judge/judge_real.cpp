@@ -35,21 +35,6 @@ constexpr double kLeastCoefDb = -84.0;
 // this (dB) fix none.
 constexpr double kCoefSpreadDb = 1.0;
 
-std::string Km(double km) {
-    char b[32];
-    if (std::fabs(km) < 1.0)
-        std::snprintf(b, sizeof b, "%.1f m", km * 1000.0);
-    else
-        std::snprintf(b, sizeof b, "%.3f km", km);
-    return b;
-}
-
-std::string Db(double db) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f dB", db);
-    return b;
-}
-
 void Add(Verdict& v, const std::string& why) {
     v.right = false;
     v.why += (v.why.empty() ? "" : "; ") + why;
@@ -125,7 +110,7 @@ bool RealJudge::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
         s.index = i;
         s.point = tr_.Index(e.Position[0]);
         s.end = e.EventType == kEnd;
-        s.peak = tr_.PeakAt(s.point, points_);
+        s.peak = tr_.PeakAt(s.point, points_, s.end);
         const std::string at = "stored event " + std::to_string(i + 1) + " at " + Km(tr_.Km(e.Position[0]));
         const Step step = s.point > 4 * p ? tr_.StepAt(s.point, points_) : Step{};
         s.step = step.db;
@@ -150,9 +135,10 @@ bool RealJudge::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
                 s.refl = refl;
             else {
                 const double seen = ReflectanceOfPeak(s.peak.heightDb, coef_, rec.PulseWidth);
-                if (std::fabs(seen - refl) > 2.0 * kReflTolDb)
+                if (std::fabs(seen - refl) > 2.0 * kReflTolDb) {
                     notes_.push_back(at + ": stored reflectance " + Db(refl) + ", the trace's peak gives " + Db(seen));
-                else
+                    s.refl = seen;
+                } else
                     s.refl = refl;
             }
         }
@@ -367,7 +353,7 @@ Verdict RealJudge::Judge(const model::TraceRecord& r, const ThresholdSet& t) con
         if (f.EventType != kEnd && !std::isnan(l) && l < -kMostGainerDb) Add(v, "gainer " + Db(l) + " at " + at);
         const int q = pointOf[static_cast<std::size_t>(k)];
         if (q <= 3 * p) continue;
-        const Peak pk = tr_.PeakAt(q, breaks);
+        const Peak pk = tr_.PeakAt(q, breaks, f.EventType == kEnd);
         // The end's kind (whatever the fibre's backscatter, where the file
         // does not fix it) and its reflectance.
         if (f.EventType == kEnd) {

@@ -29,7 +29,7 @@ private:
         double loss = NAN;  // dB, the stored one where the trace bears it out, else the trace's step
         double lossErr = NAN;
         double step = NAN;  // dB, the trace's step (an end's included)
-        double refl = NAN;  // dB, the stored one where the trace bears it out
+        double refl = NAN;  // dB, the stored one where the trace bears it out, else its peak's
         Peak peak;
         bool end = false;
     };

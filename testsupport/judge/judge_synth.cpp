@@ -41,21 +41,6 @@ void Add(Verdict& v, const std::string& why) {
     v.why += (v.why.empty() ? "" : "; ") + why;
 }
 
-std::string Km(double km) {
-    char b[32];
-    if (std::fabs(km) < 1.0)
-        std::snprintf(b, sizeof b, "%.1f m", km * 1000.0);
-    else
-        std::snprintf(b, sizeof b, "%.3f km", km);
-    return b;
-}
-
-std::string Db(double db) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f dB", db);
-    return b;
-}
-
 std::string DbOrNone(double db) { return std::isnan(db) ? std::string("none") : Db(db); }
 
 bool ReflectiveKind(int kind) { return kind == kReflective || kind == kSaturated || kind == kGroup; }

@@ -1,6 +1,7 @@
 #include "testsupport/judge/table_rows.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace judge {
 
@@ -14,6 +15,21 @@ std::vector<Row> RowsOf(const model::TraceRecord& r, double ior) {
                        e.EventType, e.ReturnLoss == model::kNoValue ? NAN : -e.ReturnLoss / 1000.0});
     }
     return out;
+}
+
+std::string Km(double km) {
+    char b[32];
+    if (std::fabs(km) < 1.0)
+        std::snprintf(b, sizeof b, "%.1f m", km * 1000.0);
+    else
+        std::snprintf(b, sizeof b, "%.3f km", km);
+    return b;
+}
+
+std::string Db(double db) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f dB", db);
+    return b;
 }
 
 }  // namespace judge

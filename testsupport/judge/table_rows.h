@@ -2,6 +2,7 @@
 // kilometres and dB, from the record's fields alone.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/trace_record.h"
@@ -23,5 +24,10 @@ struct Row {
 double PositionToKm(double pos, double ior);
 
 std::vector<Row> RowsOf(const model::TraceRecord& r, double ior);
+
+// A distance or a figure as a verdict names it: "850.0 m", "1.234 km";
+// "0.123 dB".
+std::string Km(double km);
+std::string Db(double db);
 
 }  // namespace judge

@@ -19,12 +19,19 @@ constexpr double kClearOfNoise = 500.0;
 // A point this close (0.001 dB) to the receiver's ceiling is on it; the
 // axis's top.
 constexpr double kAtCeiling = 10.0, kAxisTop = 65535.0;
+// A receiver held at its ceiling shows no noise: its points lie within
+// this much (0.001 dB) of the top.
+constexpr double kHeldAtCeiling = 3.0;
 // A fibre's points scatter about its line by the noise, a few times the
 // noise's spread at most where the receiver's noise wanders.
 constexpr double kScatterOfFibre = 5.0;
 // Past a stretch that falls faster than fibre (an event's tail, a
 // receiver's recovery), fibre shows again only this far over the noise.
 constexpr double kClearOfRecovery = 3000.0;
+// Below the fibre's level by this much (0.001 dB), the trace has left it.
+constexpr double kFallenFromFibre = 3000.0;
+// A fibre's attenuation wanders along a cable by this much (dB/km).
+constexpr double kFibreWander = 0.02;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return NAN;
@@ -68,14 +75,21 @@ bool TraceReading::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
     const double pulseKm = std::max(0, static_cast<int>(rec.PulseWidth)) * kLightKmPerNs / ior / 2.0;
     p_ = std::max(1, static_cast<int>(std::lround(pulseKm / kmPerPoint_)));
     // The receiver's ceiling: the trace's top where it shows as one, at the
-    // axis's top or reached by two reflections apart; else none is read.
+    // axis's top or held by two reflections apart; else none is read. A
+    // receiver at its ceiling holds it while the light over it lasts (half
+    // a pulse at least): two rounded tops that happen to reach one level
+    // show none, nor tops that follow the fibre's slope.
     const double top = *std::max_element(y, y + n_);
+    const int held = std::max(2, p_ / 2);
     int reaches = 0;
-    for (int i = 0, last = -1000000; i < n_; ++i)
-        if (y[i] >= top - kAtCeiling) {
+    for (int i = 0, last = -1000000, run = 0; i < n_; ++i) {
+        run = y[i] >= top - kHeldAtCeiling ? run + 1 : 0;
+        if (run == held) {
             if (i - last > 2 * p_ + 8) ++reaches;
             last = i;
-        }
+        } else if (run > held)
+            last = i;
+    }
     ceiling_ = top >= kAxisTop - kAtCeiling || reaches >= 2 ? top : std::numeric_limits<double>::infinity();
     // The noise: the mean power of the trace's last twentieth (64 points
     // at least; a receiver may hold its bottom counts at one level), and
@@ -103,6 +117,24 @@ bool TraceReading::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
     }
     const double s1 = RobustSpread(d1), sk = RobustSpread(dk);
     corr_ = d1.size() > 64 && s1 > 0 ? std::clamp(sk * sk / (s1 * s1) / 1.5, 1.0, 4.0 * p_) : std::max(1.0, p_ / 2.0);
+    // The receiver's bottom: its lowest level, held over half a pulse
+    // (the span a pulse's light covers), where no light stands over the
+    // noise.
+    const double bottom = *std::min_element(y, y + n_);
+    const int rests = std::max(2, p_ / 2);
+    std::vector<char> low(static_cast<std::size_t>(n_), 0);
+    for (int i = 0, run = 0; i <= n_; ++i) {
+        if (i < n_ && y[i] <= bottom + kAtCeiling) {
+            ++run;
+            continue;
+        }
+        if (run >= rests) std::fill(low.begin() + (i - run), low.begin() + i, 1);
+        run = 0;
+    }
+    atBottom_.assign(static_cast<std::size_t>(n_) + 1, 0);
+    for (int i = 0; i < n_; ++i)
+        atBottom_[static_cast<std::size_t>(i) + 1] =
+            atBottom_[static_cast<std::size_t>(i)] + low[static_cast<std::size_t>(i)];
     // Prefix sums of the weighted points.
     // Each point weighted by the noise at the trace's level about it (not
     // at its own, which would favour the points the noise lifts).
@@ -248,7 +280,7 @@ std::vector<Line> TraceReading::FibreLines(int a, int b, bool afterEvent) const 
     std::vector<Line> lines;
     a = std::max(a, 0);
     b = std::min(b, n_ - 1);
-    if (b - a + 1 < std::max(p_, 16)) return lines;
+    if (b - a + 1 < 16) return lines;
     if (afterEvent) {
         // An event's tail: the points from its start that lie off the
         // line of the stretch's latter half by more than its scatter.
@@ -272,9 +304,11 @@ std::vector<Line> TraceReading::FibreLines(int a, int b, bool afterEvent) const 
     const double steepest = SteepestFibreDbPerKm() * kmPerPoint_ * 1000.0;  // 0.001 dB per point
     bool recovering = afterEvent;
     for (const Line& l : lines) {
-        // Noise: a line near its level, or one its points scatter about by
-        // more than it stands over it.
-        if (l.At(l.b) < floor_ + std::max(kClearOfNoise, 2.0 * l.rms)) {
+        // Noise: a line near its level, one its points scatter about by
+        // more than it stands over it, or one where the trace rests at the
+        // receiver's bottom (fibre's light holds it over the noise).
+        if (l.At(l.b) < floor_ + std::max(kClearOfNoise, 2.0 * l.rms) ||
+            atBottom_[static_cast<std::size_t>(l.b) + 1] > atBottom_[static_cast<std::size_t>(l.a)]) {
             recovering = true;
             continue;
         }
@@ -291,16 +325,29 @@ std::vector<Line> TraceReading::FibreLines(int a, int b, bool afterEvent) const 
         recovering = false;
         out.push_back(l);
     }
-    // A receiver's recovery eases into the fibre's line: after an event,
-    // a first line falling faster than ordinary fibre (0.5 dB/km single-mode
-    // at 1310 and 1550 nm) and faster than the line after it is still the
-    // recovery.
-    const double ordinary =
-        std::min(SteepestFibreDbPerKm(), rec_->Wavelength >= 1600 ? 1.0 : 0.5) * kmPerPoint_ * 1000.0;
+    // A receiver's recovery eases onto the fibre's line: its fall slows
+    // all along it, while a fibre's holds (a fibre may change its
+    // attenuation anywhere, however steep either line, and wanders along
+    // a cable by a few hundredths of a dB/km). After an event, a first line
+    // falling faster than the one after it is the recovery where its own
+    // halves' rates part by more than that wander and three of their
+    // errors, the earlier faster; it is fibre where they stay within three
+    // errors of half its excess over the next line's rate (a recovery
+    // easing onto that line shows that at least); between the two the
+    // trace does not tell.
+    const double wander = kFibreWander * kmPerPoint_ * 1000.0;  // 0.001 dB per point
     while (afterEvent && out.size() >= 2) {
-        const Line &l = out[0], &m = out[1];
-        const double err = std::sqrt(l.slopeVar + m.slopeVar);
-        if (-l.slope - 2.0 * std::sqrt(l.slopeVar) <= ordinary || m.slope - l.slope <= 2.0 * err) break;
+        Line &l = out[0], &m = out[1];
+        const double excess = m.slope - l.slope;
+        if (excess <= std::max(wander, 2.0 * std::sqrt(l.slopeVar + m.slopeVar))) break;
+        const int mid = (l.a + l.b) / 2;
+        const Line early = Fit(l.a, mid), late = Fit(mid + 1, l.b);
+        if (!early.Ok() || !late.Ok()) break;
+        const double eases = late.slope - early.slope, err = std::sqrt(early.slopeVar + late.slopeVar);
+        if (eases <= wander + 3.0 * err) {
+            l.mayEase = eases + 3.0 * err >= 0.5 * excess;
+            break;
+        }
         out.erase(out.begin());
     }
     return out;
@@ -308,9 +355,10 @@ std::vector<Line> TraceReading::FibreLines(int a, int b, bool afterEvent) const 
 
 void TraceReading::Stretch(int k, const std::vector<int>& events, int& a, int& b) const {
     if (k < 0) {
-        // From past the launch's peak.
+        // From past the launch's peak (short of the first event's).
         int top = 0;
-        for (int i = 0; i < std::min(n_, 4 * p_ + 8); ++i)
+        const int first = events.empty() ? n_ : events.front() - p_;
+        for (int i = 0; i < std::min({n_, 4 * p_ + 8, first}); ++i)
             if (y_[i] > y_[top]) top = i;
         a = top + 2 * p_;
     } else
@@ -341,6 +389,14 @@ Step TraceReading::StepAt(int q, const std::vector<int>& events) const {
         const Line& r = after.front();
         s.db = (l.At(q) - r.At(q)) / 1000.0;
         s.errDb = std::hypot(l.ErrAt(q), r.ErrAt(q)) / 1000.0;
+        if (r.mayEase) {
+            // Read on the next line as well: the step lies between the two
+            // readings, their half difference three errors.
+            const Line& r2 = after[1];
+            const double other = (l.At(q) - r2.At(q)) / 1000.0;
+            s.errDb = std::hypot(s.errDb, (other - s.db) / 6.0);
+            s.db = 0.5 * (s.db + other);
+        }
         return s;
     }
     // Too little fibre after it for a line (the next event a few pulses
@@ -364,7 +420,7 @@ Step TraceReading::StepAt(int q, const std::vector<int>& events) const {
     return s;
 }
 
-Peak TraceReading::PeakAt(int q, const std::vector<int>& events) const {
+Peak TraceReading::PeakAt(int q, const std::vector<int>& events, bool end) const {
     Peak pk;
     const auto it = std::lower_bound(events.begin(), events.end(), q);
     const int k = static_cast<int>(it - events.begin());
@@ -376,12 +432,32 @@ Peak TraceReading::PeakAt(int q, const std::vector<int>& events) const {
     // early) to two after, and the receiver's few points of rise
     // (short of the next event).
     const auto next = std::upper_bound(events.begin(), events.end(), q);
-    const int last = std::min({n_ - 1, q + 2 * p_ + 8, next == events.end() ? n_ - 1 : std::max(q, *next - 1)});
+    const int bound = next == events.end() ? n_ - 1 : std::max(q, *next - 1);
+    int last = std::min({n_ - 1, q + 2 * p_ + 8, bound});
+    // Over the fibre before it; at the launch, where no fibre comes
+    // before, over the fibre after it carried back.
+    double base = before.empty() ? NAN : before.back().At(q);
+    if (before.empty() && q <= 4 * p_) {
+        int a1 = q + 2 * p_ + 2, b1 = n_ - 1;
+        if (it != events.end() && *it == q)
+            Stretch(k, events, a1, b1);
+        else if (it != events.end())
+            b1 = *it - p_ - 1;
+        const std::vector<Line> after = FibreLines(a1, b1, true);
+        if (!after.empty()) base = after.front().At(q);
+    }
+    if (std::isnan(base)) return pk;
+    // The fibre's end reflects where its light leaves the glass: past
+    // reflections a few metres apart (a cord at the end) the last before
+    // the trace falls away from the fibre's level for good.
+    if (end)
+        for (int i = last + 1, below = 0; i <= bound && below < std::max(2, p_ / 2); ++i) {
+            below = y_[i] < base - kFallenFromFibre ? below + 1 : 0;
+            last = i;
+        }
     int top = std::clamp(q, 0, n_ - 1);
     for (int i = std::max(0, q - std::max(p_, 4)); i <= last; ++i)
         if (y_[i] > y_[top]) top = i;
-    const double base = before.empty() ? NAN : before.back().At(q);
-    if (std::isnan(base)) return pk;
     pk.heightDb = (y_[top] - base) / 1000.0;
     const double half = base + 0.5 * (y_[top] - base);
     int lo = top, hi = top;
@@ -405,7 +481,7 @@ Fall TraceReading::FallBetween(int from, int to, const std::vector<int>& events)
     for (std::size_t i = 0; i < ev.size(); ++i)
         if (ev[i] < from - p_ / 2) k0 = static_cast<int>(i);
     const bool atFrom = k0 + 1 < static_cast<int>(ev.size()) && ev[static_cast<std::size_t>(k0) + 1] <= from + 4 * p_ &&
-                        ev[static_cast<std::size_t>(k0) + 1] > 4 * p_;  // past the launch
+                        ev[static_cast<std::size_t>(k0) + 1] > 2 * p_;  // past the launch's dead zone
     std::vector<Line> lines;
     for (int k = k0; k < static_cast<int>(ev.size()); ++k) {
         if (k >= 0 && ev[static_cast<std::size_t>(k)] >= to - p_) break;
@@ -439,6 +515,31 @@ Fall TraceReading::FallBetween(int from, int to, const std::vector<int>& events)
         if (std::any_of(ev.begin(), ev.end(), [&](int q) { return q > from + 4 * p_ && q < to - p_; })) return f;
         f.lo = 0.0;
         f.hi = SteepestFibreDbPerKm() * kmPerPoint_ * std::max(0, to - from);
+        // A recovery eases: from the first piece of the trace falling
+        // faster than fibre, each falls slower than the one before. Where
+        // a piece falls faster again, the trace steps (an event no table
+        // lists): the fall from where the recovery had eased to the end is
+        // the fibre's, with what fibre may fall besides.
+        int a = 0, b = 0, at = -1;
+        for (std::size_t i = 0; i < ev.size() && ev[i] <= from + 4 * p_; ++i) at = static_cast<int>(i);
+        Stretch(at, ev, a, b);
+        std::vector<Line> pieces;
+        SplitInto(std::max(a, from), std::min(b, to - p_), pieces, 0);
+        const double steepest = SteepestFibreDbPerKm() * kmPerPoint_ * 1000.0;
+        std::size_t k = 0;
+        while (k < pieces.size() && -pieces[k].slope - 2.0 * std::sqrt(pieces[k].slopeVar) <= steepest) ++k;
+        while (k + 1 < pieces.size() &&
+               pieces[k + 1].slope > pieces[k].slope + 2.0 * std::sqrt(pieces[k].slopeVar + pieces[k + 1].slopeVar))
+            ++k;
+        if (k + 1 < pieces.size()) {
+            const Line &eased = pieces[k], &last = pieces.back();
+            const double drop = (eased.At(eased.b) - last.At(to)) / 1000.0;
+            const double err = std::hypot(eased.ErrAt(eased.b), last.ErrAt(to)) / 1000.0;
+            if (drop > 3.0 * err) {
+                f.lo = std::max(0.0, drop - 2.0 * err);
+                f.hi += drop + 2.0 * err;
+            }
+        }
         return f;
     }
     // Each end's line carried to it at its own slope where that is read
@@ -446,14 +547,14 @@ Fall TraceReading::FallBetween(int from, int to, const std::vector<int>& events)
     // that is; held within fibre's (no fibre gains, none falls faster than
     // the steepest).
     const double steepest = SteepestFibreDbPerKm() * kmPerPoint_ * 1000.0;  // 0.001 dB per point
-    const auto level = [&](bool atStart, double& var) {
+    const auto level = [&](bool atStart, double& var, std::size_t skip = 0) {
         // From the line's middle, where its level is read best.
-        const Line& l = atStart ? lines.front() : lines.back();
+        const Line& l = atStart ? lines[skip] : lines.back();
         const double x = atStart ? from : to, dist = std::fabs(x - l.mid);
         double slope = l.slope, slopeVar = l.slopeVar;
         if (std::sqrt(slopeVar) * dist > 20.0) {
             double best = std::numeric_limits<double>::infinity();
-            for (std::size_t i = 0; i < lines.size(); ++i) {
+            for (std::size_t i = atStart ? skip : 0; i < lines.size(); ++i) {
                 const Line& o = atStart ? lines[i] : lines[lines.size() - 1 - i];
                 if (std::sqrt(o.slopeVar) < best) {
                     best = std::sqrt(o.slopeVar);
@@ -468,10 +569,19 @@ Fall TraceReading::FallBetween(int from, int to, const std::vector<int>& events)
         return l.level + slope * (x - l.mid);
     };
     double v0 = 0, v1 = 0;
-    const double fall = (level(true, v0) - level(false, v1)) / 1000.0;
+    const double end = level(false, v1);
+    const double fall = (level(true, v0) - end) / 1000.0;
     const double err = std::sqrt(v0 + v1) / 1000.0;
     f.lo = fall - 2.0 * err;
     f.hi = fall + 2.0 * err + unread;
+    // A first line that may be a recovery's easing: the fall read from the
+    // line after it as well, the trace bearing out either.
+    if (lines.front().mayEase && lines.size() >= 2) {
+        double w0 = 0;
+        const double other = (level(true, w0, 1) - end) / 1000.0, otherErr = std::sqrt(w0 + v1) / 1000.0;
+        f.lo = std::min(f.lo, other - 2.0 * otherErr);
+        f.hi = std::max(f.hi, other + 2.0 * otherErr + unread);
+    }
     return f;
 }
 

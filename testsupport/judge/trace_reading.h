@@ -21,6 +21,10 @@ struct Line {
     double mid = 0, level = NAN, slope = 0;  // slope per point
     double levelVar = 0, slopeVar = 0;       // (0.001 dB)^2
     double rms = 0;                          // the points' spread about it (0.001 dB)
+    // A first line after an event, falling faster than the line after it,
+    // whose points cannot tell a straight fibre from a recovery easing
+    // onto that line.
+    bool mayEase = false;
     bool Ok() const { return b > a && !std::isnan(level); }
     double At(double x) const { return level + slope * (x - mid); }
     double ErrAt(double x) const { return std::sqrt(levelVar + slopeVar * (x - mid) * (x - mid)); }
@@ -96,8 +100,10 @@ public:
     // past an event's dead zone to a pulse before the next.
     // The loss at event point `q` (one of `events`).
     Step StepAt(int q, const std::vector<int>& events) const;
-    // The peak at point q over the fibre before it.
-    Peak PeakAt(int q, const std::vector<int>& events) const;
+    // The peak at point q over the fibre before it; at the fibre's `end`,
+    // the highest of the reflections there before the trace leaves the
+    // fibre's level.
+    Peak PeakAt(int q, const std::vector<int>& events, bool end = false) const;
     // The fall from point `from` to point `to` over the fibre between the
     // events: the first line carried back to `from`, the last on to `to`.
     Fall FallBetween(int from, int to, const std::vector<int>& events) const;
@@ -130,6 +136,9 @@ private:
     double kmPerPoint_ = 0, floor_ = 0, floorPower_ = 0, ceiling_ = 0;
     double corr_ = 1;         // points whose noise moves together
     std::vector<Sums> sums_;  // prefix sums: sums_[i] over points [0, i)
+    // Prefix counts of the points at the receiver's bottom (the lowest
+    // level, where the trace holds it): no light over the noise there.
+    std::vector<int> atBottom_;
 };
 
 // Reflectance (dB) of a peak `heightDb` over backscatter of coefficient

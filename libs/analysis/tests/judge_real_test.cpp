@@ -98,6 +98,38 @@ TEST(TraceReading, AFibreChangingItsAttenuationFallsAlongBothLines) {
     EXPECT_GE(f.hi, 3.0 - 0.05);
 }
 
+// After the launch, a first fibre steeper than the rest (0.6 dB/km for 2 km,
+// then 0.2) is fibre: its line is straight. A receiver's recovery easing
+// onto the fibre (3 dB over it, fading over 300 m) is not: its fall slows
+// all along it.
+TEST(TraceReading, AStraightLineIsFibreHoweverSteepAndARecoveryEases) {
+    struct Case {
+        const char* name;
+        double steepKm, steepDbPerKm;   // a first fibre steeper than the rest
+        double recoveryDb, recoveryKm;  // a recovery's excess and how fast it fades
+        double fall;                    // the fibre's fall to 10 km
+    };
+    for (const Case& c : std::vector<Case>{{"steeper first fibre", 2.0, 0.6, 0.0, 1.0, 2.8},
+                                           {"recovery easing onto the fibre", 0.0, 0.2, 3.0, 0.3, 2.0}}) {
+        testsupport::SynthSpec s = Link();
+        s.events = {{0.0, 0.0, -45.0}};
+        s.startLevelDb = 10.0 + 12.0 + c.fall;
+        SynthTrace t(s);
+        const double per = testsupport::KmPerPoint(s);
+        testsupport::MapLevels(*t.slot, [&](int i, double db) {
+            const double km = i * per;
+            if (km >= 10.0) return db;
+            return db - (c.steepDbPerKm - 0.2) * std::min(km, c.steepKm) + c.recoveryDb * std::exp(-km / c.recoveryKm);
+        });
+        ASSERT_TRUE(t.Open()) << c.name;
+        const judge::Fall f = t.reading.FallBetween(0, t.At(10.0), {0, t.At(10.0)});
+        ASSERT_TRUE(f.Read()) << c.name;
+        EXPECT_LE(f.lo, c.fall + 0.05) << c.name;
+        EXPECT_GE(f.hi, c.fall - 0.05) << c.name;
+        EXPECT_LT(f.hi - f.lo, 0.15) << c.name;
+    }
+}
+
 // The receiver's ceiling: two reflections held at one top show it, and
 // each is clipped there (its height a bound); a spike of one point at that
 // top is not a clipped reflection; a trace whose top only one reflection
@@ -209,6 +241,19 @@ TEST(JudgeReal, PlantedFaultsInTheSamplesAreFlagged) {
              [](model::TraceRecord& r) { AddEvent(r, KmOf(r, r.FiberEndPos) - 0.015, 800); }, "event 0.800 dB at"},
             {"a 1.0 dB phantom 40 m before the end", "ql__pair_A_to_B_1550.sor", 1,
              [](model::TraceRecord& r) { AddEvent(r, KmOf(r, r.FiberEndPos) - 0.040, 1000); }, "event 1.000 dB at"},
+            // At a 99 dB end threshold the 5.6 dB step 67 m out, behind
+            // the launch's recovery, is no table's event; the total still
+            // holds it.
+            {"otdr7's total without its unlisted step", "mjuenema__otdr7.sor", 6,
+             [](model::TraceRecord& r) { r.TotalLoss = 500; }, "total 0.500 dB, the trace falls"},
+            // demo_ab stores -50 dB for its front panel, whose peak over
+            // the fibre after it gives -41.8 dB: the table is judged by
+            // the trace's figure.
+            {"demo_ab's front panel at -60 dB", "sid5432__demo_ab.sor", 0,
+             [](model::TraceRecord& r) {
+                 if (r.EventCount > 0) r.Events[0].ReturnLoss = 60000;
+             },
+             "reflectance -60.000 dB for stored event 1"},
             // A -15.7 dB reflective end listed as non-reflective (as
             // the search lists it at most sets).
             {"example4's reflective end without its reflectance", "JamesHarrison__example4-1310nm.sor", 4,
@@ -235,6 +280,50 @@ TEST(JudgeReal, TheEndIsTheOneEachSetsThresholdGives) {
         [](model::TraceRecord& t) { t.FiberEndPos += testsupport::KmToPosition(0.02, t.IOR / 1e6); }));
     EXPECT_NE(moved.bySet[set].why.find("end 556.8 m, the trace ends at 536"), std::string::npos)
         << moved.bySet[set].why;
+}
+
+// Figures a trace bears out, which an earlier reading called wrong:
+// example's end is the second of two reflections 5.6 m apart (the first a
+// -56 dB connector), its reflectance the stored -17.4 dB; CHYPTV0249's 1 km
+// before its first connector is fibre (its stretch shorter than the 2.5 us
+// pulse's dead zones leave room for), and its total the stored 21.37 dB;
+// HOWLAN194's total holds the launch reel's connector at the zero offset;
+// ELMMIL0009's front panel and connector peak at one level with rounded
+// tops, which no receiver's ceiling holds; demo_ab's front panel gives
+// -41.8 dB over the fibre after it, not the -50 it stores; past
+// DNN1DNN20001's end the trace rests at the receiver's bottom between
+// echoes: no fibre goes on.
+TEST(JudgeReal, FiguresTheTraceBearsOutAreNotCalledWrong) {
+    struct Case {
+        const char* file;
+        bool real;          // under QL_REAL_TRACES, else the samples
+        std::size_t set;    // a verdict at that set, or the notes (npos)
+        const char* wrong;  // what the judge must not say
+    };
+    const std::string fr = "lakeosoyoos/desktop/tests/fixtures/";
+    const std::size_t notes = std::string::npos;
+    const std::vector<Case> cases{
+        {"mjuenema__example.sor", false, notes, "stored reflectance"},
+        {"mjuenema__example.sor", false, 0, "end's reflectance"},
+        {"sid5432__demo_ab.sor", false, 0, "for stored event 1 at 0.0 m"},
+        {"frnoreceivereel/CHYPTV0249.sor", true, notes, "stored total"},
+        {"refl/HOWLAN194_1550.sor", true, notes, "stored total"},
+        {"splice_A/ELMMIL0009_1550.sor", true, 0, "saturated stored event 2"},
+        {"shortspan_A/DNN1DNN20001.sor", true, 6, "end "},
+    };
+    for (const Case& c : cases) {
+        if (c.real && sweep::RealTracesDir().empty()) continue;
+        const std::filesystem::path file =
+            c.real ? sweep::RealTracesDir() / (fr + c.file) : testsupport::SamplesDir() / c.file;
+        sweep::CaseResult r;
+        ASSERT_TRUE(sweep::RunRealFile(file, c.file, r)) << c.file;
+        if (c.set == notes)
+            for (const std::string& n : r.notes) EXPECT_EQ(n.find(c.wrong), std::string::npos) << c.file << ": " << n;
+        else {
+            ASSERT_LT(c.set, r.bySet.size());
+            EXPECT_EQ(r.bySet[c.set].why.find(c.wrong), std::string::npos) << c.file << ": " << r.bySet[c.set].why;
+        }
+    }
 }
 
 // File_030 gives no backscatter coefficient; its stored table's heights
