@@ -3,6 +3,7 @@
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_stage_shared.h"
 #include "libs/analysis/table_marks.h"
+#include "libs/analysis/trace_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,12 @@ constexpr double kBendSigmas = 3.0;
 constexpr double kBendSlopeShare = 0.1;
 constexpr double kBendMinPulses = 2.0;
 
+// A fibre changes its attenuation where two lines meet without a step:
+// their slopes differ by three errors of the difference, and their levels
+// where they meet by no more than three of theirs.
+constexpr double kSlopeChangeSigmas = 3.0;
+constexpr int kSlopeChangeGrid = 8;  // splits tried in each round of the search for the best
+
 double DefaultBackscatter(std::int32_t wavelength) {
     double best = kOtherBandBackscatterDb;
     int dist = kBandReach;
@@ -128,6 +135,48 @@ Line NearPart(Trace& t, Line l, double x, bool left, double drift) {
         l = h;
     }
     return l;
+}
+
+// Whether line l falls as fibre can at the trace's wavelength: no faster
+// (a short line on an event's fall may not pass for fibre within its wide
+// errors), and climbing no more than its errors allow.
+bool FallsAsFibre(Trace& t, const Line& l) {
+    return l.slope >= -FibreFallAtWavelength(t) && l.slope <= kSlopeChangeSigmas * l.SlopeSe() * t.ErrorFactor();
+}
+
+// Where the fibre over [a, b] changes its attenuation: the first point of
+// the second of the two lines that split it best, where their slopes
+// differ beyond their errors, by more than the noise's wander tilts the
+// shorter one, and they meet without a step (a step is an event): within
+// their errors, what the pulse rounding the bend leaves between them, or a
+// clear loss; -1 where they do not. Each part holds `least` points at
+// least: [a, b] holds twice that.
+int SlopeChange(Trace& t, int a, int b, int least) {
+    const RunningSums& s = t.Sums();
+    // Tried on a coarse grid first, then ever finer about the best split:
+    // two lines' scatter changes smoothly with the split.
+    int lo = a + least, hi = b - least + 1, at = lo;
+    for (int step = std::max(1, (hi - lo) / kSlopeChangeGrid);; step = std::max(1, step / kSlopeChangeGrid)) {
+        double best = 1e300;
+        for (int k = lo; k <= hi; k += step)
+            if (const double rss = FitLine(s, a, k - 1).rss + FitLine(s, k, b).rss; rss < best) {
+                best = rss;
+                at = k;
+            }
+        if (step == 1) break;
+        lo = std::max(lo, at - step + 1);
+        hi = std::min(hi, at + step - 1);
+    }
+    const Line l1 = FitLine(s, a, at - 1), l2 = FitLine(s, at, b);
+    const double ef = t.ErrorFactor();
+    const double x = at - 0.5;
+    const double turn = std::fabs(l1.slope - l2.slope);
+    const bool bends = turn > kSlopeChangeSigmas * std::hypot(l1.SlopeSe(), l2.SlopeSe()) * ef &&
+                       turn * std::min(l1.Count(), l2.Count()) > kWanderSigmas * std::max(l1.Sigma(), l2.Sigma()) * ef;
+    const bool meets = std::fabs(l1.At(x) - l2.At(x)) <=
+                       std::max(kMinClearLoss, turn * t.PulsePoints() +
+                                                   kSlopeChangeSigmas * std::sqrt(l1.VarAt(x) + l2.VarAt(x)) * ef);
+    return bends && meets ? at : -1;
 }
 
 // The height a smoothed peak must stand over the sides, with point noise
@@ -369,6 +418,36 @@ void ChooseRanges(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
             break;
         e.rb = mid;
     }
+    // Each range is the fibre next to the event, up to the nearest change
+    // of attenuation. A change is looked for only where the range's half
+    // next to the event meets it clearly away from the whole range's line
+    // (else the far part only adds points to the same reading); the range
+    // stops there where the part next to the event does so too and falls
+    // as fibre does, and neither part is the receiver recovering onto the
+    // other: a reflection's tail is no fibre to keep, and a recovery before
+    // the event is left to the readings that know it as one.
+    const auto tilts = [&](const Line& near, const Line& whole) {
+        const double x = e.start;
+        return std::fabs(near.At(x) - whole.At(x)) > kSlopeChangeSigmas * std::sqrt(near.VarAt(x)) * t.ErrorFactor();
+    };
+    while (e.lb - e.la + 1 >= 2 * minHalf) {
+        const Line whole = FitLine(s, e.la, e.lb);
+        if (!tilts(FitLine(s, e.la + (e.lb - e.la + 1) / 2, e.lb), whole)) break;
+        const int k = SlopeChange(t, e.la, e.lb, minHalf);
+        if (k < 0) break;
+        const Line near = FitLine(s, k, e.lb), far = FitLine(s, e.la, k - 1);
+        if (!FallsAsFibre(t, near) || !tilts(near, whole) || IsRecovery(t, far, &near)) break;
+        e.la = k;
+    }
+    while (e.rb - e.ra + 1 >= 2 * minHalf) {
+        const Line whole = FitLine(s, e.ra, e.rb);
+        if (!tilts(FitLine(s, e.ra, e.ra + (e.rb - e.ra + 1) / 2 - 1), whole)) break;
+        const int k = SlopeChange(t, e.ra, e.rb, minHalf);
+        if (k < 0) break;
+        const Line near = FitLine(s, e.ra, k - 1), far = FitLine(s, k, e.rb);
+        if (!FallsAsFibre(t, near) || !tilts(near, whole) || IsRecovery(t, near, &far)) break;
+        e.rb = k - 1;
+    }
     // A range that runs into the floor ends where its level at the event
     // is surest: past there the floor's noise outweighs what its points add.
     if (floorNext) {
@@ -513,6 +592,24 @@ SideReading ReadSides(Trace& t, const Event& e, const LossVariance& lv, int prev
     return r;
 }
 
+// Whether the event's two lines, of slopes that differ beyond their
+// errors, are one fibre changing its attenuation: both fall as fibre can
+// (a receiver's recovery is no fibre), the bend shows over the shorter
+// range beyond the noise's wander (which tilts a short range as much), and
+// the lines meet between the ranges, where the event lies, or within
+// three errors of their levels at the nearer range's end.
+bool MeetsWithoutStep(Trace& t, const Event& e, const LossVariance& lv) {
+    if (!FallsAsFibre(t, e.left) || !FallsAsFibre(t, e.right)) return false;
+    const double ef = t.ErrorFactor();
+    const double bend = std::fabs(e.left.slope - e.right.slope) * std::min(e.left.Count(), e.right.Count());
+    if (bend <= kWanderSigmas * std::sqrt(std::max(lv.s2, 0.0)) * ef) return false;
+    const auto step = [&](double x) { return e.left.At(x) - e.right.At(x); };
+    const auto err = [&](double x) { return std::sqrt(e.left.VarAt(x) + e.right.VarAt(x)) * ef; };
+    const double atLeft = step(e.lb), atRight = step(e.ra);
+    return atLeft * atRight <= 0 || std::fabs(atLeft) <= kSlopeChangeSigmas * err(e.lb) ||
+           std::fabs(atRight) <= kSlopeChangeSigmas * err(e.ra);
+}
+
 // The loss between the two lines at the event point, read on each side's
 // own line or with one side's level on the other's slope, whichever gives
 // the smaller error.
@@ -536,6 +633,14 @@ void ReadLoss(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     const double vl = ((side.sameFibre && !side.rightShort) || side.leftShort) && !side.rightOnTail
                           ? lv.Shared(e.left, e.right, l) + lv.Value(e.right)
                           : 1e300;
+    // Two lines of different slopes that meet near the event without a
+    // step are one fibre changing its attenuation: no loss.
+    if (!side.sameFibre && !side.rightShort && !side.leftShort && !side.rightOnTail && MeetsWithoutStep(t, e, lv)) {
+        e.loss = 0.0;
+        e.lossErr = std::sqrt(best) * t.ErrorFactor();
+        e.why.loss = "MeasureEvent: the lines meet without a step, a change of slope";
+        return;
+    }
     enum class Read { kOwnLines, kRightOnLeftSlope, kLeftOnRightSlope } read = Read::kOwnLines;
     if (vr < best) {
         best = vr;
