@@ -2,9 +2,12 @@
 #include "libs/analysis/search_stage_shared.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -367,12 +370,158 @@ double SelectRank(double* a, int n, int k, double* w) {
     return kept <= kSelectBySorting ? SortedRank(w, kept, r) : SelectInPlace(w, kept, r);
 }
 
+#if defined(__SSE2__)
+// Blocks of up to 64 values are sorted instead, 32 at a time: by a network
+// of comparisons in a fixed order, free of branches, on two columns of 16
+// at once, whose halves a bitonic merge then joins. Below 53 values the
+// ones past 32 are few and merged in; from 53 on they are sorted as the
+// first 32 are.
+constexpr int kColumn = 16;
+constexpr int kSortedOne = 2 * kColumn;
+constexpr int kSortedTwoFrom = 53;
+constexpr int kSortedMax = 4 * kColumn;
+
+// Batcher's odd-even merge sort of a column: calls f(lo, hi) for each
+// comparator in order.
+template <class F>
+constexpr void ForEachComparator(F f) {
+    for (int p = 1; p < kColumn; p *= 2)
+        for (int q = p; q >= 1; q /= 2)
+            for (int j = q % p; j + q < kColumn; j += 2 * q)
+                for (int i = 0; i < std::min(q, kColumn - j - q); ++i)
+                    if ((i + j) / (2 * p) == (i + j + q) / (2 * p)) f(i + j, i + j + q);
+}
+
+constexpr int kComparators = [] {
+    int k = 0;
+    ForEachComparator([&](int, int) { ++k; });
+    return k;
+}();
+
+struct Comparator {
+    std::uint8_t lo, hi;
+};
+
+constexpr std::array<Comparator, kComparators> kNetwork = [] {
+    std::array<Comparator, kComparators> c{};
+    int k = 0;
+    ForEachComparator([&](int lo, int hi) {
+        c[static_cast<std::size_t>(k++)] = {static_cast<std::uint8_t>(lo), static_cast<std::uint8_t>(hi)};
+    });
+    return c;
+}();
+
+// Orders each lane of x and y; the pair keeps its values (a signed zero too).
+inline void Exchange(__m128d& x, __m128d& y) {
+    const __m128d lo = _mm_min_pd(y, x), hi = _mm_max_pd(x, y);  // y < x ? y : x, x > y ? x : y
+    x = lo;
+    y = hi;
+}
+
+// Sorts a[0, 16) and a[16, 32), each in one lane.
+template <std::size_t... I>
+inline void SortColumns(double* a, std::index_sequence<I...>) {
+    __m128d c[kColumn];
+#pragma GCC unroll 16
+    for (int i = 0; i < kColumn; ++i) c[i] = _mm_loadh_pd(_mm_load_sd(a + i), a + i + kColumn);
+    (Exchange(c[kNetwork[I].lo], c[kNetwork[I].hi]), ...);
+#pragma GCC unroll 16
+    for (int i = 0; i < kColumn; ++i) {
+        _mm_storel_pd(a + i, c[i]);
+        _mm_storeh_pd(a + i + kColumn, c[i]);
+    }
+}
+
+// Merges sorted x[0, m) and y[0, m) into out[0, 2m): the first exchange
+// splits them into a lower and an upper half, each bitonic, which the
+// rest sort side by side, one in each lane.
+template <int m>
+inline void MergeHalves(const double* x, const double* y, double* out) {
+    __m128d q[m];
+#pragma GCC unroll 32
+    for (int i = 0; i < m; ++i) {
+        const __m128d u = _mm_loadh_pd(_mm_load_sd(x + i), y + (m - 1 - i));
+        const __m128d w = _mm_shuffle_pd(u, u, 1);
+        q[i] = _mm_unpacklo_pd(_mm_min_pd(w, u), _mm_max_pd(u, w));
+    }
+#pragma GCC unroll 8
+    for (int d = m / 2; d >= 1; d /= 2)
+#pragma GCC unroll 32
+        for (int i = 0; i < m; ++i)
+            if ((i & d) == 0) Exchange(q[i], q[i + d]);
+#pragma GCC unroll 32
+    for (int i = 0; i < m; ++i) {
+        _mm_storel_pd(out + i, q[i]);
+        _mm_storeh_pd(out + m + i, q[i]);
+    }
+}
+
+// The median and spread of v[0, n), n in [1, 64], from the values sorted:
+// the spread is then the first n/2 distances from the median walked
+// outwards from it, nearer side first, each side's distances rising.
+MedianSpread SortedMedianAndSpread(const double* v, int n) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double a[kSortedMax + 1];
+    const int padded = n < kSortedTwoFrom ? kSortedOne : kSortedMax;
+    std::copy_n(v, n, a);
+    if (n < padded) std::fill(a + n, a + padded, kInf);
+    // s[1, n] the values in order, -infinity before and +infinity after
+    // them, which lie infinitely far from the median.
+    double s[kSortedMax + 2];
+    s[0] = -kInf;
+    SortColumns(a, std::make_index_sequence<kComparators>{});
+    if (n <= kSortedOne) {
+        MergeHalves<kColumn>(a, a + kColumn, s + 1);
+    } else if (n < kSortedTwoFrom) {
+        // The few values past 32 sorted by insertion, then merged in: the
+        // merge takes from the 32 all but a few times.
+        double t[kSortedOne + 1];
+        MergeHalves<kColumn>(a, a + kColumn, t);
+        t[kSortedOne] = kInf;
+        double* b = a + kSortedOne;
+        const int rest = n - kSortedOne;
+        for (int j = 1; j < rest; ++j) {
+            const double x = b[j];
+            int i = j;
+            for (; i > 0 && x < b[i - 1]; --i) b[i] = b[i - 1];
+            b[i] = x;
+        }
+        b[rest] = kInf;
+        for (int k = 1, i = 0, j = 0; k <= n; ++k) s[k] = b[j] < t[i] ? b[j++] : t[i++];
+    } else {
+        SortColumns(a + kSortedOne, std::make_index_sequence<kComparators>{});
+        double t[kSortedMax];
+        MergeHalves<kColumn>(a, a + kColumn, t);
+        MergeHalves<kColumn>(a + kSortedOne, a + kSortedOne + kColumn, t + kSortedOne);
+        MergeHalves<kSortedOne>(t, t + kSortedOne, s + 1);
+    }
+    s[n + 1] = kInf;
+    const int at = n / 2 + 1;
+    MedianSpread r;
+    r.median = s[at];
+    if (n == 1) return r;
+    // The median's own distance, 0, is the least; n/2 - 1 more are passed.
+    int i = at - 1, j = at + 1;
+    for (int c = 1; c < n / 2; ++c) {
+        const bool left = std::fabs(s[i] - r.median) < std::fabs(s[j] - r.median);
+        i -= left ? 1 : 0;
+        j += left ? 0 : 1;
+    }
+    r.spread = std::min(std::fabs(s[i] - r.median), std::fabs(s[j] - r.median));
+    return r;
+}
+
+#endif
+
 }  // namespace
 
 double Median(std::vector<double>& v) { return v.empty() ? 0.0 : SelectInPlace(v.data(), v.size(), v.size() / 2); }
 
 MedianSpread MedianAndSpread(double* v, int n, Scratch& sc) {
     if (n <= 0) return {};
+#if defined(__SSE2__)
+    if (n <= kSortedMax) return SortedMedianAndSpread(v, n);
+#endif
     const int m = (n + kSelectBatch - 1) / kSelectBatch * kSelectBatch;
     std::fill(v + n, v + m, std::numeric_limits<double>::infinity());
     if (sc.dev.size() < static_cast<std::size_t>(m)) sc.dev.resize(static_cast<std::size_t>(m));
