@@ -156,6 +156,19 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         x = sp.last + 1;
     }
     take(x, b);
+    // The model of the stretch: its fibre pieces, a stretch a pulse long
+    // between features giving the fibre's level there.
+    std::optional<TraceModel> model;
+    auto modelled = [&]() -> const TraceModel& {
+        if (!model) model.emplace(t, spans, a, b, minPoints, t.PulsePointsAtLeast(kMinRangePoints));
+        return *model;
+    };
+    // Fibre the model holds before the first line, not the receiver's
+    // recovery: the receiver recovered before that line.
+    auto fibreBeforeFirst = [&]() {
+        const TraceModel& m = modelled();
+        return !m.pieces.empty() && !m.pieces.front().own && m.pieces.front().b < first.a;
+    };
     // Behind the front panel the first stretch may still hold the
     // receiver's slow recovery: its recovering quarters are left out; or the
     // whole of it where it falls faster than any fibre and recovers against
@@ -164,7 +177,9 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     // stretch past it, its fall easing (a steeper fibre's line is
     // straight), and its last quarter, which a recovery only raises,
     // bounds the fibre's level there, carried back with that stretch's
-    // slope (a step between the two stays in the drop).
+    // slope (a step between the two stays in the drop). Not where the
+    // model holds fibre before the first stretch: a recovery fades for
+    // good, and the steps between that fibre and the line stay in the drop.
     bool carryPast = false;
     bool firstMoved = false;
     if (behindPanel && stretches > 0 && !useHead && recovering.first < 0) {
@@ -183,7 +198,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
         const double faster = past.slope - first.slope;
         const double fasterSd = std::hypot(first.SlopeSe(), past.SlopeSe()) * t.ErrorFactor();
         if (past.Count() > 0 && past.slope <= 0 && faster > kFibreSlopeSigmas * fasterSd && tailPoints >= minPoints &&
-            Eases(t, first, faster)) {
+            Eases(t, first, faster) && !fibreBeforeFirst()) {
             const Span tailSpan{first.b - tailPoints + 1, first.b};
             const double c = 0.5 * (tailSpan.first + tailSpan.last);
             const double carried =
@@ -207,10 +222,8 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     // the line stays in the drop.
     const FibrePiece* shortHead = nullptr;
     const FibrePiece* shortTail = nullptr;
-    std::optional<TraceModel> model;
     if (stretches > 0 && ((!useHead && recovering.first < 0 && !firstMoved && !headCounted) || !useTail)) {
-        model.emplace(t, spans, a, b, minPoints, std::max(kMinRangePoints, t.TransitionPoints()));
-        if (!model->pieces.empty()) {
+        if (!modelled().pieces.empty()) {
             const FibrePiece& f = model->pieces.front();
             const FibrePiece& l = model->pieces.back();
             if (!useHead && recovering.first < 0 && !firstMoved && !headCounted && !f.own && f.b < first.a)
@@ -237,8 +250,18 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     };
     double fromVar = 0, toVar = 0;
     const bool useRecovering = !useHead && recovering.first >= 0;
-    const Line& fromLine = shortHead ? shortHead->line : first;
-    const Line& toLine = shortTail ? shortTail->line : last;
+    // A short stretch gives the level only where its step off the line
+    // stands clear of the noise of its own points (which near the floor
+    // grows past the line's): else the line's level is the better one.
+    auto stepClear = [&](const FibrePiece* p, const Line& l) {
+        if (!p) return false;
+        const Line own = FitLine(t.Sums(), p->a, p->b);
+        const double n = own.Count(), c = 0.5 * (p->a + p->b);
+        const double s2 = std::max(0.0, own.rss) / (n - 2);
+        return std::fabs(p->line.At(c) - l.At(c)) > kLossSigmas * std::sqrt(s2 / n + l.VarAt(c)) * t.ErrorFactor();
+    };
+    const Line& fromLine = stepClear(shortHead, first) ? shortHead->line : first;
+    const Line& toLine = stepClear(shortTail, last) ? shortTail->line : last;
     const double from = useHead         ? level(head, first, fromIdx, fromVar)
                         : useRecovering ? level(recovering, carryPast ? past : first, fromIdx, fromVar, false)
                                         : fromLine.At(fromIdx);
