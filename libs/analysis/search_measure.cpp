@@ -685,10 +685,24 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
     const bool rightJudges = !floorNext || e.right.Count() >= t.PulsePointsAtLeast(kMinRangePoints);
     const bool rightBase = e.right.ok && rightJudges;
     double base = e.left.ok ? e.left.At(x) : rightBase ? e.right.At(x) : t.Level(e.start);
-    // A clipped front panel squeezed between the trace's start and the
-    // next candidate has no range on either side: the trace right behind
-    // it stands for the backscatter its peak rises from.
-    if (e.saturated && !e.left.ok && !e.right.ok && e.start == 0 && e.end + 1 < n) base = t.Level(e.end + 1);
+    // A front panel with no range to judge it (squeezed before the next
+    // candidate, or its event holding the receiver's recovery up to the
+    // fibre's end) rises from the fibre behind its reflection, carried back
+    // to the panel: the trace where the reflection ends, with the slope of
+    // the trace behind it, or, where that falls faster than any fibre (a
+    // recovery, which only adds to the backscatter), with the steepest
+    // fall a fibre has: the most the backscatter at the panel can be. The
+    // trace's first points, before the panel's rise, lie below it.
+    if (e.start == 0 && !e.left.ok && !rightBase) {
+        const int panelEnd = FrontPanelEnd(t);
+        const int a = (panelEnd >= 0 ? std::min(panelEnd, e.end) : e.end) + 1;
+        if (a < n) {
+            double slope = 0.0;
+            if (e.end - a + 1 >= kMinRangePoints)
+                slope = std::clamp(FitLine(t.Sums(), a, e.end).slope, -FibreFallAtWavelength(t), 0.0);
+            base = t.Level(a) - slope * a;
+        }
+    }
     // A range falling faster than any fibre is a receiver recovering,
     // which only adds to the backscatter: carried to the event, its line
     // falls below the trace the reflection rises from, which bounds the
