@@ -14,6 +14,7 @@
 #include "testsupport/judge/judge_synth.h"
 #include "testsupport/search_sweep.h"
 #include "testsupport/synthetic_trace.h"
+#include "sweep_case.h"
 
 namespace {
 
@@ -33,21 +34,7 @@ model::EventEntry* EndRow(model::TraceRecord& r) {
     return nullptr;
 }
 
-// Lists an event of `loss` (0.001 dB) at `km`, or takes the one there out
-// of the table where `loss` is kNoValue.
-void AddEvent(model::TraceRecord& r, double km, std::int32_t loss, std::int16_t kind, std::int32_t returnLoss) {
-    model::EventEntry e{};
-    e.Position[0] = testsupport::KmToPosition(km, r.IOR / 1e6);
-    e.SpliceLoss = loss;
-    e.ReturnLoss = returnLoss;
-    e.SpliceError = e.Height = model::kNoValue;
-    e.EventType = kind;
-    int at = 0;
-    while (at < r.EventCount && r.Events[at].Position[0] < e.Position[0]) ++at;
-    for (int i = r.EventCount; i > at; --i) r.Events[i] = r.Events[i - 1];
-    r.Events[at] = e;
-    ++r.EventCount;
-}
+using analysis_test::AddEvent;
 
 void DropEventNear(model::TraceRecord& r, double atKm, double km) {
     while (model::EventEntry* e = EventNear(r, atKm, km)) {

@@ -37,6 +37,26 @@ struct RegisteredTrace {
     int number;
 };
 
+// Thresholds in 0.001 dB: splice loss, return loss, fibre end.
+struct SearchThresholds {
+    std::int32_t splice, refl, end;
+};
+
+// The total loss (0.001 dB) a search of `t` at the set's thresholds (its
+// splice, refl and end) gives, its fixed events let go; kNoValue where the
+// search refuses.
+template <class Set = SearchThresholds>
+std::int32_t SearchedTotal(RegisteredTrace& t, const Set& set) {
+    model::TraceRecord& r = t.Rec();
+    r.SpliceThreshold = set.splice;
+    r.ReflThreshold = set.refl;
+    r.EndThreshold = set.end;
+    r.FixedEvents = 0;
+    if (analysis::a_SearchRecallIni(t.Request()) != analysis::kOk || t.Search() != analysis::kOk)
+        return model::kNoValue;
+    return r.TotalLoss;
+}
+
 // The refractive index the synthetic traces are written with.
 inline constexpr double kIor = 1.4677;
 

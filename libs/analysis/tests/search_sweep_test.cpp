@@ -17,6 +17,7 @@
 
 #include "testsupport/search_sweep.h"
 #include "testsupport/sample_files.h"
+#include "sweep_case.h"
 
 namespace {
 
@@ -111,19 +112,7 @@ sweep::SynthCase CaseOf(const std::string& family, const std::string& id) {
     return {};
 }
 
-// Lists an event of `loss` (0.001 dB) at `km` before the end.
-void AddEvent(model::TraceRecord& r, double km, std::int32_t loss, std::int16_t kind) {
-    model::EventEntry e{};
-    e.Position[0] = testsupport::KmToPosition(km, r.IOR / 1e6);
-    e.SpliceLoss = loss;
-    e.ReturnLoss = e.SpliceError = e.Height = model::kNoValue;
-    e.EventType = kind;
-    int at = 0;
-    while (at < r.EventCount && r.Events[at].Position[0] < e.Position[0]) ++at;
-    for (int i = r.EventCount; i > at; --i) r.Events[i] = r.Events[i - 1];
-    r.Events[at] = e;
-    ++r.EventCount;
-}
+using analysis_test::AddEvent;
 
 // A table with the event within `km` of `dropKm` taken out and the one
 // within `km` of `keepKm` listed alone with `loss` (added as a reflection

@@ -15,17 +15,6 @@ using analysis_test::RegisteredTrace;
 
 namespace steps_near_start {
 
-std::int32_t TotalAt(RegisteredTrace& t, const sweep::ThresholdSet& set) {
-    model::TraceRecord& r = t.Rec();
-    r.SpliceThreshold = set.splice;
-    r.ReflThreshold = set.refl;
-    r.EndThreshold = set.end;
-    r.FixedEvents = 0;
-    if (analysis::a_SearchRecallIni(t.Request()) != analysis::kOk || t.Search() != analysis::kOk)
-        return model::kNoValue;
-    return r.TotalLoss;
-}
-
 // Real 2.5 us traces with connections 0.1-0.5 dB within 2.5 km of their
 // start (a launch reel's at the zero offset in HOWLAN194): at every set with
 // the same end the total is what the trace falls from the zero offset to it.
@@ -56,7 +45,7 @@ TEST(StepsNearStart, RealTracesKeepTheirFirstConnectionsAtEverySet) {
             // fibre at that event.
             if (set.splice == 0 || set.end < 3000 || set.splice == row.eventLossOffAt) continue;
             SCOPED_TRACE(testing::Message() << row.file << " [" << set.name << "]");
-            const std::int32_t total = TotalAt(t, set);
+            const std::int32_t total = SearchedTotal(t, set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, row.total, 0.1);
         }

@@ -43,6 +43,23 @@ inline std::vector<sweep::SynthCase> ChosenCases(const std::string& family, cons
     return out;
 }
 
+// Lists an event of `loss` (0.001 dB) and `kind` at `km` in the table, in
+// position order (to try a judge on a table of known faults).
+inline void AddEvent(model::TraceRecord& r, double km, std::int32_t loss, std::int16_t kind,
+                     std::int32_t returnLoss = model::kNoValue) {
+    model::EventEntry e{};
+    e.Position[0] = testsupport::KmToPosition(km, r.IOR / 1e6);
+    e.SpliceLoss = loss;
+    e.ReturnLoss = returnLoss;
+    e.SpliceError = e.Height = model::kNoValue;
+    e.EventType = kind;
+    int at = 0;
+    while (at < r.EventCount && r.Events[at].Position[0] < e.Position[0]) ++at;
+    for (int i = r.EventCount; i > at; --i) r.Events[i] = r.Events[i - 1];
+    r.Events[at] = e;
+    ++r.EventCount;
+}
+
 // Expects case `c` (drawn with its seed) right at every threshold set the
 // sweep's baseline records it right at (the baseline's case is drawn with
 // the case's own seed: another draw of its noise must not turn it wrong);

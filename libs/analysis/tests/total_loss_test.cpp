@@ -31,17 +31,6 @@ struct ThresholdSet {
 const std::vector<ThresholdSet> kUserSets = {
     {200, 55000, 3000}, {500, 40000, 3000}, {1000, 45000, 3000}, {2000, 30000, 3000}};
 
-std::int32_t SearchAt(RegisteredTrace& t, const ThresholdSet& set) {
-    model::TraceRecord& r = t.Rec();
-    r.SpliceThreshold = set.splice;
-    r.ReflThreshold = set.refl;
-    r.EndThreshold = set.end;
-    r.FixedEvents = 0;
-    if (analysis::a_SearchRecallIni(t.Request()) != analysis::kOk || t.Search() != analysis::kOk)
-        return model::kNoValue;
-    return r.TotalLoss;
-}
-
 // A 10 km fibre behind a front panel, with a 0.485 dB connector at 1 km
 // and two small splices: at every threshold set the total holds their
 // losses, listed or not.
@@ -63,7 +52,7 @@ TEST(TotalLoss, UnlistedEventsStayInTheTotal) {
             SCOPED_TRACE(testing::Message()
                          << "seed " << seed << ", thresholds " << set.splice << " / " << set.refl << " / " << set.end);
             t.Build(s);
-            const std::int32_t total = SearchAt(t, set);
+            const std::int32_t total = SearchedTotal(t, set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1);
             // The table's sections and listed losses add up to the total.
@@ -96,7 +85,7 @@ TEST(TotalLoss, UnlistedReflectionsKeepTheirLossInTheTotal) {
                                                 << ", margin " << setup.marginDb << ", seed " << seed << ", thresholds "
                                                 << set.splice << " / " << set.refl << " / " << set.end);
                 RegisteredTrace t = BuiltCase(c);
-                const std::int32_t total = SearchAt(t, set);
+                const std::int32_t total = SearchedTotal(t, set);
                 ASSERT_NE(total, model::kNoValue);
                 EXPECT_NEAR(total / 1000.0, truth, 0.1);
             }
@@ -125,7 +114,7 @@ TEST(TotalLoss, AnUnlistedStepCloseBehindThePanelStaysInTheTotal) {
             SCOPED_TRACE(testing::Message()
                          << row.pulseNs << " ns, " << row.loss << " dB at " << row.pulses << " pulses, seed " << seed);
             RegisteredTrace t = BuiltCase(c);
-            const std::int32_t total = SearchAt(t, set);
+            const std::int32_t total = SearchedTotal(t, set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
         }
@@ -142,7 +131,7 @@ TEST(TotalLoss, AnUnlistedEchoBeforeTheEndKeepsTheFibresLoss) {
     for (const sweep::SynthCase& c : ChosenCases("ghostmult", ids)) {
         SCOPED_TRACE(c.id);
         RegisteredTrace t = BuiltCase(c);
-        const std::int32_t total = SearchAt(t, {500, 40000, 3000});
+        const std::int32_t total = SearchedTotal(t, {500, 40000, 3000});
         ASSERT_NE(total, model::kNoValue);
         EXPECT_NEAR(total / 1000.0, c.fibreKm * c.attenDbPerKm + c.events[0].lossDb, 0.1);
     }
@@ -163,7 +152,7 @@ TEST(TotalLoss, APairInsideTheFibreDoesNotTiltTheStepBehindThePanel) {
             for (const ThresholdSet& set : {ThresholdSet{500, 40000, 3000}, ThresholdSet{2000, 30000, 3000}}) {
                 SCOPED_TRACE(testing::Message() << c.id << ", seed " << seed << ", splice threshold " << set.splice);
                 RegisteredTrace t = BuiltCase(c);
-                const std::int32_t total = SearchAt(t, set);
+                const std::int32_t total = SearchedTotal(t, set);
                 ASSERT_NE(total, model::kNoValue);
                 EXPECT_NEAR(total / 1000.0, truth, 0.1);
             }
@@ -188,7 +177,7 @@ TEST(TotalLoss, ASlopeReadNearTheNoiseDoesNotStandForALongSection) {
          {ThresholdSet{500, 40000, 3000}, ThresholdSet{1000, 45000, 3000}, ThresholdSet{2000, 30000, 3000}}) {
         SCOPED_TRACE(testing::Message() << "splice threshold " << set.splice);
         RegisteredTrace t = BuiltCase(c);
-        const std::int32_t total = SearchAt(t, set);
+        const std::int32_t total = SearchedTotal(t, set);
         ASSERT_NE(total, model::kNoValue);
         EXPECT_NEAR(total / 1000.0, truth, 0.25);
     }
@@ -214,7 +203,7 @@ TEST(TotalLoss, AFeatureTheSearchKeptUnlistedSplitsTheSection) {
         for (const testsupport::SynthEvent& e : c.events) truth += e.lossDb;
         SCOPED_TRACE(testing::Message() << id << ", seed " << seed);
         RegisteredTrace t = BuiltCase(c);
-        const std::int32_t total = SearchAt(t, {200, 55000, 3000});
+        const std::int32_t total = SearchedTotal(t, {200, 55000, 3000});
         ASSERT_NE(total, model::kNoValue);
         EXPECT_NEAR(total / 1000.0, truth, 0.1);
     }
@@ -247,7 +236,7 @@ TEST(TotalLoss, AStepBehindThePanelsRecoveryStaysInTheTotal) {
     ASSERT_EQ(analysis_test::ReadThroughCopy(t, testsupport::SamplesDir() / "mjuenema__otdr7.sor", "steprec"), 0);
     for (const ThresholdSet& set : {ThresholdSet{9000, 20000, 99000}, ThresholdSet{6000, 40000, 20000}}) {
         SCOPED_TRACE(testing::Message() << set.splice << " / " << set.refl << " / " << set.end);
-        const std::int32_t total = SearchAt(t, set);
+        const std::int32_t total = SearchedTotal(t, set);
         ASSERT_NE(total, model::kNoValue);
         EXPECT_NEAR(total / 1000.0, 7.1, 0.4);
     }
@@ -262,7 +251,7 @@ TEST(TotalLoss, AFibreEndingInThePanelsRecoveryCountsNoRecovery) {
     tracestore::d_ini_commem();
     RegisteredTrace t(0);
     ASSERT_EQ(analysis_test::ReadThroughCopy(t, testsupport::SamplesDir() / "mjuenema__otdr7.sor", "steprec"), 0);
-    const std::int32_t total = SearchAt(t, {200, 55000, 3000});
+    const std::int32_t total = SearchedTotal(t, {200, 55000, 3000});
     ASSERT_NE(total, model::kNoValue);
     EXPECT_LT(total / 1000.0, 0.4);
 }
@@ -298,7 +287,7 @@ TEST(TotalLoss, AStepAtThePanelsFallStaysInTheTotal) {
                                             << row.pulseNs << " ns, " << row.pulses << " pulses, thresholds "
                                             << row.set.splice << " / " << row.set.refl << ", seed " << seed);
             RegisteredTrace t = BuiltCase(c);
-            const std::int32_t total = SearchAt(t, row.set);
+            const std::int32_t total = SearchedTotal(t, row.set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
         }
@@ -338,7 +327,7 @@ TEST(TotalLoss, AnUnlistedEventCloseToAListedOneKeepsItsLossApart) {
                          << row.pulseNs << " ns, " << row.first.reflectanceDb << " dB and " << row.second.reflectanceDb
                          << " dB " << row.pulses << " pulses apart, seed " << seed);
             RegisteredTrace t = BuiltCase(c);
-            const std::int32_t total = SearchAt(t, row.set);
+            const std::int32_t total = SearchedTotal(t, row.set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.1 + 0.03 * truth);
             // Only the one is listed, with its own loss.
@@ -395,7 +384,7 @@ TEST(TotalLoss, ASlowRecoveryBehindThePanelStaysOutOfTheTotal) {
                 const int after = testsupport::PointOf(s, testsupport::PulseKm(s));
                 testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 1.0, 90.0);
                 testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 3.5, 40.0);
-                const std::int32_t total = SearchAt(t, set);
+                const std::int32_t total = SearchedTotal(t, set);
                 ASSERT_NE(total, model::kNoValue);
                 EXPECT_NEAR(total / 1000.0, truth, 0.05 + 0.03 * truth);
             }
@@ -406,7 +395,7 @@ TEST(TotalLoss, ASlowRecoveryBehindThePanelStaysOutOfTheTotal) {
             const int after = testsupport::PointOf(s, testsupport::PulseKm(s));
             testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 1.0, 90.0);
             testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 3.5, 40.0);
-            ASSERT_NE(SearchAt(t, kUserSets[0]), model::kNoValue);
+            ASSERT_NE(SearchedTotal(t, kUserSets[0]), model::kNoValue);
             const model::TraceRecord& r = t.Rec();
             const double at = testsupport::KmToPosition(1.0, r.IOR / 1e6);
             if (r.EventCount > 2 && std::abs(r.Events[1].Position[0] - at) < 0.01 * at) {
@@ -452,7 +441,7 @@ TEST(TotalLoss, AFaintRecoveryTailPastTheFirstStretchStaysOutOfTheTotal) {
             testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 1.0, 90.0);
             testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 3.5, 40.0);
             testsupport::AddRecovery(*t.slot, s, after, s.startLevelDb - 6.0, 14.5);
-            const std::int32_t total = SearchAt(t, set);
+            const std::int32_t total = SearchedTotal(t, set);
             ASSERT_NE(total, model::kNoValue);
             EXPECT_NEAR(total / 1000.0, truth, 0.02);
         }
@@ -490,7 +479,7 @@ TEST(TotalLoss, RealTracesAtThresholdsAUserTypes) {
         ASSERT_EQ(analysis_test::ReadThroughCopy(t, file, "total_loss"), 0);
         const std::int32_t stored = t.Rec().TotalLoss;
         ASSERT_NE(stored, model::kNoValue);
-        const std::int32_t total = SearchAt(t, c.set);
+        const std::int32_t total = SearchedTotal(t, c.set);
         ASSERT_NE(total, model::kNoValue);
         EXPECT_LE(std::abs(total - stored), std::max(500.0, 0.05 * stored))
             << "total " << total << ", stored " << stored;
@@ -521,7 +510,7 @@ TEST(TotalLoss, AFibreInsideTheFrontPanelsRecoveryIsNotMeasured) {
         const model::TraceRecord& r = t.Rec();
         const ThresholdSet set =
             c.own ? ThresholdSet{r.SpliceThreshold, r.ReflThreshold, r.EndThreshold} : kUserSets.front();
-        EXPECT_EQ(SearchAt(t, set), model::kNoValue);
+        EXPECT_EQ(SearchedTotal(t, set), model::kNoValue);
         ASSERT_GT(r.EventCount, 0);
         EXPECT_EQ(r.Events[r.EventCount - 1].CumLoss, model::kNoValue);
     }
@@ -551,7 +540,7 @@ TEST(TotalLoss, AStretchClimbingOverAnUnseenGainerIsSplitAtIt) {
                 SCOPED_TRACE(testing::Message() << c.id << " seed " << seed << ", thresholds " << set.splice << " / "
                                                 << set.refl << " / " << set.end);
                 RegisteredTrace t = BuiltCase(c);
-                const std::int32_t total = SearchAt(t, set);
+                const std::int32_t total = SearchedTotal(t, set);
                 ASSERT_NE(total, model::kNoValue);
                 EXPECT_NEAR(total / 1000.0, truth, 0.05);
             }
