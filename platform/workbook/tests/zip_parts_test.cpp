@@ -20,6 +20,7 @@
 
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/zip_parts.h"
+#include "one_sheet_package.h"
 
 namespace {
 
@@ -230,29 +231,13 @@ std::map<std::string, std::pair<QByteArray, zip_uint16_t>> StoredEntries(const Q
 // writer's, in the book and in its copies; a part stored there without
 // deflating, and every part changed, are deflated anew; all read back whole.
 TEST(ZipPartsTest, PartsStillAsReadAreCopiedAsStoredInThePackageTheyWereReadFrom) {
-    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
-    const std::string ns =
-        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\"";
     std::string theme = "<theme>";
     for (int i = 0; i < 400; ++i)
         theme += "<colour n=\"" + std::to_string(i * 7 % 13) + "\" v=\"" + std::to_string(i) + "\"/>";
     theme += "</theme>";
-    const std::vector<std::pair<std::string, std::string>> items{
-        {"[Content_Types].xml",
-         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
-        {"_rels/.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
-                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml",
-         "<workbook " + ns + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
-                                           "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
-        {"xl/sheet.xml", "<worksheet " + ns + "><sheetData/></worksheet>"},
-        {"xl/theme/theme1.xml", theme},
-        {"xl/theme/plain.xml", theme},
-    };
+    std::vector<testsupport::ZipItem> items = OneSheetPackage("<sheetData/>");
+    items.push_back({"xl/theme/theme1.xml", theme});
+    items.push_back({"xl/theme/plain.xml", theme});
     // The package, its parts deflated at zlib's best level but the plain one
     // stored as it is.
     QTemporaryDir dir;
@@ -261,11 +246,11 @@ TEST(ZipPartsTest, PartsStillAsReadAreCopiedAsStoredInThePackageTheyWereReadFrom
     int error = 0;
     zip_t* z = zip_open(source.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_TRUE(z);
-    for (const auto& [name, content] : items) {
-        zip_source_t* s = zip_source_buffer(z, content.data(), content.size(), 0);
-        const zip_int64_t i = s ? zip_file_add(z, name.c_str(), s, 0) : -1;
+    for (const testsupport::ZipItem& item : items) {
+        zip_source_t* s = zip_source_buffer(z, item.Content.data(), item.Content.size(), 0);
+        const zip_int64_t i = s ? zip_file_add(z, item.Name.c_str(), s, 0) : -1;
         ASSERT_GE(i, 0);
-        const bool plain = name == "xl/theme/plain.xml";
+        const bool plain = item.Name == "xl/theme/plain.xml";
         ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), plain ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                            plain ? 0 : 9),
                   0);
@@ -299,10 +284,11 @@ TEST(ZipPartsTest, PartsStillAsReadAreCopiedAsStoredInThePackageTheyWereReadFrom
         const std::vector<ReadEntry> read = ReadZip(zip);
         ASSERT_EQ(read.size(), items.size() + 2);  // and the styles and shared strings made
         for (const ReadEntry& e : read)
-            for (const auto& [name, content] : items) {
+            for (const testsupport::ZipItem& item : items) {
+                const std::string& name = item.Name;
                 if (e.Name == name && name != "xl/sheet.xml" && name != "xl/workbook.xml" &&
                     name != "[Content_Types].xml" && name != "xl/_rels/workbook.xml.rels") {
-                    EXPECT_EQ(e.Bytes.toStdString(), content) << name;
+                    EXPECT_EQ(e.Bytes.toStdString(), item.Content) << name;
                 }
             }
         EXPECT_EQ(app.Open(out).Worksheets("S").Cells(1, 1).Number(), wb == &book ? 1.0 : 2.0);
