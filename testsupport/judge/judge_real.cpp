@@ -284,6 +284,26 @@ Verdict RealJudge::Judge(const model::TraceRecord& r, const ThresholdSet& t) con
         }
     }
 
+    // Each event's cumulative loss: the trace's fall from the fibre's start
+    // (the trace's first point, a launch cord before the zero offset
+    // included) to the event, its own step left out. The first one off is
+    // named.
+    if (!std::isnan(endAt))
+        for (int k = 0; k < count; ++k) {
+            const model::EventEntry& f = r.Events[k];
+            const int q = pointOf[static_cast<std::size_t>(k)];
+            if (f.CumLoss == kNoValue || q <= 4 * p || f.Position[0] >= endAt - endTol) continue;
+            Fall fall = tr_.FallBetween(0, q, breaks);
+            HoldLeftOut(fall);
+            const double cum = f.CumLoss / 1000.0;
+            if (fall.Read() && (cum < fall.lo - kTotalTolDb || cum > fall.hi + kTotalTolDb)) {
+                Add(v, "cumulative loss " + Db(cum) + " at " + Km(tr_.Km(f.Position[0])) + ", the trace falls " +
+                           (fall.lo == fall.hi ? Db(fall.lo)
+                                               : Db(fall.lo) + " to " + (std::isinf(fall.hi) ? "more" : Db(fall.hi))));
+                break;
+            }
+        }
+
     // The stored events up to the end: each the set's thresholds list found
     // again, with the loss and reflectance the trace bears out.
     std::vector<bool> used(static_cast<std::size_t>(count), false);

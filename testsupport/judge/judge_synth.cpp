@@ -510,6 +510,35 @@ Verdict JudgeSynth(const SynthTruth& truth, const model::TraceRecord& r, const T
             lowest = std::min(lowest, truth.clean[static_cast<std::size_t>(i)]);
         if (!(lowest <= level(p.km - 1e-9) + kHiddenFibreDb)) hidden += p.loss;
     }
+    // Each event's cumulative loss: the fall from the start to just before
+    // it (the planted event it stands for, within its position's
+    // tolerance). The first one off is named.
+    for (const Row& f : found) {
+        if (std::isnan(f.cumDb) || f.km <= fibreFrom || f.km >= endAt - endTol) continue;
+        // A row standing for several planted events (one listed for a
+        // group) may hold the fall before any of them.
+        double lo = kInf, hi = -kInf, tolAt = 0;
+        for (const Planted& p : planted)
+            if (std::fabs(p.km - f.km) <= posTol) {
+                lo = std::min(lo, p.km);
+                hi = std::max(hi, p.km);
+            }
+        if (lo > hi) lo = hi = f.km;
+        for (double x : {lo, hi}) {
+            const double varAt = varBefore(x);
+            tolAt = std::max(tolAt, kTotalTolDb +
+                                        kClear * std::sqrt((std::isfinite(varAt) ? varAt : 0.0) +
+                                                           (std::isfinite(varStart) ? varStart : 0.0)) +
+                                        SynthTruth::NoiseBias(level(x - 1e-9)));
+        }
+        const double wantLo = truth.startDb - level(lo - 1e-9), wantHi = truth.startDb - level(hi - 1e-9);
+        const auto off = [&](double cut) { return f.cumDb + cut < wantLo - tolAt || f.cumDb + cut > wantHi + tolAt; };
+        if (off(0.0) && (hidden == 0.0 || off(hidden))) {
+            Add(v, "cumulative loss " + Db(f.cumDb) + " at " + Km(f.km) + ", want " + Db(wantLo) +
+                       (wantHi > wantLo ? " to " + Db(wantHi) : std::string()));
+            break;
+        }
+    }
     // A total that cannot be told from none (a fibre of a few metres, all
     // in the front panel's recovery) may be left unmeasured.
     if (r.TotalLoss == model::kNoValue) {

@@ -12,7 +12,8 @@ std::vector<Row> RowsOf(const model::TraceRecord& r, double ior) {
     for (int i = 0; i < r.EventCount; ++i) {
         const model::EventEntry& e = r.Events[i];
         out.push_back({PositionToKm(e.Position[0], ior), e.SpliceLoss == model::kNoValue ? NAN : e.SpliceLoss / 1000.0,
-                       e.EventType, e.ReturnLoss == model::kNoValue ? NAN : -e.ReturnLoss / 1000.0});
+                       e.EventType, e.ReturnLoss == model::kNoValue ? NAN : -e.ReturnLoss / 1000.0,
+                       e.CumLoss == model::kNoValue ? NAN : e.CumLoss / 1000.0});
     }
     return out;
 }

@@ -17,6 +17,7 @@ struct Row {
     double lossDb;  // NaN: none
     int kind;
     double reflDb;  // reflectance; NaN: none
+    double cumDb;   // loss from the fibre's start to the event; NaN: none
     bool used = false;
 };
 

@@ -32,6 +32,9 @@ constexpr double kClearOfRecovery = 3000.0;
 constexpr double kFallenFromFibre = 3000.0;
 // A fibre's attenuation wanders along a cable by this much (dB/km).
 constexpr double kFibreWander = 0.02;
+// The most a gainer lifts the fibre (dB): backscatter differing either
+// side of a splice.
+constexpr double kMostGainDb = 0.45;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return NAN;
@@ -569,7 +572,28 @@ Fall TraceReading::FallBetween(int from, int to, const std::vector<int>& events)
         return l.level + slope * (x - l.mid);
     };
     double v0 = 0, v1 = 0;
-    const double end = level(false, v1);
+    double end = level(false, v1);
+    // An event between the last line and `to` (the stretch after it too
+    // short for a line): the level there is the mean of the points two
+    // pulses past it, where it holds three and lies no higher than a
+    // gainer leaves the line before (not a reflection's tail); else the
+    // fall is not read.
+    int lastEvent = -1;
+    for (int q : ev)
+        if (q > lines.back().b && q < to - p_) lastEvent = q;
+    if (lastEvent >= 0) {
+        const int a = lastEvent + 2 * p_, b = to - p_;
+        if (b - a + 1 < 3) return Fall{};
+        double sum = 0, sum2 = 0;
+        for (int i = a; i <= b; ++i) {
+            sum += y_[i];
+            sum2 += static_cast<double>(y_[i]) * y_[i];
+        }
+        const double n = b - a + 1, mean = sum / n;
+        if (mean > lines.back().At(a) + kMostGainDb * 1000.0) return Fall{};
+        end = mean;
+        v1 = std::max(0.0, sum2 / n - mean * mean) / (n - 1);
+    }
     const double fall = (level(true, v0) - end) / 1000.0;
     const double err = std::sqrt(v0 + v1) / 1000.0;
     f.lo = fall - 2.0 * err;

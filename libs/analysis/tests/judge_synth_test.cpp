@@ -172,6 +172,26 @@ TEST(JudgeSynth, AnEventEndingTheFibreIsListedWithItsLoss) {
                    "end's loss none, want 4.000 dB"});
 }
 
+// Each event's cumulative loss is the fibre's fall to it, the events'
+// losses before it included; two events a part of a pulse apart, listed as
+// one, may hold the fall before either.
+TEST(JudgeSynth, CumulativeLossesAreTheFallToEachEvent) {
+    const sweep::SynthCase c = Fibre(20.0, {{5.0, 0.5, 0.0}, {7.0, 0.3, 0.0}});
+    const auto shift = [](double atKm, std::int32_t by) {
+        return [=](model::TraceRecord& r) {
+            if (model::EventEntry* e = EventNear(r, atKm, 0.2)) e->CumLoss += by;
+        };
+    };
+    for (std::size_t set : {0u, 1u, 5u})
+        ExpectFlagged(
+            {"the second splice's cumulative loss without the first's", c, set, shift(7.0, -500), "cumulative loss"});
+    ExpectFlagged({"a cumulative loss 0.2 dB high", c, 1, shift(5.0, 200), "cumulative loss"});
+    EXPECT_TRUE(sweep::RunSynth(c).bySet[1].right) << sweep::RunSynth(c).bySet[1].why;
+    // 0.3 and 0.3 dB half a pulse apart, read as one event: its cumulative
+    // loss is the fall before the first.
+    EXPECT_TRUE(sweep::RunSynth(CaseOf("pairs", "pairs/30ns/ss/0.5p/s1")).bySet[0].right);
+}
+
 // No phantom is let pass: not a small one, not one inside the front
 // panel's dead zone, not one in the last pulse before the end.
 TEST(JudgeSynth, NoPhantomIsLetPass) {

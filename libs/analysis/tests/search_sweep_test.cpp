@@ -340,6 +340,14 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
               if (model::EventEntry* e = EventNear(r, 1.100, 0.02)) e->SpliceLoss = 800;
           },
           "loss 0.800 dB for stored event 2"}},
+        // Cumulative losses count from the trace's first point: the launch
+        // fibre before the zero offset, 1 km in, falls 0.34 dB.
+        {"mjuenema__example.sor",
+         {"a cumulative loss counted from the zero offset", 1,
+          [](model::TraceRecord& r) {
+              if (model::EventEntry* e = EventNear(r, 1.002, 0.02)) e->CumLoss = 0;
+          },
+          "cumulative loss 0.000 dB at 1.002 km"}},
         {"mooslerTxx__JDSU_MTS6000_1550_G.sor",
          {"an event the trace does not show", 1, [](model::TraceRecord& r) { AddEvent(r, 0.6, 500, 0); },
           "event 0.500 dB at 600.0 m the trace does not show"}},
