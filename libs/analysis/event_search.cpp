@@ -50,7 +50,6 @@ constexpr Stage kStages[] = {
     FindStepNearFloor,      // a step the floor's noise crowded, in the last stretch before it
     FindFibreEnd,           // which event ends the fibre
     JoinEndConnector,       // the end's connector starts the end
-    SplitEndFromNoise,      // an end running into the noise split off
     CloseAtFibreEnd,        // nothing after the end, or an end where the trace fades
     FindStepBeforeEnd,      // a small step the end hides from the coarser scales
     PlaceStepStarts,        // non-reflective events at the start of their steps

@@ -16,10 +16,9 @@ namespace analysis::detail {
 
 namespace {
 
-// --- A clipped front panel's top (StartsOnFlatTop) -------------------------
+// --- A clipped front panel's top (CeilingHeldEnd) --------------------------
 constexpr double kHeldTopPulses = 4.0;  // a receiver held at its top by the panel recovers within four pulses
-constexpr double kTopFallPulses = 0.5;  // a clipped top's trailing edge takes no more than half a pulse
-constexpr double kTopFallDb = kDb;      // and leaves the trace a dB lower, no recovery after it
+constexpr double kTopFallDb = kDb;      // and falls a dB past its first step down
 
 // --- Fine scale (FindAtFineScale) -----------------------------------------
 constexpr double kFloorOfSplice = 0.4;   // detector's floor: this share of the splice threshold over the window
@@ -38,24 +37,10 @@ constexpr int kCoarseHalfWidths = 4;    // first coarse scale: four fine half wi
 constexpr int kCoarseMinHalf = 8;       // eight points at least
 constexpr int kWindowsInTrace = 4;      // a coarse window spans no more than a quarter of the trace
 constexpr int kChangePointWindows = 4;  // a coarse step's change point is searched over four windows
-constexpr int kLongRegionWindows = kChangePointWindows;  // a region longer than that reach joins noise to its step:
-                                                         // cut only within a half window of where it deviates most
 
 // --- Inside the noise floor (DropInsideNoiseFloor) ------------------------
 constexpr double kOutOfFloorDb = 3.0 * kDb;  // a reflection standing 3 dB out of the floor is still an event
 constexpr int kFloorTransitions = 2;         // the floor counts from two transitions past its start
-
-// Whether the trace starts on a flat (clipped) top that a fall at `first`
-// ends within half a pulse (the reflection's trailing edge, no recovery
-// after it), never climbing back, a dB lower by `last`.
-bool StartsOnFlatTop(Trace& t, int first, int last) {
-    if (last - first > kTopFallPulses * t.PulsePoints() || last + 1 >= t.Count() || !HoldsTopUpTo(t, first, last))
-        return false;
-    const int top = t.Level(0);
-    for (int j = first + 1; j <= last; ++j)
-        if (t.Level(j) >= top - kTopFlatness) return false;
-    return top - MeanLevel(t.Sums(), t.Count(), last + 1, last + t.TransitionPoints()) >= kTopFallDb;
-}
 
 }  // namespace
 
@@ -72,7 +57,7 @@ Candidates FindAtFineScale(SearchState& s) {
     // dB: a step of a few tenths of a dB is found at a coarser threshold
     // too, listed or not, so that no neighbour's range runs across it.
     const double devMin = kFloorOfSplice * std::min(s.thr.splice, kBarrierStep) / (2.0 * h1 + 1.0);
-    FindRuns(t, h1, devMin, sc, sc.runs, -1, s.FloorStart());
+    FindRuns(t, h1, devMin, sc, sc.runs);
     s.fine = Group(t, sc.runs, std::max(kMinGroupGap, h1), kReachTransitions * tr);
     // The section pass asks for the detector's stretches: found from these
     // rows, not detected again.
@@ -86,19 +71,18 @@ Candidates FindAtFineScale(SearchState& s) {
     const int nb = static_cast<int>(sc.alpha.size());
     for (const Region& g : fine) {
         const std::size_t bi = static_cast<std::size_t>(std::clamp(g.rs / block, 0, nb - 1));
+        // The line the region's start leaves.
+        const int lb = g.rs - 1 - (h1 + 1) / 2;
+        const int la = std::max(prevEnd + 1, lb - std::max(kLeftLineTransitions * tr, kLeftLineMinPoints) + 1);
         // Only the part before the noise floor is cut.
         const int last = nf.valid ? std::min(g.re, nf.start - 1) : g.re;
         if (last - g.rs < kMinSplitPoints) {
             pieces.assign(1, Piece{g.rs, g.re, false});
         } else {
-            const int lb = g.rs - 1 - (h1 + 1) / 2;
-            const int la = std::max(prevEnd + 1, lb - std::max(kLeftLineTransitions * tr, kLeftLineMinPoints) + 1);
             const double pointSigma = lb - la >= kMinSigmaPoints ? FitLine(t.Sums(), la, lb).Sigma() : 0.0;
             SplitRegion(t, g.rs, last, h1, sc.alpha[bi], sc.sig[bi], pointSigma, pieces);
             pieces.back().last = g.re;
         }
-        const int lb = g.rs - 1 - (h1 + 1) / 2;
-        const int la = std::max(prevEnd + 1, lb - std::max(kLeftLineTransitions * tr, kLeftLineMinPoints) + 1);
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             Event e;
             const Piece& pc = pieces[k];
@@ -125,15 +109,6 @@ Candidates FindAtFineScale(SearchState& s) {
             cand[0].end = landed;
             cand[0].why.place = "LandedPanelEnd: clipped panel lands on fibre";
         }
-    // A trace that starts on the flat (clipped) top of the front panel's
-    // reflection and falls from it into the noise shows the detector only
-    // that fall: the reflection starts at the first point, and nothing
-    // lies behind it.
-    if (!cand.empty() && cand.front().start > 0 && nf.valid && cand.front().end + tr >= nf.start &&
-        StartsOnFlatTop(t, cand.front().start, cand.front().end)) {
-        cand.front().start = 0;
-        cand.front().why.place = "StartsOnFlatTop: falls from a clipped top";
-    }
     // A trace that starts on the clipped top of the front panel's
     // reflection, held for a few points at the trace's highest level and
     // then easing down as the receiver recovers, may show the detector only
@@ -146,11 +121,10 @@ Candidates FindAtFineScale(SearchState& s) {
     // a recovering receiver goes on falling a dB past its first step down.)
     if (held + 1 >= kMinHeldTopPoints && held + 1 <= kHeldTopPulses * t.PulsePoints() &&
         t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
-        // A candidate on the top, or on the panel's sharp fall right after
-        // it (no longer than a transition), is the panel: it holds the whole
-        // top. A longer one behind the top is the receiver's recovery.
+        // A candidate on the top is the panel: it holds the whole top. One
+        // behind the top is the receiver's recovery.
         const Event* first = cand.empty() ? nullptr : &cand.front();
-        if (first && (first->start <= held || (first->start == held + 1 && first->end - first->start < tr))) {
+        if (first && first->start <= held) {
             cand.front().start = 0;
             const int next = cand.size() > 1 ? cand[1].start - 1 : s.n - 1;
             cand.front().end = std::max(cand.front().end, std::min(held, next));
@@ -188,7 +162,7 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
     for (const int h :
          {std::max(kCoarseHalfWidths * h1, kCoarseMinHalf), std::max(kCoarserHalfWidths * h1, kCoarserMinHalf)}) {
         if (2 * h + 1 > n / kWindowsInTrace) break;
-        FindRuns(t, h, kFloorOfSplice * s.thr.splice / (2.0 * h + 1.0), s.sc, s.sc.runs, -1, s.FloorStart());
+        FindRuns(t, h, kFloorOfSplice * s.thr.splice / (2.0 * h + 1.0), s.sc, s.sc.runs);
         const std::vector<Region> coarse = Group(t, s.sc.runs, h, kReachTransitions * tr);
         std::vector<Region> found;
         std::size_t k = 0;
@@ -198,13 +172,7 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
             for (std::size_t j = k; j < covered.size() && covered[j].rs - h <= g.re; ++j)
                 if (covered[j].re + h >= g.rs) near = true;
             if (near) continue;
-            // At a low threshold, runs of noise join a step into one region
-            // longer than the change point's reach, whose best cut may then
-            // lie on the noise: the step is where the region deviates most.
-            const int w = 2 * h + 1;
-            const bool longRegion = g.re - g.rs + 1 > kLongRegionWindows * w;
-            const int cp = ChangePoint(t, longRegion ? std::max(g.rs, g.arg - h) : g.rs,
-                                       longRegion ? std::min(g.re, g.arg + h) : g.re, kChangePointWindows * w);
+            const int cp = ChangePoint(t, g.rs, g.re, kChangePointWindows * (2 * h + 1));
             Event e = StepAtChangePoint(t, cp, 0, tr);
             e.rises = g.dev > 0 ? 1 : 0;
             e.why.found = h <= std::max(kCoarseHalfWidths * h1, kCoarseMinHalf)

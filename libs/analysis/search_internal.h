@@ -76,10 +76,8 @@ int FineHalfWidth(const Trace& t);
 double SlopeAt(const RunningSums& S, int n, int i, int h);
 // Runs of points whose slope over [i-h, i+h] deviates from the block's
 // backscatter slope by more than the detector's threshold (devMin at
-// least); only the first n points are looked at (all by default). A block
-// lying mostly past floorStart (the noise floor's first point, where known)
-// does not stand for its neighbours' backscatter slope.
-void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n = -1, int floorStart = -1);
+// least); only the first n points are looked at (all by default).
+void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n = -1);
 // The runs of the last FindRuns (scale h, its points) at another devMin:
 // the slopes and block statistics do not depend on it.
 void RunsOver(int h, double devMin, const Scratch& sc, std::vector<Run>& runs);

@@ -29,7 +29,7 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
     for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
         Event& e = ev[i];
         const Event& nx = ev[i + 1];
-        if (!e.peakOk || (nf.valid && nx.start >= nf.start)) continue;
+        if (!e.peakOk) continue;
         const int a = e.end + 1, b = nx.start - 1;
         // A gap of a point or two is a tail while the trace there stays
         // above the backscatter before the reflection; back at or below
@@ -115,13 +115,12 @@ std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
 // judged together. Returns how many were joined.
 std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
     const double gapMax = kCloseStepPulses * s.t.PulsePoints();
-    const int floorStart = s.FloorStart();
     std::size_t joined = 0;
     for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
         Event& e = ev[i];
         const Event& nx = ev[i + 1];
         if (e.peakOk || nx.peakOk || !e.lossOk || !nx.lossOk || (e.loss > 0) != (nx.loss > 0) ||
-            nx.end >= floorStart - 1 || nx.start - e.end - 1 >= gapMax)
+            nx.start - e.end - 1 >= gapMax)
             continue;
         const Verdict ve = Judge(s.t, e, s.thr), vn = Judge(s.t, nx, s.thr);
         if (ve == Verdict::Drop || vn == Verdict::Drop || (ve == Verdict::Report && vn == Verdict::Report)) continue;
@@ -129,7 +128,7 @@ std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
         e.rises += nx.rises;
         e.why.joined = "JoinCloseSteps: steps within a pulse";
         ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        MeasureOne(s.t, ev, i, e.end + 1 < s.fibreClearEnd ? s.fibreClearEnd : floorStart);
+        MeasureOne(s.t, ev, i, s.NoiseStartAfter(e));
         ++joined;
         --i;
     }
@@ -152,7 +151,7 @@ void RejoinSplitSteps(SearchState& s, Candidates& ev) {
         Event& e = ev[i];
         Event& nx = ev[i + 1];
         if (e.rises >= 0 || nx.rises >= 0 || e.peakOk || nx.peakOk || !e.lossOk || !nx.lossOk ||
-            nx.end - e.start + 1 > transition || nx.end >= s.nf.start - 1 || piece(i) || piece(i + 1) ||
+            nx.end - e.start + 1 > transition || piece(i) || piece(i + 1) ||
             MeanLevel(s.t.Sums(), s.n, e.start, nx.end) - s.nf.level > kSplitStepOverFloorDb)
             continue;
         e.end = nx.end;

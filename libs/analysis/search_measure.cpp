@@ -119,38 +119,27 @@ double DefaultBackscatter(std::int32_t wavelength) {
 // and move its level at the event: the part of the range next to the
 // event is the fibre there. Halves the range toward the event while its
 // near half's line meets the event clearly away from the whole's, its
-// slope near the whole's and further along the drift from the one side's
-// slope to the other's (drift: the right line's slope less the left's):
-// a tail or a feature inside the range tilts it some other way.
-Line NearPart(Trace& t, Line l, double x, bool left, double drift) {
+// slope near the whole's: a tail or a feature inside the range tilts it
+// more steeply.
+Line NearPart(Trace& t, Line l, double x, bool left) {
     const RunningSums& s = t.Sums();
     const int least = std::max(kMinRangePoints, static_cast<int>(std::lround(kBendMinPulses * t.PulsePoints())));
     while (l.ok && l.Count() >= 2 * least) {
         const int mid = l.a + l.Count() / 2;
         const Line h = left ? FitLine(s, mid, l.b) : FitLine(s, l.a, mid - 1);
         const double err = std::sqrt(h.VarAt(x)) * t.ErrorFactor();
-        const bool along = (left ? h.slope - l.slope : l.slope - h.slope) * drift > 0;
         const bool gentle = std::fabs(h.slope - l.slope) <= kBendSlopeShare * std::fabs(l.slope);
-        if (!along || !gentle || std::fabs(h.At(x) - l.At(x)) <= std::max(kBendSigmas * err, kMinClearLoss)) break;
+        if (!gentle || std::fabs(h.At(x) - l.At(x)) <= std::max(kBendSigmas * err, kMinClearLoss)) break;
         l = h;
     }
     return l;
 }
 
-// Whether line l falls as fibre can at the trace's wavelength: no faster
-// (a short line on an event's fall may not pass for fibre within its wide
-// errors), and climbing no more than its errors allow.
-bool FallsAsFibre(Trace& t, const Line& l) {
-    return l.slope >= -FibreFallAtWavelength(t) && l.slope <= kSlopeChangeSigmas * l.SlopeSe() * t.ErrorFactor();
-}
-
-// Where the fibre over [a, b] changes its attenuation: the first point of
-// the second of the two lines that split it best, where their slopes
-// differ beyond their errors, by more than the noise's wander tilts the
-// shorter one, and they meet without a step (a step is an event): within
-// their errors, what the pulse rounding the bend leaves between them, or a
-// clear loss; -1 where they do not. Each part holds `least` points at
-// least: [a, b] holds twice that.
+// Where the fibre over [a, b] changes: the first point of the second of
+// the two lines that split it best, where their slopes differ beyond their
+// errors and by more than the noise's wander tilts the shorter one; -1
+// where they do not. Each part holds `least` points at least: [a, b]
+// holds twice that.
 int SlopeChange(Trace& t, int a, int b, int least) {
     const RunningSums& s = t.Sums();
     // Tried on a coarse grid first, then ever finer about the best split:
@@ -169,14 +158,10 @@ int SlopeChange(Trace& t, int a, int b, int least) {
     }
     const Line l1 = FitLine(s, a, at - 1), l2 = FitLine(s, at, b);
     const double ef = t.ErrorFactor();
-    const double x = at - 0.5;
     const double turn = std::fabs(l1.slope - l2.slope);
     const bool bends = turn > kSlopeChangeSigmas * std::hypot(l1.SlopeSe(), l2.SlopeSe()) * ef &&
                        turn * std::min(l1.Count(), l2.Count()) > kWanderSigmas * std::max(l1.Sigma(), l2.Sigma()) * ef;
-    const bool meets = std::fabs(l1.At(x) - l2.At(x)) <=
-                       std::max(kMinClearLoss, turn * t.PulsePoints() +
-                                                   kSlopeChangeSigmas * std::sqrt(l1.VarAt(x) + l2.VarAt(x)) * ef);
-    return bends && meets ? at : -1;
+    return bends ? at : -1;
 }
 
 // The height a smoothed peak must stand over the sides, with point noise
@@ -399,7 +384,7 @@ namespace {
 
 // The event's least-squares ranges between its neighbours (CleanRoom), the
 // right one ended where the noise nearing the floor would outweigh it.
-void ChooseRanges(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
+void ChooseRanges(Trace& t, Event& e, int prevEnd, int nextStart) {
     const int n = t.Count();
     e.start = std::clamp(e.start, 0, n - 1);
     e.end = std::clamp(std::max(e.end, e.start), 0, n - 1);
@@ -413,55 +398,37 @@ void ChooseRanges(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
     while (e.rb - e.ra + 1 >= 2 * minHalf) {
         const int mid = e.ra + (e.rb - e.ra) / 2;
         const Line near = FitLine(s, e.ra, mid), far = FitLine(s, mid + 1, e.rb);
-        if (far.Sigma() <= kNoiseGrowthRatio * near.Sigma() || near.y0 - far.y0 < kNoiseDoublingDb ||
-            near.y0 - near.At(far.x0) < kNoiseDoublingDb || near.slope < -SteepestFibreSlope(t))
+        if (far.Sigma() <= kNoiseGrowthRatio * near.Sigma() || near.y0 - near.At(far.x0) < kNoiseDoublingDb ||
+            near.slope < -SteepestFibreSlope(t))
             break;
         e.rb = mid;
     }
     // Each range is the fibre next to the event, up to the nearest change
-    // of attenuation. A change is looked for only where the range's half
-    // next to the event meets it clearly away from the whole range's line
-    // (else the far part only adds points to the same reading); the range
-    // stops there where the part next to the event does so too and falls
-    // as fibre does, and neither part is the receiver recovering onto the
-    // other: a reflection's tail is no fibre to keep, and a recovery before
-    // the event is left to the readings that know it as one.
-    const auto tilts = [&](const Line& near, const Line& whole) {
+    // of its line (of attenuation, or a step too small to be listed),
+    // unless one part is the receiver recovering onto the other: a
+    // reflection's tail is no fibre to keep, and a recovery before the
+    // event is left to the readings that know it as one. A change is
+    // looked for only where the range's half next to the event meets it
+    // clearly away from the whole range's line: else the far part only
+    // adds points to the same reading.
+    const auto tilts = [&](int a, int b, const Line& whole) {
+        const Line near = FitLine(s, a, b);
         const double x = e.start;
         return std::fabs(near.At(x) - whole.At(x)) > kSlopeChangeSigmas * std::sqrt(near.VarAt(x)) * t.ErrorFactor();
     };
-    while (e.lb - e.la + 1 >= 2 * minHalf) {
-        const Line whole = FitLine(s, e.la, e.lb);
-        if (!tilts(FitLine(s, e.la + (e.lb - e.la + 1) / 2, e.lb), whole)) break;
+    while (e.lb - e.la + 1 >= 2 * minHalf && tilts(e.la + (e.lb - e.la + 1) / 2, e.lb, FitLine(s, e.la, e.lb))) {
         const int k = SlopeChange(t, e.la, e.lb, minHalf);
         if (k < 0) break;
         const Line near = FitLine(s, k, e.lb), far = FitLine(s, e.la, k - 1);
-        if (!FallsAsFibre(t, near) || !tilts(near, whole) || IsRecovery(t, far, &near)) break;
+        if (IsRecovery(t, far, &near)) break;
         e.la = k;
     }
-    while (e.rb - e.ra + 1 >= 2 * minHalf) {
-        const Line whole = FitLine(s, e.ra, e.rb);
-        if (!tilts(FitLine(s, e.ra, e.ra + (e.rb - e.ra + 1) / 2 - 1), whole)) break;
+    while (e.rb - e.ra + 1 >= 2 * minHalf && tilts(e.ra, e.ra + (e.rb - e.ra + 1) / 2 - 1, FitLine(s, e.ra, e.rb))) {
         const int k = SlopeChange(t, e.ra, e.rb, minHalf);
         if (k < 0) break;
         const Line near = FitLine(s, e.ra, k - 1), far = FitLine(s, k, e.rb);
-        if (!FallsAsFibre(t, near) || !tilts(near, whole) || IsRecovery(t, near, &far)) break;
+        if (IsRecovery(t, near, &far)) break;
         e.rb = k - 1;
-    }
-    // A range that runs into the floor ends where its level at the event
-    // is surest: past there the floor's noise outweighs what its points add.
-    if (floorNext) {
-        const int step = std::max(1, minHalf / 2);
-        int bestEnd = e.rb;
-        double best = FitLine(s, e.ra, e.rb).VarAt(e.start);
-        for (int rb = e.ra + 2 * minHalf - 1; rb < e.rb; rb += step) {
-            const double v = FitLine(s, e.ra, rb).VarAt(e.start);
-            if (v < best) {
-                best = v;
-                bestEnd = rb;
-            }
-        }
-        e.rb = bestEnd;
     }
 }
 
@@ -472,13 +439,11 @@ void ChooseRanges(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext
 // faster, it is the receiver still recovering from the panel.
 void FitRanges(Trace& t, Event& e, int prevEnd, bool nearBends) {
     const RunningSums& s = t.Sums();
-    const int minLeft = prevEnd >= 0 ? kMinLinePoints : kMinRangePoints;
-    e.left = (e.lb - e.la + 1 >= minLeft) ? FitLine(s, e.la, e.lb) : Line{};
+    e.left = (e.lb - e.la + 1 >= kMinLinePoints) ? FitLine(s, e.la, e.lb) : Line{};
     e.right = (e.rb - e.ra + 1 >= kMinLinePoints) ? FitLine(s, e.ra, e.rb) : Line{};
     if (nearBends && e.left.ok && e.right.ok) {
-        const double drift = e.right.slope - e.left.slope;
-        e.left = NearPart(t, e.left, e.start, true, drift);
-        e.right = NearPart(t, e.right, e.start, false, drift);
+        e.left = NearPart(t, e.left, e.start, true);
+        e.right = NearPart(t, e.right, e.start, false);
         e.la = e.left.a;
         e.rb = e.right.b;
     }
@@ -539,10 +504,9 @@ LossVariance NoiseOfRanges(Trace& t, const Event& e, bool floorNext) {
 // Which side's line gives only its level at the event, the other side's
 // slope carried across to it.
 struct SideReading {
-    bool sameFibre;    // the two slopes agree within their errors
-    bool rightShort;   // the right range holds no slope of its own
-    bool leftShort;    // nor does the left one
-    bool rightOnTail;  // the right range lies on a clipped reflection's tail
+    bool sameFibre;   // the two slopes agree within their errors
+    bool rightShort;  // the right range holds no slope of its own
+    bool leftShort;   // nor does the left one
 };
 
 SideReading ReadSides(Trace& t, const Event& e, const LossVariance& lv, int prevEnd, int nextStart, bool floorNext) {
@@ -577,37 +541,26 @@ SideReading ReadSides(Trace& t, const Event& e, const LossVariance& lv, int prev
                    tilted(e.right, e.left, nextStart < n && !floorNext);
     r.leftShort =
         (e.left.Count() < shortRange && e.right.Count() >= shortRange) || tilted(e.left, e.right, prevEnd >= 0);
-    // Behind a clipped reflection the receiver's recovery leaves a tail
-    // in the right range that steepens its slope: the level there is
-    // carried back with the fibre's slope from before the reflection.
-    r.rightOnTail = e.saturated && !r.leftShort && !r.rightShort && e.right.slope < e.left.slope &&
-                    e.right.slope >= -SteepestFibreSlope(t);
-    // Only over clean fibre: a step the range takes in is no tail.
-    if (r.rightOnTail)
-        for (const Span& sp : DetectRegions(t))
-            if (sp.first > e.ra && sp.last < e.rb) {
-                r.rightOnTail = false;
-                break;
-            }
     return r;
 }
 
 // Whether the event's two lines, of slopes that differ beyond their
-// errors, are one fibre changing its attenuation: both fall as fibre can
-// (a receiver's recovery is no fibre), the bend shows over the shorter
-// range beyond the noise's wander (which tilts a short range as much), and
-// the lines meet between the ranges, where the event lies, or within
-// three errors of their levels at the nearer range's end.
+// errors, are one fibre changing its attenuation: the bend shows over the
+// shorter range beyond the noise's wander (which tilts a short range as
+// much), the lines meet between the ranges, where the event lies, or
+// within three errors of their levels at the nearer range's end, and
+// neither is the receiver recovering (a recovery is no fibre).
 bool MeetsWithoutStep(Trace& t, const Event& e, const LossVariance& lv) {
-    if (!FallsAsFibre(t, e.left) || !FallsAsFibre(t, e.right)) return false;
     const double ef = t.ErrorFactor();
     const double bend = std::fabs(e.left.slope - e.right.slope) * std::min(e.left.Count(), e.right.Count());
     if (bend <= kWanderSigmas * std::sqrt(std::max(lv.s2, 0.0)) * ef) return false;
     const auto step = [&](double x) { return e.left.At(x) - e.right.At(x); };
     const auto err = [&](double x) { return std::sqrt(e.left.VarAt(x) + e.right.VarAt(x)) * ef; };
     const double atLeft = step(e.lb), atRight = step(e.ra);
-    return atLeft * atRight <= 0 || std::fabs(atLeft) <= kSlopeChangeSigmas * err(e.lb) ||
-           std::fabs(atRight) <= kSlopeChangeSigmas * err(e.ra);
+    if (atLeft * atRight > 0 && std::fabs(atLeft) > kSlopeChangeSigmas * err(e.lb) &&
+        std::fabs(atRight) > kSlopeChangeSigmas * err(e.ra))
+        return false;
+    return !IsRecovery(t, e.left, &e.right) && !IsRecovery(t, e.right, nullptr);
 }
 
 // The loss between the two lines at the event point, read on each side's
@@ -625,17 +578,17 @@ void ReadLoss(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     if (!e.lossOk) return;
     const LossVariance lv = NoiseOfRanges(t, e, floorNext);
     const SideReading side = ReadSides(t, e, lv, prevEnd, nextStart, floorNext);
-    double best = side.rightShort || side.leftShort || side.rightOnTail ? 1e300 : lv.Value(e.left) + lv.Value(e.right);
+    double best = side.rightShort || side.leftShort ? 1e300 : lv.Value(e.left) + lv.Value(e.right);
     double r = 0, l = 0;
-    const double vr = (side.sameFibre && !side.leftShort) || side.rightShort || side.rightOnTail
+    const double vr = (side.sameFibre && !side.leftShort) || side.rightShort
                           ? lv.Shared(e.right, e.left, r) + lv.Value(e.left)
                           : 1e300;
-    const double vl = ((side.sameFibre && !side.rightShort) || side.leftShort) && !side.rightOnTail
+    const double vl = (side.sameFibre && !side.rightShort) || side.leftShort
                           ? lv.Shared(e.left, e.right, l) + lv.Value(e.right)
                           : 1e300;
     // Two lines of different slopes that meet near the event without a
     // step are one fibre changing its attenuation: no loss.
-    if (!side.sameFibre && !side.rightShort && !side.leftShort && !side.rightOnTail && MeetsWithoutStep(t, e, lv)) {
+    if (!side.sameFibre && !side.rightShort && !side.leftShort && MeetsWithoutStep(t, e, lv)) {
         e.loss = 0.0;
         e.lossErr = std::sqrt(best) * t.ErrorFactor();
         e.why.loss = "MeasureEvent: the lines meet without a step, a change of slope";
@@ -646,9 +599,8 @@ void ReadLoss(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
         best = vr;
         e.loss = e.left.At(x) - r;
         read = Read::kRightOnLeftSlope;
-        e.why.loss = side.rightOnTail  ? "MeasureEvent: right level on the left slope, clipped tail"
-                     : side.rightShort ? "MeasureEvent: right level on the left slope, right range short or tilted"
-                                       : "MeasureEvent: right level on the left slope, same fibre";
+        e.why.loss = side.rightShort ? "MeasureEvent: right level on the left slope, right range short or tilted"
+                                     : "MeasureEvent: right level on the left slope, same fibre";
     }
     if (vl < best) {
         best = vl;
@@ -726,13 +678,8 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
         sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - kRightJudgePulses * t.PulsePoints())));
     e.sigma = (e.left.ok && e.left.Count() > 2) ? e.left.Sigma() : e.right.ok ? e.right.Sigma() : 0.0;
     e.height = top.level - base;
-    // Before the noise floor a peak is judged on the noise next to it as
-    // well: a long left range's scatter is mostly that of fibre far from
-    // the floor, where the trace nearing it scatters several times as much.
     double peakSigma = e.sigma;
     const int near = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
-    if (floorNext && e.left.ok && e.left.Count() > near)
-        peakSigma = std::max(peakSigma, FitLine(t.Sums(), e.left.b - near + 1, e.left.b).Sigma());
     // With no range to give its base (a fall inside what the detector took
     // for the front panel, with at most a few points of the floor's noise
     // behind it) the top is judged on the point noise before it: read
@@ -742,18 +689,16 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
         peakSigma = PointNoise(t, std::max(0, e.start - near), e.start - 1);
     // A peak is a reflection's only where the trace holds half its height
     // over a quarter pulse about it: a spike of noise is none, however high.
-    // (The trace's first points may show only the end of the front panel's
-    // top, its rise lying before the trace starts; a pulse of four points
-    // or fewer leaves no spike narrower.)
+    // (A pulse of four points or fewer leaves no spike narrower.)
     const int held = static_cast<int>(std::ceil(t.PulsePoints() / kHeldTopPulseDiv));
     e.peakOk = top.level - sides > PeakClearance(t, peakSigma) &&
-               (e.start == 0 || held < 2 || HeldOver(t, e.peak, held) - sides >= kHeldTopShare * (top.level - sides));
+               (held < 2 || HeldOver(t, e.peak, held) - sides >= kHeldTopShare * (top.level - sides));
 }
 
 }  // namespace
 
 void MeasureEvent(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext, bool nearBends) {
-    ChooseRanges(t, e, prevEnd, nextStart, floorNext);
+    ChooseRanges(t, e, prevEnd, nextStart);
     FitRanges(t, e, prevEnd, nearBends);
     DecideSaturation(t, e);
     ReadLoss(t, e, prevEnd, nextStart, floorNext);

@@ -1,5 +1,6 @@
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_stage_shared.h"
+#include "libs/analysis/trace_model.h"
 
 #include <algorithm>
 #include <array>
@@ -77,17 +78,12 @@ constexpr int kFloorWindowPulses = 2;
 constexpr int kMinFloorWindow = 16;
 constexpr int kFloorStepDiv = 4;
 // The floor lies 0.3 dB or three deviations of a window's mean above the
-// noise's level.
+// noise's line.
 constexpr double kFloorMargin = 300.0;
 constexpr double kFloorMarginSigmas = 3.0;
-// Backscatter stands 1 dB above the floor; the noise starts where the trace
-// stays at or below it over the next four windows.
-constexpr double kSignalAboveFloorDb = kDb;
+// The noise starts where the trace stays at or below the floor over the
+// next four windows.
 constexpr int kFloorHoldWindows = 4;
-// Before a short floor the slope is read on eighths of the fibre, of 8
-// points at least.
-constexpr int kSlopeBlockDiv = 8;
-constexpr int kMinSlopeBlock = 8;
 
 // --- Backscatter ------------------------------------------------------------
 
@@ -168,7 +164,7 @@ void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
 // events inside a block: the slope as the median of three neighbours (less
 // those a receiver's recovery holds), the noise as the smallest of five.
 // The first `known` blocks' median and noise are taken from `kept`.
-int BlockStats(const std::vector<double>& v, int n, int block, int stride, double steepest, int floorStart,
+int BlockStats(const std::vector<double>& v, int n, int block, int stride, double recovery,
                const Trace::DetectorBlocks& kept, int known, Scratch& sc) {
     const int nb = std::max(1, n / block);
     sc.blockMed.assign(static_cast<std::size_t>(nb), 0.0);
@@ -197,21 +193,18 @@ int BlockStats(const std::vector<double>& v, int n, int block, int stride, doubl
         for (int j = std::max(0, b - kNoiseNeighbourBlocks); j <= std::min(nb - 1, b + kNoiseNeighbourBlocks); ++j)
             s = std::min(s, sc.blockSig[static_cast<std::size_t>(j)]);
         sc.sig[static_cast<std::size_t>(b)] = s;
-        // A neighbour falling faster than any fibre, and by more than the
-        // detector's threshold faster than the block, is a receiver still
-        // recovering from a reflection: it does not stand for the block's
-        // backscatter (a launch fibre about a block long before its far
-        // junction's recovery would otherwise be taken for an event).
+        // A neighbour falling as a receiver still recovering from a
+        // reflection does, and by more than the detector's threshold faster
+        // than the block, does not stand for the block's backscatter (a
+        // launch fibre about a block long before its far junction's recovery
+        // would otherwise be taken for an event; so would a short fibre's
+        // fall into the noise floor).
         const double own = sc.blockMed[static_cast<std::size_t>(b)];
         double m3[kSlopeBlocks];
         int k = 0;
         for (int j = std::max(0, b - 1); j <= std::min(nb - 1, b + 1); ++j) {
             const double m = sc.blockMed[static_cast<std::size_t>(j)];
-            // Nor does one lying mostly in the noise floor that falls faster
-            // than the block: that is the fibre's end falling into the floor
-            // (a short fibre's trace, a block or two long).
-            const bool inFloor = j * block + block / 2 >= floorStart;
-            if (j == b || (m >= -steepest && !inFloor) || m >= own - kDetectSigmas * s) m3[k++] = m;
+            if (j == b || m >= -recovery || m >= own - kDetectSigmas * s) m3[k++] = m;
         }
         // The median of the one to three kept.
         sc.alpha[static_cast<std::size_t>(b)] =
@@ -583,7 +576,7 @@ MedianSpread LevelMedianAndSpread(const std::uint16_t* y, int n, Scratch& sc) {
 // Runs of points whose slope deviates from the backscatter slope by more
 // than the threshold; a change of sign starts a new run.
 // Only the first n points are looked at (the whole trace by default).
-void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n, int floorStart) {
+void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& runs, int n) {
     if (n < 0) n = t.Count();
     Slopes(t.Sums(), n, h, sc.slope);
     sc.slopeCount = n;
@@ -598,8 +591,8 @@ void FindRuns(Trace& t, int h, double devMin, Scratch& sc, std::vector<Run>& run
         known = std::clamp(
             std::min({(std::min(n, kept.points) - h) / block, nb - 1, static_cast<int>(kept.median.size()) - 1}), 0,
             nb);
-    BlockStats(sc.slope, n, block, std::clamp(h / kStrideHalfWidthDiv, 1, block / kMinBlockSamples),
-               SteepestFibreSlope(t), floorStart < 0 ? n : floorStart, kept, known, sc);
+    BlockStats(sc.slope, n, block, std::clamp(h / kStrideHalfWidthDiv, 1, block / kMinBlockSamples), RecoveryFall(t),
+               kept, known, sc);
     // The first pass at a half width, or a longer one at it, is kept.
     if (kept.h < 0 || (kept.h == h && n > kept.points)) {
         kept.h = h;
@@ -737,18 +730,17 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
         }
     }
     // The shortest stretch at the end that looks like noise.
-    bool found = false, flat = false;
-    double sigma = 0, spread = 0, median = 0, mean = 0;
+    bool found = false;
+    double sigma = 0, mean = 0;
     for (int div : kTailFractions) {
         const int tail = std::clamp(n / div, kMinTail, kMaxTail);
         const Line l = FitLine(s, n - tail, n - 1);
         sigma = l.Sigma();
         mean = l.y0;
         const double drop = -l.slope * (tail - 1);
-        flat = drop <= std::max(kFlatSigmas * sigma * std::sqrt(kEvenSquaresDiv / tail), kFlatDropMin);
+        const bool flat = drop <= std::max(kFlatSigmas * sigma * std::sqrt(kEvenSquaresDiv / tail), kFlatDropMin);
         const MedianSpread ms = LevelMedianAndSpread(t.Levels() + (n - tail), tail, sc);
-        median = ms.median;
-        spread = kMadToSigma * ms.spread;
+        const double median = ms.median, spread = kMadToSigma * ms.spread;
         // A trace that is mostly noise has its quietest block in the noise:
         // a tail of wide scatter well below the trace's top is the floor too,
         // wide about its median or, flat, about its line (noise held at the
@@ -765,41 +757,31 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
             break;
         }
     }
-    if (!found) {
-        // No floor: the backscatter slope over the whole trace.
-        sc.tmp.clear();
-        for (int a = 0; a + block <= n; a += block) sc.tmp.push_back(FitLine(s, a, a + block - 1).slope);
-        nf.slope = Median(sc.tmp);
-        nf.start = n;
-        return nf;
-    }
-    const int w = std::max(kMinFloorWindow, static_cast<int>(std::lround(kFloorWindowPulses * t.PulsePoints())));
-    const double scatter = flat ? sigma : spread;
-    nf.level = (flat ? mean : median) +
-               std::max(kFloorMargin, kFloorMarginSigmas * scatter / std::sqrt(static_cast<double>(w)));
-    // The trace must first stand clearly above the floor (backscatter), and
-    // then stay at or below it.
-    bool signal = false;
-    for (int i = 0; i + w <= n; i += std::max(1, w / kFloorStepDiv)) {
-        const double m = MeanLevel(s, n, i, i + w - 1);
-        if (!signal) {
-            signal = m > nf.level + kSignalAboveFloorDb;
-            continue;
+    if (found) {
+        const int w = std::max(kMinFloorWindow, static_cast<int>(std::lround(kFloorWindowPulses * t.PulsePoints())));
+        nf.level = mean + std::max(kFloorMargin, kFloorMarginSigmas * sigma / std::sqrt(static_cast<double>(w)));
+        // The trace must first stand above the floor (backscatter), and then
+        // stay at or below it.
+        bool signal = false;
+        for (int i = 0; i + w <= n; i += std::max(1, w / kFloorStepDiv)) {
+            const double m = MeanLevel(s, n, i, i + w - 1);
+            if (!signal) {
+                signal = m > nf.level;
+                continue;
+            }
+            if (m <= nf.level && MeanLevel(s, n, i, std::min(n - 1, i + kFloorHoldWindows * w)) <= nf.level) {
+                nf.start = i;
+                break;
+            }
         }
-        if (m <= nf.level && MeanLevel(s, n, i, std::min(n - 1, i + kFloorHoldWindows * w)) <= nf.level) {
-            nf.start = i;
-            break;
-        }
+        nf.valid = signal;
     }
-    nf.valid = signal;
+    // No floor: the trace is backscatter to its end.
     if (nf.start < 0) nf.start = n;
-    // The backscatter slope: median of the block slopes before the noise,
-    // on eighths of that stretch where it holds no whole block (a short
-    // fibre on a long trace).
+    // The backscatter slope: median of the block slopes before the noise.
     sc.tmp.clear();
-    const int slopeBlock = nf.start >= block ? block : std::max(kMinSlopeBlock, nf.start / kSlopeBlockDiv);
-    for (int a = 0; a + slopeBlock <= std::min(nf.start, n); a += slopeBlock)
-        sc.tmp.push_back(FitLine(s, a, a + slopeBlock - 1).slope);
+    for (int a = 0; a + block <= std::min(nf.start, n); a += block)
+        sc.tmp.push_back(FitLine(s, a, a + block - 1).slope);
     nf.slope = Median(sc.tmp);
     return nf;
 }

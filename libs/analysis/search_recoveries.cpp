@@ -26,30 +26,25 @@ constexpr int kLongWindowMin = 64;            // 64 points at least,
 constexpr int kLongerWindowTransitions = 32;  // and over 32 transitions,
 constexpr int kLongerWindowMin = 256;         // 256 points at least
 constexpr int kFlatteningMinWindow = 6;       // fewest points a flattening behind the panel is fitted over
-constexpr double kRecoveryWander = 0.5;       // a slow recovery's rate wanders by half its fall beyond the fibre's
 constexpr double kOutOfRecoveryDb = kDb;      // a reflection standing a dB out of the panel's recovery ends it
-constexpr double kPanelClearDb = kDb;         // the panel's recovery ends in fibre a dB clear of the floor
 constexpr double kMinRiseDb = kDb;            // a separate rise inside a recovery climbs a dB,
 constexpr double kRiseShareOfHeight = 0.25;   // or a quarter of the reflection's height
 
 // Where a loss begins in [from, to] behind a reflection: the reflection's
 // fall and the receiver's recovery after it only ever flatten towards the
 // fibre, so where the trace, fitted over windows of w points, falls clearly
-// faster again than it already did, a new fall has begun (faster by more
-// than `wander` times the flattest window's own fall beyond the fibre's,
-// where a recovery's rate is known to wander). Over a long recovery one
-// window of noise somewhere falls that fast: there the fall must hold over
-// twice the window as well (`held`). The start of the flattest window
-// before it, or -1.
-int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, double wander = 0.0, bool held = false) {
+// faster again than it already did, a new fall has begun. Over a long
+// recovery one window of noise somewhere falls that fast: there the fall
+// must hold over twice the window as well (`held`). The start of the
+// flattest window before it, or -1.
+int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, bool held = false) {
     const RunningSums& S = t.Sums();
     const double ef = t.ErrorFactor();
     double flat = -1e300, flatSe = 0.0;
     int at = -1;
     const auto falls = [&](const Line& l) {
-        const double tol =
-            std::max({kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe), kFallSlopeShare * std::fabs(fibreSlope),
-                      kMinFallTolerance, wander * (fibreSlope - flat)});
+        const double tol = std::max({kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe),
+                                     kFallSlopeShare * std::fabs(fibreSlope), kMinFallTolerance});
         return l.slope < flat - tol && l.slope < fibreSlope - tol;
     };
     for (int j = from; j + w - 1 <= to; ++j) {
@@ -139,16 +134,11 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
-        // In the fibre, clear of the floor, a reflection whose first window
-        // starts on the fibre, back at or below the backscatter before it,
-        // has no recovery: the fall later in that window is the next
-        // feature's, not its own to claim. (A receiver's tail that pauses
-        // on its way down still stands above that backscatter.)
-        if (!panel && end > e.end + 1 &&
-            MeanLevel(t.Sums(), n, e.end + 1, e.end + w / 2) <= base + std::max(kTailSigmas * e.sigma, kTailMinClear) &&
-            (!nf.valid || MeanLevel(t.Sums(), n, e.end + 1, e.end + w) > nf.level + s.thr.end) &&
-            FallStartsAfterFibre(t, e.end + 1, limit, w, fibreSlope))
-            continue;
+        // In the fibre, a reflection whose first window starts on the fibre
+        // and falls faster only in its second half has no recovery: the
+        // fall later in that window is the next feature's, not its own to
+        // claim.
+        if (!panel && end > e.end + 1 && FallStartsAfterFibre(t, e.end + 1, limit, w, fibreSlope)) continue;
         const bool slow = !panel && (e.saturated || e.height >= kStrongReflectionDb);
         if (slow) {
             for (const int wl : {std::max(kLongWindowTransitions * tr, kLongWindowMin),
@@ -164,8 +154,8 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
             const int stepWindow = std::max(tr, kRecoveryMinWindow);
             int from = std::max(e.end, e.peak) + 1;
             while (from < end && t.Level(from) >= t.Level(e.peak)) ++from;
-            if (const int fall = FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow,
-                                                     nf.slope, kRecoveryWander, true);
+            if (const int fall =
+                    FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow, nf.slope, true);
                 fall >= 0)
                 end = std::min(end, std::max(fall, e.end + 1));
         }
@@ -185,19 +175,10 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
             StartStepBehindPanel(s, ev, i, std::max(end, e.end + 1), w, fibreSlope);
         }
         // A recovery that lasts into the noise belongs to the fibre's end,
-        // which the end search decides.
+        // which the end search decides; one that lasts up to the next
+        // reflection leaves it no range.
         if (end <= e.end + 1) continue;
-        // The panel's recovery ends in the fibre once the trace stands a dB
-        // clear of the floor: a short fibre may lie within the end threshold.
-        const double clear = panel ? kPanelClearDb : s.thr.end;
-        const double after = MeanLevel(t.Sums(), n, end, end + tr);
-        // Behind a reflection in the fibre, a fall under the end threshold
-        // ends nothing where backscatter follows the recovery (within the
-        // end threshold of the level before the reflection): the fibre goes
-        // on past it.
-        const bool fibreGoesOn = !panel && IsBackscatter(t, nf, end, std::min(limit, end + w - 1), base - s.thr.end);
-        const bool intoNoise = nf.valid && after <= nf.level + clear && !fibreGoesOn;
-        if (end + w > limit || intoNoise) continue;
+        if (end + w > limit) continue;
         e.end = end - 1;
         e.why.joined = "ClaimRecoveries: the receiver's recovery";
         claimed = claimed || slow;

@@ -1,6 +1,7 @@
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_stage_shared.h"
+#include "libs/analysis/trace_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,11 +123,10 @@ constexpr int kPrefixMarginBlocks = 4;
 constexpr int kClippedTopTransitions = 2;
 constexpr double kFrontFallDb = kDb;
 // A trace starting on the panel's tail: its recovery is judged over half
-// transitions, eight points at least, falling faster than twice the
-// steepest fibre; the fall as a whole stands four point deviations clear.
+// transitions, eight points at least, falling as a recovery does
+// (RecoveryFall); the fall as a whole stands four point deviations clear.
 // A point's noise is a sixth of its second difference's variance.
 constexpr int kMinTailWindow = 8;
-constexpr double kTailSteepness = 2.0;
 constexpr double kTailSigmas = 4.0;
 constexpr double kSecondDiffVariance = 6.0;
 // A clipped top held at the receiver's ceiling that lands a dB lower on
@@ -188,8 +188,7 @@ std::vector<Region> FineRegions(Trace& t, const std::vector<Run>& runs) {
 // The stretches over the first n points.
 std::vector<Span> RegionsUpTo(Trace& t, int n) {
     Scratch& sc = Tls();
-    const NoiseFloor nf = FindNoiseFloor(t, sc);
-    FindRuns(t, FineHalfWidth(t), 0.0, sc, sc.runs, n, nf.valid ? nf.start : t.Count());
+    FindRuns(t, FineHalfWidth(t), 0.0, sc, sc.runs, n);
     return SpansOf(FineRegions(t, sc.runs));
 }
 
@@ -737,7 +736,7 @@ int FrontPanelEnd(Trace& t) {
             int from = 0;
             for (int j = 1; j < std::min(w, n); ++j)
                 if (t.Level(j) > t.Level(from)) from = j;
-            const double steep = -kTailSteepness * SteepestFibreSlope(t);
+            const double steep = -RecoveryFall(t);
             int j = from;
             while (j + w - 1 <= limit && FitLine(t.Sums(), j, j + w - 1).slope < steep) ++j;
             if (j > from) {

@@ -18,13 +18,11 @@ namespace analysis::detail {
 namespace {
 
 // --- Judging and the rounds (DropNoise, MeasureAndDrop, KeepReported) ------
-constexpr double kPieceClearSigmas = 5.0;  // a piece of a split step stands five point deviations,
-constexpr double kPieceLinePulses = 2.0;   // with a fibre line of two pulses on one side
-constexpr double kNearStandShare = 0.75;   // a loss three quarters of the way to standing clear of its error
-constexpr int kDroppedWithRise = -2;       // rises of a dropped candidate that held a rise,
-constexpr int kDroppedFlat = -1;           // and of one that held none
-constexpr int kMaxRounds = 8;              // measuring and dropping settles within eight rounds
-constexpr double kReflectionRank = 1e6;    // any reflection outranks any loss when the table is cut
+constexpr double kNearStandShare = 0.75;  // a loss three quarters of the way to standing clear of its error
+constexpr int kDroppedWithRise = -2;      // rises of a dropped candidate that held a rise,
+constexpr int kDroppedFlat = -1;          // and of one that held none
+constexpr int kMaxRounds = 8;             // measuring and dropping settles within eight rounds
+constexpr double kReflectionRank = 1e6;   // any reflection outranks any loss when the table is cut
 
 // Measures every candidate between its neighbours; the right range of one
 // that ends before the trace comes near the noise floor stops there.
@@ -41,30 +39,6 @@ void MeasureClearOfNoise(SearchState& s, Candidates& ev, bool nearBends = false)
 void DropNoise(SearchState& s, Candidates& ev) {
     std::vector<Verdict> judged(ev.size());
     for (std::size_t i = 0; i < ev.size(); ++i) judged[i] = Judge(s.t, ev[i], s.thr);
-    // Noise may split one step into pieces a few points apart: each,
-    // measured between the others, looks like noise, and all would go at
-    // once. The largest of such a run waits for the next round, measured
-    // without the rest, where it is a loss on fibre that stands clear of
-    // the point noise.
-    const double closeMax = kCloseStepPulses * s.t.PulsePoints();
-    const double fibreFall = FibreFallAtWavelength(s.t);
-    const auto closeNoise = [&](std::size_t i, std::size_t k) {
-        const int gap = k > i ? ev[k].start - ev[i].end - 1 : ev[i].start - ev[k].end - 1;
-        return judged[k] == Verdict::Drop && gap < closeMax;
-    };
-    const auto outweighs = [&](std::size_t i, std::size_t k) {
-        return !closeNoise(i, k) || !ev[k].lossOk || std::fabs(ev[i].loss) > std::fabs(ev[k].loss);
-    };
-    const auto waits = [&](std::size_t i) {
-        const Event& e = ev[i];
-        const bool before = i > 0, after = i + 1 < ev.size();
-        if (!(before && closeNoise(i, i - 1)) && !(after && closeNoise(i, i + 1))) return false;
-        if ((before && !outweighs(i, i - 1)) || (after && !outweighs(i, i + 1))) return false;
-        const Line& longer = e.left.Count() >= e.right.Count() ? e.left : e.right;
-        return e.lossOk && e.loss >= s.thr.splice && e.loss > e.lossErr && e.sigma > 0 &&
-               e.loss >= kPieceClearSigmas * e.sigma && e.end + 1 < s.fibreClearEnd &&
-               longer.Count() >= kPieceLinePulses * s.t.PulsePoints() && -longer.slope <= fibreFall;
-    };
     // A step listed the round before that falls now together with a
     // neighbour of noise, its loss still near standing clear of its error,
     // waits for the next round where, measured between its nearest
@@ -100,19 +74,12 @@ void DropNoise(SearchState& s, Candidates& ev) {
     for (std::size_t i = 0; i < ev.size(); ++i) {
         Event& e = ev[i];
         Verdict v = judged[i];
-        if (v == Verdict::Drop && waits(i)) v = Verdict::Barrier;
         if (v == Verdict::Drop && standsWithoutNoise(i)) v = Verdict::Barrier;
         // The fall into the noise floor has no fibre after it to measure a
         // loss on, but it bounds the range of the event before it, which
         // would otherwise take in the fall.
         if (v == Verdict::Drop && i > 0 && s.nf.valid && e.start < s.nf.start && e.end >= s.nf.start - 1)
             v = Verdict::Barrier;
-        // Nor is the front panel's reflection noise, its peak hidden under
-        // its own recovery carried back: without it, where the recovery
-        // bends into the floor would pass for the fibre's end. (A piece cut
-        // from the stretch the next candidate comes from goes back to it.)
-        const bool pieceOfNext = e.region >= 0 && i + 1 < ev.size() && ev[i + 1].region == e.region;
-        if (v == Verdict::Drop && !pieceOfNext && IsFrontPanel(s, ev, i)) v = Verdict::Barrier;
         // A candidate whose right range the next one squeezes to a point has
         // no loss to judge yet: where that one is noise, it waits for the
         // next round, measured without it (a splitter's step whose foot the
@@ -181,8 +148,7 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // The front panel's reflection starts at the trace's first point where
     // the trace holds its top from there: the detector saw only its fall.
-    if (!ev.empty() && ev[0].start > 0 && ev[0].peakOk && s.fibreEnd.at != 0 &&
-        HoldsTopUpTo(s.t, ev[0].start, ev[0].end)) {
+    if (!ev.empty() && ev[0].start > 0 && HoldsTopUpTo(s.t, ev[0].start, ev[0].end)) {
         ev[0].start = 0;
         ev[0].why.place = "MeasureAgain: panel holds its top from the first point";
     }
@@ -200,11 +166,9 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // An event listed before its placing that now reads as noise, neither a
     // clear loss nor a peak, was a reading of the noise on ranges its
     // neighbours cut short: it bounds no range, and its neighbours are read
-    // again without it (and judged by the same rule). A clipped top is no
-    // noise, whatever its ranges read.
+    // again without it (and judged by the same rule).
     for (std::size_t i = 0; i < ev.size();) {
-        if (!ev[i].report || ev[i].saturated || (hasEnd && i + 1 == ev.size()) ||
-            Judge(s.t, ev[i], s.thr) != Verdict::Drop) {
+        if (!ev[i].report || (hasEnd && i + 1 == ev.size()) || Judge(s.t, ev[i], s.thr) != Verdict::Drop) {
             ++i;
             continue;
         }
@@ -226,7 +190,7 @@ Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // clipped top here, started at the trace's first point. Held at the
     // receiver's ceiling it is a reflection even where the receiver's
     // recovery, carried back from a range on it, reaches over its top.
-    if (!ev.empty() && ev[0].start == 0 && ev[0].saturated && !(hasEnd && ev.size() == 1)) {
+    if (!ev.empty() && ev[0].start == 0 && ev[0].saturated) {
         ev[0].peakOk = true;
         ev[0].report = true;
         ev[0].why.kept = "MeasureAgain: clipped front panel";

@@ -17,8 +17,7 @@ namespace analysis::detail {
 namespace {
 
 // The last stretch before the noise (FindStepNearFloor):
-constexpr int kNoiseRunMin = 3;          // fine candidates of noise in it that may crowd a step
-constexpr int kNearFloorSplitRooms = 6;  // it holds this many step rooms at least
+constexpr int kNoiseRunMin = 3;  // fine candidates of noise in it that may crowd a step
 // A step there falls over a pulse and a quarter, and the last one is
 // placed again within two transitions of where it was found
 // (PlaceStepStarts).
@@ -115,7 +114,9 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     while (i > 0 && ev[i - 1].start >= s.fibreClearEnd) --i;
     if (i == 0) return ev;
     const int a = ev[i - 1].end + 1, b = std::min(i < ev.size() ? ev[i].start : s.n, s.fibreClearEnd) - 1;
-    if (b - a + 1 < kNearFloorSplitRooms * m) return ev;
+    // The step needs room for a line on either side of it.
+    const int from = a + 2 * m, to = b - 2 * m;
+    if (from > to) return ev;
     // Without such runs, a stretch that falls as fibre does is still split:
     // one run of noise near a small step may be all the fine scale saw of
     // it. (One falling faster is a reflection's tail, not fibre.)
@@ -126,13 +127,13 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     // The step's fall starts where the weighted line with a fall over a
     // pulse and a quarter fits best: the point where the trace leaves the
     // line before it is lost in the floor's noise there.
-    const int k = WeightedFallStart(t, a, b, a + 2 * m, b - 2 * m);
+    const int k = WeightedFallStart(t, a, b, from, to);
     if (k < 0) return ev;
     Event e;
     SpanFall(t, e, k, b);
     e.why.found = "FindStepNearFloor: weighted split before the floor";
     e.why.place = "WeightedFallStart: fall over a pulse and a quarter";
-    if (e.start < a + m || e.end > b - m) return ev;
+    if (e.end > b - m) return ev;
     ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(i), e);
     Event& x = ev[i];
     MeasureOne(t, ev, i, s.NoiseStartAfter(x));
@@ -191,8 +192,7 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
         if (!e.report || e.peakOk || !e.lossOk || (s.fibreEnd.Found() && i + 1 == ev.size())) continue;
         const int a = i > 0 ? ev[i - 1].end + 1 : 0;
         int b = i + 1 < ev.size() ? ev[i + 1].start - 1 : n - 1;
-        if (s.nf.valid && e.start < s.nf.start) b = std::min(b, s.nf.start - 1);
-        // Nor past where the fibre stands clear of the noise: the floor's
+        // Not past where the fibre stands clear of the noise: the floor's
         // noise there would move a small step's place further than the
         // step itself.
         if (e.end + 1 < s.fibreClearEnd) b = std::min(b, s.fibreClearEnd - 1);

@@ -20,7 +20,6 @@ constexpr double kPositionsPerKm = 97900.0;  // record positions in a kilometre 
 constexpr double kSigmas = 3.0;         // errors a difference must stand clear of
 constexpr int kNoiseBlock = 64;         // points a block of the noise's variance is read over
 constexpr int kLeastBlocks = 4;         // fewest blocks the variance's growth is read from
-constexpr double kWeightSpread = 2.0;   // weights within this factor leave the plain line
 constexpr double kVarianceShare = 0.1;  // the constant part is at least this share of the least block's
 constexpr int kHalves = 2;
 constexpr int kQuarters = 4;
@@ -91,13 +90,8 @@ Line FitWeighted(Trace& t, int a, int b) {
     const double g = (nb * suv - su * sv) / det;
     if (!(g > 0)) return FitLine(s, a, b);
     const double c = std::max((sv - g * su) / nb, kVarianceShare * least);
-    double wMin = 0, wMax = 0;
-    for (const Block& k : bl) {
-        const double w = 1.0 / (c + g * k.u);
-        wMin = wMin == 0 ? w : std::min(wMin, w);
-        wMax = std::max(wMax, w);
-    }
-    if (wMax < kWeightSpread * wMin) return FitLine(s, a, b);
+    double wMax = 0;
+    for (const Block& k : bl) wMax = std::max(wMax, 1.0 / (c + g * k.u));
     // The weighted sums, x centred on the stretch.
     const double xc = 0.5 * (a + b);
     Sums z;

@@ -30,9 +30,7 @@ double RecoveryFall(const Trace& t);
 // trace nears the receiver's floor, and points there count for less. The
 // variance at a level is read from blocks of the stretch as a constant
 // plus a part growing tenfold for every 5 dB the level falls (the
-// receiver's noise power against the backscatter's). Where the weights
-// stay within a factor of two the plain line is returned: they would move
-// it by less than its error.
+// receiver's noise power against the backscatter's).
 Line FitWeighted(Trace& t, int a, int b);
 
 // Whether line `head` is the receiver still recovering: it falls faster
