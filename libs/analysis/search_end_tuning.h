@@ -3,6 +3,10 @@
 // smoothed.
 #pragma once
 
+// kRecoveryFallFactor: a stretch falling that many times as fast as fibre is
+// a receiver still recovering, not backscatter.
+#include "libs/analysis/trace_model.h"
+
 namespace analysis::detail {
 
 // A slope differs from another clearly where it lies this many of its
@@ -12,9 +16,6 @@ inline constexpr double kSlopeSigmas = 4.0;
 // The least slope difference, in 0.001 dB per point, that tells a fall from
 // fibre where a line's error is tiny (long stretches of a quiet trace).
 inline constexpr double kSlopeTolerance = 0.05;
-// A stretch falling faster than the fibre by this many times the fibre's own
-// slope is a receiver still recovering, not backscatter.
-inline constexpr double kRecoveryFallFactor = 2.0;
 // Levels that look for a reflection's rise or peak are averaged over this
 // fraction of a pulse each side: enough to quiet the noise, short enough to
 // keep a pulse-wide reflection's shape.

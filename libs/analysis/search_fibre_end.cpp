@@ -29,8 +29,6 @@ constexpr double kSeenDropDb = 3.0 * kDb;     // the default end threshold: the 
 constexpr double kFibreClearSigmas = 2.0;     // a fibre stretch stands two point deviations
 constexpr double kFibreClearDb = kDb;         // and a dB clear of the floor
 constexpr int kLinePulseShare = 4;            // a line along a recovery spans a quarter pulse at least
-constexpr int kHeldPulseShare = 4;            // a receiver held at its top holds more than a quarter pulse
-constexpr double kHeldTopSpread = 0.1 * kDb;  // a held top's points stand within a tenth of a dB of its first
 constexpr double kLeaveSigmas = 3.0;          // the trace leaves a line by three deviations of its smoothed level,
 constexpr double kLeaveMinDb = 20.0;          // 0.02 dB at least
 
@@ -44,41 +42,34 @@ constexpr double kRiseStartShare = 0.2;   // a rise starts where the trace is a 
 constexpr double kReflectionDb = kDb;     // a reflection's peak stands a dB over its valley
 
 // --- The floor's noise and the trace's last fall (FloorTop, FindLastFall) --
-constexpr int kFloorTopPoints = 512;        // the floor's top is taken over its first 512 points,
-constexpr int kMinFloorTopPoints = 64;      // and needs 64 of them
-constexpr int kFloorSpreadTenths = 9;       // the floor's spread reaches up to its ninetieth percentile
-constexpr int kTenths = 10;                 // (in tenths of the floor's points)
-constexpr double kFloorSpreads = 3.0;       // the floor's top lies three spreads over its median
-constexpr double kTopDropDb = 3.0 * kDb;    // the panel's top lasts until the trace lies 3 dB below it
-constexpr int kTopRecoveryShare = 4;        // and the receiver's quarter pulse after that
-constexpr double kFallClearDb = kDb;        // the fall into the floor starts a dB over the floor
-constexpr int kPeakSearchHalfPulses = 3;    // an end's reflection peaks within a pulse and a half before the fall
-constexpr double kSteepLineFactor = 4.0;    // a line falling four times the steepest fibre (20 dB/km) is recovery
-constexpr int kQuartersPerPulse = 4;        // the lines below are measured in quarters of a pulse
-constexpr int kLineGapQuarters = 3;         // the line before the fall ends three quarters of a pulse before it,
-constexpr int kLineGapMinPoints = 5;        // five points at least
-constexpr int kLinePulses = 2;              // and spans two pulses,
-constexpr int kLineMinPoints = 15;          // fifteen points at least
-constexpr double kLineClearDb = 3.0 * kDb;  // a line of fibre stands a few dB clear of the floor
-constexpr int kFallQuarters = 5;            // a clear fibre falls into the floor over a pulse and a quarter,
-constexpr int kFallExtraPoints = 2;         // and a point or two of the floor's noise
-constexpr int kLateLineQuarters = 5;        // the line before such a fall spans a pulse and a quarter
-constexpr int kFallReachFifths = 6;         // the end starts within six fifths of a pulse before the fall,
-constexpr int kFifthsPerPulse = 5;          // counted in fifths of a pulse
+constexpr int kFloorTopPoints = 512;      // the floor's top is taken over its first 512 points,
+constexpr int kMinFloorTopPoints = 64;    // and needs 64 of them
+constexpr int kFloorSpreadTenths = 9;     // the floor's spread reaches up to its ninetieth percentile
+constexpr int kTenths = 10;               // (in tenths of the floor's points)
+constexpr double kFloorSpreads = 3.0;     // the floor's top lies three spreads over its median
+constexpr double kTopDropDb = 3.0 * kDb;  // the panel's top lasts until the trace lies 3 dB below it
+constexpr int kTopRecoveryShare = 4;      // and the receiver's quarter pulse after that
+constexpr double kFallClearDb = kDb;      // the fall into the floor starts a dB over the floor
+constexpr int kPeakSearchHalfPulses = 3;  // an end's reflection peaks within a pulse and a half before the fall
+constexpr double kSteepLineFactor = 4.0;  // a line falling four times the steepest fibre (20 dB/km) is recovery
+constexpr int kQuartersPerPulse = 4;      // the lines below are measured in quarters of a pulse
+constexpr int kLineGapQuarters = 3;       // the line before the fall ends three quarters of a pulse before it,
+constexpr int kLineGapMinPoints = 5;      // five points at least
+constexpr int kLinePulses = 2;            // and spans two pulses,
+constexpr int kLineMinPoints = 15;        // fifteen points at least
+constexpr int kFallReachFifths = 6;       // the end starts within six fifths of a pulse before the fall,
+constexpr int kFifthsPerPulse = 5;        // counted in fifths of a pulse
 
-// --- Where the fibre ends (FallsAsRecovery .. FindFibreEnd) ---------------
-constexpr int kMinRecoveryPoints = 32;  // fewest points a recovery's two halves are fitted over
+// --- Where the fibre ends (EndAtReflectionBeforeRecovery .. FindFibreEnd) --
 constexpr int kPastPeakHalfPulses = 3;  // the fall after an end's reflection is read a pulse and a half past its peak
 constexpr int kFloorGapPoints = 2;      // a range ending this close to the floor runs into it
-constexpr double kCarryShareOfEnd = 0.25;    // a slope carried back may err by a quarter of the end threshold
-constexpr double kLongRecoveryPulses = 4.0;  // a recovery longer than four pulses (and a transition) is long
-constexpr int kRangeTailShare = 4;           // a recovering range's level is read over its last quarter,
-constexpr int kRangeTailMinPoints = 2;       // two points at least
-constexpr int kLeftFibreTransitions = 3;     // a left range of three transitions shows the fibre's slope
-constexpr int kAfterTransitions = 2;         // the level after an event is read over two transitions,
-constexpr int kAfterMinPoints = 16;          // sixteen points at least
-constexpr double kEndShareOfLargest = 0.5;   // the end is the first event half the size of the largest
-constexpr double kMostGainDb = 0.4 * kDb;    // a step onto fibre gains no more than a backscatter difference
+constexpr double kCarryShareOfEnd = 0.25;   // a slope carried back may err by a quarter of the end threshold
+constexpr int kRangeTailShare = 4;          // a recovering range's level is read over its last quarter,
+constexpr int kRangeTailMinPoints = 2;      // two points at least
+constexpr int kAfterTransitions = 2;        // the level after an event is read over two transitions,
+constexpr int kAfterMinPoints = 16;         // sixteen points at least
+constexpr double kEndShareOfLargest = 0.5;  // the end is the first event half the size of the largest
+constexpr double kMostGainDb = 0.4 * kDb;   // a step onto fibre gains no more than a backscatter difference
 
 // --- The end's connector, its split from the noise, a fade (JoinEndConnector .. CloseAtFibreEnd)
 constexpr int kConnectorPulses = 2;            // the end follows its connector within two pulses of fibre,
@@ -92,10 +83,9 @@ constexpr double kLeastSpliceDb = 0.01 * kDb;  // the least splice threshold a u
 constexpr double kEchoDistanceFactor = 2.0;
 constexpr double kEchoReachPulses = 0.5;
 constexpr double kEchoBelowSourceDb = 6.0 * kDb;
-constexpr int kSplitBackTransitions = 2;  // the end's rise is searched from two transitions before the fall
-constexpr int kFadeWindowPulses = 2;      // a fade's change point is found over windows of two pulses,
-constexpr int kFadeMinWindow = 16;        // sixteen points at least,
-constexpr int kFadeBackWindows = 2;       // from two windows before the floor
+constexpr int kFadeWindowPulses = 2;  // a fade's change point is found over windows of two pulses,
+constexpr int kFadeMinWindow = 16;    // sixteen points at least,
+constexpr int kFadeBackWindows = 2;   // from two windows before the floor
 
 // --- A non-reflective end (PlaceNonReflectiveEnd) --------------------------
 constexpr double kStandsOutDb = kDb;            // an end's reflection stands a dB out of the fibre,
@@ -103,7 +93,6 @@ constexpr double kStandsOutSigmas = 10.0;       // and ten of its noise deviatio
 constexpr double kRiseBeforePeakPulses = 1.25;  // a reflecting end rises about a pulse before its peak
 constexpr int kLineGapTransitions = 2;          // the fibre's line ends two transitions before the end,
 constexpr int kFloorGapTransitions = 4;         // and four before the floor
-constexpr double kHeldDropDb = kDb;             // a held receiver falls a dB from its first level past its top
 constexpr int kMinLineTransitions = 3;          // a fibre line needs three transitions
 constexpr int kScanStepsPerTransition = 4;      // a short fibre's level is read every quarter transition
 constexpr int kFibreLineTransitions = 64;       // the fibre's line spans 64 transitions at most
@@ -152,31 +141,10 @@ static bool HoldsFibre(const SearchState& s, int a, int b, double steepest) {
 }
 
 // Whether a stretch a pulse long between `a` and `b` falls as slowly as
-// fibre does at the trace's wavelength. A receiver held at its top (a
-// clipped front panel at `a`: the points from `a` on that stand no lower,
-// and no higher than its noise, up to the one HeldFrom gives) stands level
-// but is no fibre: the stretch starts past it and the receiver's half
-// pulse after. A trace climbing from `a` (an angled launch rising into the
-// fibre) is held nowhere.
-static int HeldFrom(const SearchState& s, int a, int b) {
-    const int held = a;
-    auto onTop = [&](int i) {
-        return s.t.Level(i) >= s.t.Level(held) && s.t.Level(i) <= s.t.Level(held) + kHeldTopSpread;
-    };
-    while (a < b && a + 1 < s.n && onTop(a + 1)) ++a;
-    return a;
-}
+// fibre does at the trace's wavelength.
 static bool FibreBetween(const SearchState& s, int a, int b) {
     const Trace& t = s.t;
     const int p = t.PulsePointsAtLeast(kMinPulsePoints);
-    const int held = a;
-    a = HeldFrom(s, a, b);
-    // Noise alone holds a few points no lower than the first; a receiver
-    // held at its top holds a good part of a pulse.
-    if (a > held + std::max(1, p / kHeldPulseShare))
-        a += p / 2;
-    else
-        a = held;
     const int w = std::max(kMinFitPoints, p);
     const double steepest = FibreFallAtWavelength(t);
     for (int i = a; i + w - 1 <= b; i += std::max(1, w / 2))
@@ -229,9 +197,8 @@ static int RiseOutOfFallingLine(const SearchState& s, int from, int j) {
 // Where a reflection peaking in [from, to] rises: the lowest level within
 // a pulse before its peak (not before `lo`) lies a dB below the peak, and
 // the rise starts where the trace first climbs a fifth of the way up from
-// there; its peak goes to `peakAt` where given. -1 where no reflection
-// stands so far out.
-static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* peakAt = nullptr) {
+// there. -1 where no reflection stands so far out.
+static int ReflectionRise(const SearchState& s, int lo, int from, int to) {
     Trace& t = s.t;
     const int p = t.PulsePointsAtLeast(kMinPulsePoints);
     const int hp = std::max(1, p / kPulsePerSmoothing);
@@ -254,19 +221,7 @@ static int ReflectionRise(const SearchState& s, int lo, int from, int to, int* p
     if (best - low < kReflectionDb) return -1;
     int start = valley;
     while (start < peak && t.Level(start + 1) <= low + kRiseStartShare * (best - low)) ++start;
-    if (peakAt) *peakAt = peak;
     return start;
-}
-
-// Whether the trace, rising at `rise` to a peak at `peak`, comes back down
-// within a pulse past the peak by kBackShareOfRise of its rise.
-static bool FallsBackAfter(const SearchState& s, int rise, int peak) {
-    const int p = s.t.PulsePointsAtLeast(kMinPulsePoints);
-    const int hp = std::max(1, p / kPulsePerSmoothing);
-    auto level = [&](int i) { return MeanLevel(s.t.Sums(), s.n, i - hp, i + hp); };
-    double low = level(peak);
-    for (int i = peak + 1; i <= std::min(s.n - 1, peak + p); ++i) low = std::min(low, level(i));
-    return level(peak) - low >= kBackShareOfRise * (level(peak) - s.t.Level(rise));
 }
 
 // The top of the floor's noise, smoothed over 2 hp + 1 points as the
@@ -350,29 +305,19 @@ static LastFall FindLastFall(const SearchState& s) {
     }
     // The line the trace falls along before the fall (over two pulses, and
     // enough points for a line at the shortest, whose fall and the floor's
-    // first noisy points take a few points), a few dB clear of the floor and
-    // falling no faster than 20 dB/km.
+    // first noisy points take a few points), falling no faster than 20 dB/km.
     const double steep = -kSteepLineFactor * SteepestFibreSlope(t);
-    int b = j - std::max(kLineGapQuarters * p / kQuartersPerPulse, kLineGapMinPoints),
-        a = std::max(topEnd, std::min(j - kLinePulses * p, b - kLineMinPoints));
+    const int b = j - std::max(kLineGapQuarters * p / kQuartersPerPulse, kLineGapMinPoints),
+              a = std::max(topEnd, std::min(j - kLinePulses * p, b - kLineMinPoints));
     if (b - a + 1 < std::max(kMinFitPoints, p / kLinePulseShare)) {
         f.panelOnly = top <= p;
         return f;
     }
-    Line l = FitLine(S, a, b);
-    if (l.slope < steep || l.At(b) - s.nf.level < kLineClearDb) {
-        const bool steepLine = l.slope < steep;
-        // A fibre standing well clear of the floor falls into it over the
-        // whole pulse and the receiver's quarter after it: the line lies
-        // before that.
-        b = j - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints;
-        a = std::max(topEnd, std::min(b - kLateLineQuarters * p / kQuartersPerPulse, b - kLineMinPoints));
-        if (b - a + 1 >= std::max(kMinFitPoints, p / kLinePulseShare)) l = FitLine(S, a, b);
-        if (b - a + 1 < std::max(kMinFitPoints, p / kLinePulseShare) || l.slope < steep ||
-            l.At(b) - s.nf.level < kLineClearDb) {
-            f.panelOnly = top <= p && steepLine;
-            return f;
-        }
+    const Line l = FitLine(S, a, b);
+    const bool steepLine = l.slope < steep;
+    if (steepLine) {
+        f.panelOnly = top <= p;
+        return f;
     }
     const double gap = std::max(kLeaveMinDb, kLeaveSigmas * l.Sigma() * t.ErrorFactor() / std::sqrt(2.0 * hp + 1.0));
     int k = j;
@@ -381,19 +326,14 @@ static LastFall FindLastFall(const SearchState& s) {
     return f;
 }
 
-// Whether the stretch [a, b] falls faster than fibre can at the trace's
-// wavelength over each of its halves: a receiver recovering from a
-// reflection, however noisy, where fibre behind would hold one half level.
+// Whether the stretch [a, b] is the receiver recovering from a reflection
+// over each of its halves (IsRecovery), however noisy: fibre behind would
+// hold one half level.
 static bool FallsAsRecovery(const SearchState& s, int a, int b) {
-    if (b - a + 1 < kMinRecoveryPoints) return false;
-    const double steepest = FibreFallAtWavelength(s.t);
-    for (const auto& [x, y] : {std::pair{a, (a + b) / 2}, std::pair{(a + b) / 2, b}}) {
-        const Line l = FitLine(s.t.Sums(), x, y);
-        if (l.slope >= -steepest - kSlopeSigmas * l.SlopeSe() * s.t.ErrorFactor()) return false;
-    }
-    return true;
+    const int mid = (a + b) / 2;
+    return IsRecovery(s.t, FitLine(s.t.Sums(), a, mid), nullptr) &&
+           IsRecovery(s.t, FitLine(s.t.Sums(), mid, b), nullptr);
 }
-
 // A reflection behind the front panel after which (from the end of its
 // event, or a pulse past its peak where the event holds its recovery) the
 // trace falls into the floor faster than fibre can (the receiver
@@ -418,9 +358,9 @@ static int EndAtReflectionBeforeRecovery(SearchState& s, Candidates& ev, int at)
 // longer than the panel's own recovery explains, moves to the start of the
 // trace's last fall: the events from there on give way to it, and the
 // panel's event (at `at`) ends before it. The end placed there.
-static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int end, int panelEnd) {
+static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int end) {
     Event& panel = ev[static_cast<std::size_t>(at)];
-    panel.end = std::min(panel.end, panelEnd);
+    panel.end = std::min(panel.end, start - 1);
     const int p = s.t.PulsePointsAtLeast(kMinPulsePoints);
     std::size_t keep = static_cast<std::size_t>(at) + 1;
     while (keep < ev.size() && ev[keep].end < start - p / 2) ++keep;
@@ -438,31 +378,7 @@ static FibreEnd EndFrom(SearchState& s, Candidates& ev, int at, int start, int e
 static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd end) {
     if (const int k = EndAtReflectionBeforeRecovery(s, ev, end.at); k >= 0) return {k, end.how};
     const Event& panel = ev[static_cast<std::size_t>(end.at)];
-    const int p = s.t.PulsePointsAtLeast(kMinPulsePoints);
-    // The panel's event may hold the end's reflection, rising out of the
-    // panel's recovery or out of fibre: the fibre ends where it rises where
-    // the trace after it falls into the floor faster than fibre can (the
-    // receiver recovering from it), or where fibre comes before it and the
-    // trace a pulse and a half past its peak lies the end threshold below
-    // that fibre.
-    const int lo = FrontPanelEnd(s.t) + 1;
-    int peak = -1;
-    if (const int r = ReflectionRise(s, lo, lo, std::min(panel.end, s.FloorStart() - 1), &peak); r > lo) {
-        const int hp = std::max(1, p / kPulsePerSmoothing), past = peak + kPastPeakHalfPulses * p / 2;
-        const RunningSums& S = s.t.Sums();
-        const double fall = MeanLevel(S, s.n, r - p / 2, r - 1) - MeanLevel(S, s.n, past - hp, past + hp);
-        const bool falls = FibreBetween(s, lo, r - 1) && fall >= s.thr.end;
-        if (falls || FallsAsRecovery(s, std::min(panel.end, peak + p) + 1, LastAboveFloor(s, kClearOfNoiseDb))) {
-            NoteEnd(falls ? "MoveEndPastFrontPanel: reflection rising out of fibre"
-                          : "MoveEndPastFrontPanel: reflection before a recovery into the floor");
-            // Fibre before the reflection is no part of the panel's event.
-            return EndFrom(s, ev, end.at, r, std::max(peak + p, r + s.tr - 1), falls ? lo - 1 : r - 1);
-        }
-    }
     const LastFall f = FindLastFall(s);
-    // The panel's reflection starts on the trace's first point where the
-    // trace holds its top up to the event (the detector saw its fall).
-    const int from = HeldFrom(s, 0, panel.start) + 1 >= panel.start ? 0 : panel.start;
     if (f.start < 0 && f.panelOnly && end.at == 0) {
         // Nothing behind the front panel: the fibre ends there.
         NoteEnd("MoveEndPastFrontPanel: nothing behind the front panel");
@@ -470,17 +386,15 @@ static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd e
         ev[0].end = std::max(ev[0].end, std::min(s.n - 1, std::max(s.tr - 1, s.nf.start - 1)));
         return {0, FibreEnd::How::kPlaced};
     }
-    if (f.start < 0 || f.start <= from + s.tr / 2) return end;
+    if (f.start < 0 || f.start <= panel.start + s.tr / 2) return end;
     NoteEnd("MoveEndPastFrontPanel: the trace's last fall (FindLastFall)");
-    return EndFrom(s, ev, end.at, f.start, std::max(f.floor, f.start + s.tr - 1), f.start - 1);
+    return EndFrom(s, ev, end.at, f.start, std::max(f.floor, f.start + s.tr - 1));
 }
 
-// The loss that decides whether the event at `i` ends the fibre. A
-// reflection holding its receiver's long recovery, with backscatter after
-// it, is judged by the level after the recovery: the range there may still
-// fall with the recovery's last, so its level is carried back at the
-// fibre's slope from before the reflection. While the ranges after a
-// reflection fall clearly faster than the fibre, the receiver is still
+// The loss that decides whether the event at `i` ends the fibre. Levels
+// after a reflection are carried back at the fibre's slope from before
+// it. While the ranges after a reflection fall clearly faster than the
+// fibre, the receiver is still
 // recovering: the recovery only adds to the backscatter, so the lowest
 // level it leaves before the next reflection (the last quarter of each
 // range up to the first that holds the fibre's slope, carried back) bounds
@@ -489,7 +403,7 @@ static FibreEnd MoveEndPastFrontPanel(SearchState& s, Candidates& ev, FibreEnd e
 static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i) {
     const Event& e = ev[i];
     const Line &l = e.left, &r = e.right;
-    if (!e.peakOk || e.rises > 1 || !l.ok || !r.ok || r.b >= s.FloorStart() - kFloorGapPoints) return e.loss;
+    if (!e.peakOk || !l.ok || !r.ok || r.b >= s.FloorStart() - kFloorGapPoints) return e.loss;
     // Carried back at the fibre's slope from before the reflection where
     // that range knows it well enough over the distance (a few points
     // between the front panel and the reflection do not: their slope's
@@ -504,13 +418,10 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
                              : s.nf.slope;
     auto carriedBack = [&](double x, double y) { return l.At(e.start) - (y + slope * (e.start - x)); };
     double loss = e.loss;
-    if (e.end - e.peak > kLongRecoveryPulses * s.t.PulsePoints() + s.tr) loss = std::max(loss, carriedBack(r.x0, r.y0));
     for (std::size_t j = i; j < ev.size() && (j == i || !ev[j].peakOk); ++j) {
         const Line& q = ev[j].right;
         if (!q.ok || q.b >= s.FloorStart() - kFloorGapPoints) break;
-        const double se = q.SlopeSe() * ef;
-        const bool recovering =
-            q.slope < slope - std::max({kRecoveryFallFactor * std::fabs(slope), kSlopeSigmas * se, kSlopeTolerance});
+        const bool recovering = IsRecovery(s.t, q, nullptr);
         if (j == i && !recovering) break;
         const int m = std::max(q.Count() / kRangeTailShare, kRangeTailMinPoints);
         loss = std::max(loss, carriedBack(q.b - 0.5 * (m - 1), MeanLevel(s.t.Sums(), s.n, q.b - m + 1, q.b)));
@@ -522,18 +433,16 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
 // Whether fibre shows behind `c` on the range its loss was read on, however
 // short (a fraction of a pulse between a reflection's dead zone and the
 // next fall reads the fibre's level): that range ends before the floor,
-// stands clear of it, falls no faster than fibre and lies no lower than
-// `minLevel`, and the step to it is one the fibre going on shows (less
-// than the fall that shows an end, and a gain no larger than a difference
-// of backscatter explains).
-static bool FibreReadBehind(const SearchState& s, const Event& c, double minLevel) {
+// stands clear of it and falls no faster than fibre, and the step to it is
+// one the fibre going on shows (less than the fall that shows an end, and
+// a gain no larger than a difference of backscatter explains).
+static bool FibreReadBehind(const SearchState& s, const Event& c) {
     const Line& r = c.right;
     if (!c.lossOk || c.loss >= SeenDrop(s) || c.loss <= -kMostGainDb || !r.ok ||
         r.b >= s.FloorStart() - kFloorGapPoints)
         return false;
     const double se = r.SlopeSe() * s.t.ErrorFactor();
-    return r.At(r.a) - s.nf.level >= kGoesOnClearDb && r.At(r.a) >= minLevel &&
-           r.slope >= -FibreFallAtWavelength(s.t) - kSlopeSigmas * se;
+    return r.At(r.a) - s.nf.level >= kGoesOnClearDb && r.slope >= -FibreFallAtWavelength(s.t) - kSlopeSigmas * se;
 }
 
 // The first event after which the loss reaches the end threshold, or after
@@ -554,25 +463,15 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
             for (std::size_t j = i; j < merged.size() && !backscatter; ++j) {
                 const int a = merged[j].end + 1;
                 const int b = (j + 1 < merged.size() ? merged[j + 1].start : nf.start) - 1;
-                // The backscatter before the event, where there is any, less
-                // the end threshold: the level the fibre must come back to.
-                const bool leftFibre =
-                    e.left.ok && e.left.Count() >= kLeftFibreTransitions * tr &&
-                    std::fabs(e.left.slope - nf.slope) <= std::max(std::fabs(nf.slope), kSlopeTolerance);
-                const double minLevel = leftFibre ? e.left.At(e.start) + nf.slope * (a - e.start) - thr.end : -1e300;
-                backscatter = IsBackscatter(t, nf, a, std::min(b, nf.start - 1), minLevel) ||
-                              (j == i && FibreReadBehind(s, e, minLevel));
+                backscatter =
+                    IsBackscatter(t, nf, a, std::min(b, nf.start - 1), -1e300) || (j == i && FibreReadBehind(s, e));
                 if (b >= nf.start - 1) break;
             }
             if (!backscatter) {
                 // Of the events between the last backscatter and the noise,
                 // the end is the first whose size (its reflection, its loss
                 // or the fall after it) is half the largest among them or
-                // more. An event followed by fibre clear of the noise, however
-                // short, does not end it, however large (a front panel's
-                // reflection before a fibre a few pulses long), unless every
-                // one is.
-                const int fall = LastAboveFloor(s, thr.end);
+                // more.
                 auto levelAfter = [&](const Event& c) {
                     return MeanLevel(t.Sums(), n, c.end + 1, c.end + std::max(kAfterMinPoints, kAfterTransitions * tr));
                 };
@@ -588,52 +487,23 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                     return size;
                 };
                 std::vector<double>& drops = sc.tmp;
-                int endAt = -1;
-                for (const bool skipGoingOn : {true, false}) {
-                    drops.clear();
-                    double most = -1e300;
-                    for (std::size_t j = i; j < merged.size() && merged[j].start < nf.start; ++j) {
-                        const Event& c = merged[j];
-                        const int next = j + 1 < merged.size() ? merged[j + 1].start : fall;
-                        // An event whose loss reaches the end threshold ends
-                        // the fibre by itself: nothing after it does.
-                        const bool ends = c.report && c.lossOk && EndLoss(s, merged, j) >= thr.end;
-                        const bool goesOn = !ends && skipGoingOn &&
-                                            HoldsFibre(s, c.end + 1, std::min(next, fall) - 1, SteepestFibreSlope(t));
-                        drops.push_back(goesOn ? -1e300 : sizeOf(c));
-                        most = std::max(most, drops.back());
-                        if (ends) break;
-                    }
-                    // Where fibre follows each of them, standing clear of
-                    // the floor, and none reflects or falls as far as the
-                    // fibre must to show its end, the fibre goes on past
-                    // them all: it ends at the candidate in the floor
-                    // behind them, or where it fades into the noise.
-                    if (most == -1e300 && skipGoingOn) {
-                        bool small = !drops.empty();
-                        for (std::size_t j = i; j < i + drops.size(); ++j) {
-                            const Event& c = merged[j];
-                            small = small && !c.peakOk && (!c.lossOk || c.loss < SeenDrop(s)) &&
-                                    levelAfter(c) - nf.level >= kGoesOnClearDb;
-                        }
-                        if (small && i + drops.size() < merged.size()) {
-                            NoteEnd("FindEnd: fibre goes on past small steps to the candidate in the floor");
-                            return {static_cast<int>(i + drops.size()), FibreEnd::How::kIntoNoise};
-                        }
-                        if (small) {
-                            NoteEnd("FindEnd: fibre goes on past small steps, no end");
-                            return {};
-                        }
-                        continue;
-                    }
-                    endAt = static_cast<int>(i);
-                    for (std::size_t j = 0; j < drops.size(); ++j)
-                        if (drops[j] > -1e300 && drops[j] >= kEndShareOfLargest * most) {
-                            endAt = static_cast<int>(i + j);
-                            break;
-                        }
-                    break;
+                drops.clear();
+                double most = -1e300;
+                for (std::size_t j = i; j < merged.size() && merged[j].start < nf.start; ++j) {
+                    const Event& c = merged[j];
+                    drops.push_back(sizeOf(c));
+                    most = std::max(most, drops.back());
+                    // An event whose loss reaches the end threshold ends the
+                    // fibre by itself: nothing after it does.
+                    const bool ends = c.report && c.lossOk && EndLoss(s, merged, j) >= thr.end;
+                    if (ends) break;
                 }
+                int endAt = static_cast<int>(i);
+                for (std::size_t j = 0; j < drops.size(); ++j)
+                    if (drops[j] >= kEndShareOfLargest * most) {
+                        endAt = static_cast<int>(i + j);
+                        break;
+                    }
                 const FibreEnd end{endAt, FibreEnd::How::kIntoNoise};
                 NoteEnd("FindEnd: no backscatter after, half the largest drop before the floor");
                 if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)]))
@@ -658,7 +528,7 @@ static bool IsEcho(const SearchState& s, const Candidates& ev, std::size_t k) {
     const double at = s.t.PosAt(g.peak), reach = kEchoReachPulses * s.t.PulsePoints() * s.t.Spacing();
     for (std::size_t j = 0; j < k; ++j) {
         const Event& r = ev[j];
-        if (!r.peakOk || AtFrontPanel(s.t, r)) continue;
+        if (!r.peakOk) continue;
         const std::int32_t ghostRl = ReturnLossOfHeight(s.t.Rec(), g.height),
                            sourceRl = ReturnLossOfHeight(s.t.Rec(), r.height);
         // A saturated source's reflectance is only bounded from below: an
@@ -715,7 +585,7 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
             // of the least splice threshold), read on fibre behind it however
             // short, is an event of its own.
             if (p.lossOk && std::fabs(p.loss) >= std::max(kLeastSpliceDb, kLossSigmas * p.lossErr) &&
-                FibreReadBehind(s, p, -1e300))
+                FibreReadBehind(s, p))
                 return end;
             p.end = e.end;
             p.rises += e.rises;
@@ -730,60 +600,6 @@ static FibreEnd JoinConnector(SearchState& s, Candidates& merged, FibreEnd end) 
 
 Candidates JoinEndConnector(SearchState& s, Candidates ev) {
     s.fibreEnd = JoinConnector(s, ev, s.fibreEnd);
-    return ev;
-}
-
-// A short fibre behind a long pulse, or an end at the launch junction: the
-// end, or the last event when there is none, runs into the noise.
-static FibreEnd SplitFromNoise(SearchState& s, Candidates& merged, FibreEnd end) {
-    Trace& t = s.t;
-    const NoiseFloor& nf = s.nf;
-    const Thresholds& thr = s.thr;
-    const int n = s.n, tr = s.tr;
-    const int endAt = end.at;
-    // The end is split off it at the last fall below the noise floor plus
-    // the end threshold, or at the rise of its reflection just before. An
-    // end found at the trace's start holds the front reflection too.
-    const int ti = end.Placed() ? -1
-                   : endAt >= 0 ? (endAt == 0 && merged[0].start <= tr ? 0 : -1)
-                                : static_cast<int>(merged.size()) - 1;
-    if (nf.valid && ti >= 0 && merged[static_cast<std::size_t>(ti)].start < nf.start &&
-        merged[static_cast<std::size_t>(ti)].end >= nf.start - 1) {
-        merged.resize(static_cast<std::size_t>(ti) + 1);
-        Event& g = merged.back();
-        const int j = LastAboveFloor(s, s.thr.end);
-        if (j > g.start) {
-            // A rise out of the trace's first point is the front panel's own
-            // reflection: then it counts from behind that.
-            int base = std::max(g.start, j - kSplitBackTransitions * tr - 1);
-            if (base == 0) base = FrontPanelEnd(t) + 1;
-            int k = j;
-            for (int i = base + 1; i < j; ++i)
-                if (t.Level(i) > t.Level(base) + thr.end) {
-                    k = i;
-                    break;
-                }
-            if (k - g.start > tr) {
-                g.end = std::min(g.end, k - 1);
-                Event e;
-                e.start = k;
-                e.end = std::min(n - 1, std::max(j, k + tr - 1));
-                e.why.found = e.why.place = "SplitFromNoise: split at the last fall into the floor";
-                NoteEnd(e.why.place);
-                merged.push_back(e);
-            } else {
-                g.start = std::max(g.start, k);
-                g.why.place = "SplitFromNoise: starts at the last fall into the floor";
-                NoteEnd(g.why.place);
-            }
-            return {static_cast<int>(merged.size()) - 1, FibreEnd::How::kIntoNoise};
-        }
-    }
-    return end;
-}
-
-Candidates SplitEndFromNoise(SearchState& s, Candidates ev) {
-    s.fibreEnd = SplitFromNoise(s, ev, s.fibreEnd);
     return ev;
 }
 
@@ -813,10 +629,10 @@ static FibreEnd CloseAt(SearchState& s, Candidates& merged, FibreEnd end) {
         // Nothing but the front panel before it: where no stretch falls as
         // slowly as fibre at the trace's wavelength, the end is the start of
         // the trace's last fall. Where fibre runs from the start (a launch
-        // without the panel's reflection) and stands the end threshold over
-        // the floor, the fibre's end is found on it by that threshold.
+        // without the panel's reflection), the fibre's end is found on it by
+        // the end threshold.
         const int p = t.PulsePointsAtLeast(kMinPulsePoints);
-        const bool fibre = LastAboveFloor(s, SeenDrop(s)) > from && FibreBetween(s, from, nf.start - p / 2);
+        const bool fibre = FibreBetween(s, from, nf.start - p / 2);
         FibreEnd::How how = FibreEnd::How::kIntoNoise;
         if ((merged.empty() || (merged.size() == 1 && AtFrontPanel(t, merged[0]))) && !fibre) {
             const LastFall f = FindLastFall(s);
@@ -944,58 +760,27 @@ Candidates PlaceNonReflectiveEnd(SearchState& s, Candidates ev) {
     }
     const int prev = merged.size() > 1 ? merged[merged.size() - 2].end + 1 + tr : 0;
     const int q = std::min(e.start - kLineGapTransitions * tr, (nf.valid ? nf.start : n) - kFloorGapTransitions * tr);
-    // A fibre too short for a line behind the front panel's reflection, or
-    // from the trace's start where nothing comes before the end and the
-    // receiver is not held at its top there (a short fibre behind a long
-    // pulse): the highest level it holds stands for it.
-    const int held = HeldFrom(s, 0, n - 1), pulse = static_cast<int>(std::lround(t.PulsePoints()));
-    const bool alone =
-        merged.size() == 1 &&
-        !(held > pulse / kHeldPulseShare && MeanLevel(t.Sums(), n, held + 1, held + pulse) < t.Level(0) - kHeldDropDb);
-    const bool shortFibre = !reflects && q - prev < kMinLineTransitions * tr &&
-                            (alone || (merged.size() == 2 && AtFrontPanel(t, merged[0])));
-    // A fibre behind an event too short for a line ending four transitions
-    // before the floor (an end a few pulses behind a connector): a clear
-    // fibre falls into the floor over a pulse and a quarter, so its line
-    // may end just before that where it still holds enough points for a
-    // line.
-    int lineEnd = q;
-    bool lineFits = q - prev >= kMinLineTransitions * tr;
-    if (!reflects && !shortFibre && !lineFits && nf.valid) {
-        const int p = t.PulsePointsAtLeast(kMinPulsePoints);
-        const int late = std::min(e.start - kLineGapTransitions * tr,
-                                  nf.start - kFallQuarters * p / kQuartersPerPulse - kFallExtraPoints);
-        lineFits = late - prev + 1 >= std::max(kMinFitPoints, kLinePulses * p);
-        if (lineFits) lineEnd = late;
-    }
+    // A fibre too short for a line from the trace's start where nothing
+    // comes before the end (a short fibre behind a long pulse): the highest
+    // level it holds stands for it.
+    const bool alone = merged.size() == 1;
+    const bool shortFibre = !reflects && q - prev < kMinLineTransitions * tr && alone;
+    const bool lineFits = q - prev >= kMinLineTransitions * tr;
     if (reflects || !(lineFits || shortFibre)) return ev;
     Line fibre;
-    int lo = std::max(prev, lineEnd - 1);
+    int lo = std::max(prev, q - 1);
     if (shortFibre) {
-        lo = alone ? 0 : merged[0].end + 1;
-        // The highest level there may be the end's own reflection, rising
-        // out of the panel's recovery: the end starts where it rises. A
-        // rise after which the trace stays up a pulse on is no reflection
-        // but the launch climbing into the fibre.
-        int peak = -1;
-        if (const int r = ReflectionRise(s, lo, lo, std::min(e.end, s.FloorStart() - 1), &peak);
-            r > lo && r < e.start && FallsBackAfter(s, r, peak)) {
-            e.start = r;
-            e.why.place = "PlaceNonReflectiveEnd: the end's reflection out of the panel's recovery";
-            NoteEnd(e.why.place);
-            return ev;
-        }
+        lo = 0;
         fibre = HighestLevelLine(s, lo, e.end);
     } else {
-        fibre = FitLine(t.Sums(), std::max(prev, lineEnd - kFibreLineTransitions * tr), lineEnd);
+        fibre = FitLine(t.Sums(), std::max(prev, q - kFibreLineTransitions * tr), q);
     }
     const int a = shortFibre ? lo : std::max(prev, e.start - kEndSearchTransitions * tr);
     const int b = std::min(n - 1, std::max(e.end, nf.valid ? nf.start : e.end) + kEndSearchTransitions * tr);
     const int m = std::max(kMinMeanPoints, tr / 2);
-    // A threshold deeper than the fibre stands over the floor cannot be
-    // met: the fibre ends where it is last seen over the floor.
-    const double drop =
-        nf.valid && s.thr.end >= fibre.At(e.start) - nf.level ? SeenDrop(s) : static_cast<double>(s.thr.end);
+    // Where the fibre ends does not hang on the end threshold: the trace is
+    // seen to leave the fibre's line once it lies the seen drop below it.
+    const double drop = SeenDrop(s);
     // An end whose own loss reaches the threshold with fibre behind it (a
     // break) ends where the trace leaves the fibre's line: the trace behind
     // it need not come near the floor.

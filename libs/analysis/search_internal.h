@@ -263,9 +263,6 @@ Candidates FindFibreEnd(SearchState& s, Candidates ev);
 // A reflection without a loss of its own close before the end (the end's
 // connector) becomes the end's start; fibreEnd follows.
 Candidates JoinEndConnector(SearchState& s, Candidates ev);
-// An end (or last event) that runs into the noise floor is split at its
-// last fall below the floor plus the end threshold; fibreEnd.at then names it.
-Candidates SplitEndFromNoise(SearchState& s, Candidates ev);
 // Nothing follows the end; a trace that fades into the noise without one
 // gets an end where it does. Afterwards fibreEnd.at >= 0 means the last event is
 // the end.
