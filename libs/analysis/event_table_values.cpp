@@ -77,16 +77,6 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
     return {h.At(fromIdx) - l.At(toIdx), std::sqrt(h.VarAt(fromIdx) + l.VarAt(toIdx)) * t.ErrorFactor()};
 }
 
-}  // namespace
-
-// The first point of stretch [x, y] behind the front panel past the
-// receiver's slow recovery, which may last long after the panel's own
-// short windows read fibre: the model's recovery, which falls faster than
-// fibre can, or eases onto the line of the rest.
-int PastSlowRecovery(Trace& t, int x, int y, int minPoints) { return RecoveryEnd(t, x, y, minPoints); }
-
-namespace {
-
 // The level drop over [a, b] from the backscatter's line at its start to
 // its line at its end. A feature the detector sees inside (an event the
 // table does not list, a recovery) is skipped: the first and the last
@@ -183,7 +173,7 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     bool carryPast = false;
     bool firstMoved = false;
     if (behindPanel && stretches > 0 && !useHead && recovering.first < 0) {
-        const int from = PastSlowRecovery(t, first.a, first.b, minPoints);
+        const int from = RecoveryEnd(t, first.a, first.b, minPoints);
         if (from != first.a) {
             first = FitLine(t.Sums(), from, first.b);
             if (stretches == 1) last = first;
@@ -428,7 +418,7 @@ double HeadStep(Trace& t, int i, const Line& l, int minPoints, Line& fibre) {
 
 // The loss of the fibre section before event i, from the table's markers
 // and the data.
-static std::int32_t SectionLoss(Trace& t, int i) {
+std::int32_t MeasureSectionLoss(Trace& t, int i) {
     model::TraceRecord& rec = t.Rec();
     if (!t.HasPoints()) return kNoValue;
     const int n = t.Count();
@@ -504,16 +494,23 @@ static std::int32_t SectionLoss(Trace& t, int i) {
             left = FitLine(t.Sums(), a, b);
         }
     }
+    // Behind a clipped front panel listed without a loss of its own, the
+    // panel's right range may reach so far into the receiver's recovery
+    // that no line is left before this event: the section is then measured
+    // as the first one is, from this event's own left range.
+    if (!fitted && i == 1 && rec.Events[0].EventType == kSaturated && !Valid(rec.Events[0].SpliceLoss) &&
+        t.NearestIndex(rec.Events[0].Position[0]) == 0) {
+        const model::EventEntry panel = rec.Events[0];
+        rec.Events[0] = rec.Events[1];
+        const std::int32_t first = MeasureSectionLoss(t, 0);
+        rec.Events[0] = panel;
+        return first;
+    }
     // A trace falling faster than any fibre of the wavelength over the
     // section is the receiver still recovering (from the front panel, or
     // the reflection before the section), not fibre: no attenuation to
-    // measure there. A fibre ending behind the front panel with such a
-    // line lies wholly on the receiver's recovery from the panel: read
-    // below.
-    const bool behindPanel = i == 0 || (!Valid(rec.Events[i - 1].SpliceLoss) && t.IndexOf(prevPos) < 1.0);
+    // measure there.
     if (fitted && left.slope < -kNoFibreFallFactor * SteepestFibreSlope(t)) fitted = false;
-    const bool recoveryLine = fitted && behindPanel && cur.EventType == kFiberEnd && left.a > t.IndexOf(prevPos) &&
-                              left.slope < -RecoveryFall(t);
     const double length = t.IndexOf(curPos) - t.IndexOf(prevPos);
     double slopeLoss = fitted ? -left.slope * length : NAN;
     // Its error: the slope's over the whole section (none known for a
@@ -532,42 +529,29 @@ static std::int32_t SectionLoss(Trace& t, int i) {
         slopeLoss = -left.slope * length;
         slopeSd = slopeError(left);
     }
-    // A fibre ending behind the front panel while the line over it still
-    // falls as a recovery: no recovery is fibre, and the model holds no
-    // line of fibre there. Where every stretch of a few transitions from
-    // the line's start to the event falls as a recovery, and none by a dB
-    // (a step), no level drop is measured on it either: the fibre under it
-    // falls no faster than the steepest fibre of the wavelength, its bound.
-    const bool recovery = !std::isnan(slopeLoss) && recoveryLine && headStep == 0.0;
-    if (recovery) {
-        const double steepest = RecoveryFall(t) / kRecoveryFallFactor;
-        slopeLoss = steepest * length;
-        slopeSd = NAN;
-        const int last = std::min(t.NearestIndex(curPos) - kEventClearPoints, n - 1);
-        bool falling = last - left.a + 1 >= 2 * minPoints;
-        for (int a = left.a; falling && a + 2 * minPoints - 1 <= last; a += minPoints) {
-            const double d = MeanLevel(t.Sums(), n, a, a + minPoints - 1) -
-                             MeanLevel(t.Sums(), n, a + minPoints, a + 2 * minPoints - 1);
-            falling = d > RecoveryFall(t) * minPoints && d < kDb;
-        }
-        if (falling) {
+    // The section's fibre read from the model of the line's stretch: a
+    // receiver's recovery at its start is no fibre, the line past it gives
+    // the slope (a recovery only steepens a falling line: one that rises,
+    // or falls slower past the start, holds a step the detector does not
+    // see). A line that recovers all the way, and the features the detector
+    // sees in it leaving nothing but recovery, holds no line of fibre: the
+    // fibre under it falls no faster than the steepest fibre of the
+    // wavelength, its bound. The receiver recovers only behind a
+    // reflection: the front panel's, or the previous event's.
+    const bool behindReflection = i == 0 || Valid(rec.Events[i - 1].ReturnLoss);
+    if (!std::isnan(slopeLoss) && headStep == 0.0 && behindReflection && left.slope < 0) {
+        const int points = std::min(rangePoints, left.Count());
+        const TraceModel m(t, {}, left.a, left.b, points, points);
+        if (m.pieces.empty() && TraceModel(t, DetectRegions(t), left.a, left.b, points, points).pieces.empty()) {
             NoteSection(i, "SectionLoss: a recovery all the way, read as the steepest fibre's fall at most");
-            return model::RoundToInt32(slopeLoss);
+            return model::RoundToInt32(RecoveryFall(t) / kRecoveryFallFactor * length);
         }
-    }
-    // Behind the front panel the line may start on the receiver's slow
-    // recovery, which falls faster than the fibre past it: no recovery is
-    // fibre, so the slope is the line's past it. (A recovery only steepens
-    // a falling line: one that rises, or falls slower past the start,
-    // holds a step the detector does not see.)
-    const bool panelSection =
-        i == 0 || (i == 1 && !Valid(rec.Events[0].SpliceLoss) && t.NearestIndex(rec.Events[0].Position[0]) <= 1);
-    if (!std::isnan(slopeLoss) && panelSection && headStep == 0.0 && left.slope < 0) {
-        const int past = PastSlowRecovery(t, left.a, left.b, minPoints);
-        const Line fibreLine = FitLine(t.Sums(), past, left.b);
-        if (past != left.a && fibreLine.slope <= 0 && fibreLine.slope > left.slope) {
-            slopeLoss = -fibreLine.slope * length;
-            slopeSd = slopeError(fibreLine);
+        if (!m.pieces.empty() && m.pieces.front().a != left.a) {
+            const Line& fibreLine = m.pieces.front().line;
+            if (fibreLine.slope <= 0 && fibreLine.slope > left.slope) {
+                slopeLoss = -fibreLine.slope * length;
+                slopeSd = slopeError(fibreLine);
+            }
         }
     }
     if (!std::isnan(slopeLoss)) slopeLoss += headStep;
@@ -679,24 +663,6 @@ static std::int32_t SectionLoss(Trace& t, int i) {
     NoteSection(i, std::isnan(slopeLoss) ? "SectionLoss: no line to read (shared from a neighbour)"
                                          : "SectionLoss: the fibre's line over the section");
     return std::isnan(slopeLoss) ? kNoValue : model::RoundToInt32(slopeLoss);
-}
-
-std::int32_t MeasureSectionLoss(Trace& t, int i) {
-    model::TraceRecord& rec = t.Rec();
-    const std::int32_t loss = SectionLoss(t, i);
-    // Behind a clipped front panel listed without a loss of its own, the
-    // panel's right range may lie on the receiver's recovery, which gives
-    // no fibre to measure on: the section is then measured as the first
-    // one is, on the fibre behind the recovery.
-    if (loss != kNoValue || i != 1 || !t.HasPoints() || rec.Events[0].EventType != kSaturated ||
-        Valid(rec.Events[0].SpliceLoss) || t.NearestIndex(rec.Events[0].Position[0]) != 0)
-        return loss;
-    const model::EventEntry panel = rec.Events[0];
-    rec.Events[0] = rec.Events[1];
-    const std::int32_t first = SectionLoss(t, 0);
-    rec.Events[0] = panel;
-    NoteSection(1, "MeasureSectionLoss: behind a clipped panel, measured as the first section");
-    return first;
 }
 
 void ComputeSections(Trace& t, int from, int to) {

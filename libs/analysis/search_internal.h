@@ -129,11 +129,6 @@ double SteepestFibreSlope(const Trace& t);
 // with room for bends and old cable (a wavelength not given counts as the
 // shortest).
 double FibreFallAtWavelength(const Trace& t);
-// The first point of stretch [x, y] behind the front panel past the
-// receiver's slow recovery: its first quarter is left out while it lies
-// above the line of the rest and falls faster, each clearly, and a quarter
-// holds `minPoints` points.
-int PastSlowRecovery(Trace& t, int x, int y, int minPoints);
 
 // --- Regions and where events start (search_regions.cpp) -------------------
 

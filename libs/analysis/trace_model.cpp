@@ -190,11 +190,26 @@ TraceModel::TraceModel(Trace& t, const std::vector<Span>& features, int a, int b
         x = sp.last + 1;
     }
     add(x, b);
-    // A recovery before the first fibre line is no fibre.
-    const auto firstOwn = std::find_if(pieces.begin(), pieces.end(), [](const FibrePiece& p) { return p.own; });
+    // A recovery is no fibre: a first line that falls as one (against the
+    // next line, or alone faster than any fibre) goes with all before it,
+    // and the first line's own start while it still recovers.
+    auto isOwn = [](const FibrePiece& p) { return p.own; };
+    auto firstOwn = std::find_if(pieces.begin(), pieces.end(), isOwn);
+    while (firstOwn != pieces.end()) {
+        const auto next = std::find_if(firstOwn + 1, pieces.end(), isOwn);
+        if (!IsRecovery(t, firstOwn->line, nullptr) &&
+            (next == pieces.end() || !IsRecovery(t, firstOwn->line, &next->line)))
+            break;
+        pieces.erase(pieces.begin(), firstOwn + 1);
+        firstOwn = std::find_if(pieces.begin(), pieces.end(), isOwn);
+    }
     if (firstOwn == pieces.end()) {
         pieces.clear();
         return;
+    }
+    if (const int past = RecoveryEnd(t, firstOwn->a, firstOwn->b, minPoints); past != firstOwn->a) {
+        firstOwn->a = past;
+        firstOwn->line = FitWeighted(t, past, firstOwn->b);
     }
     std::size_t from = 0;
     const std::size_t own = static_cast<std::size_t>(firstOwn - pieces.begin());
