@@ -81,7 +81,8 @@ constexpr int kMinRefinePoints = 3;
 // The trace leaves the line by four of its deviations, 0.01 dB at least,
 // and a quarter of its largest departure; back from there the departure
 // begins where the trace comes within one and a half deviations, or a
-// twentieth of that departure, of the line.
+// twentieth of that departure (of a fall, no more than the noise that
+// shows a departure), of the line.
 constexpr double kRefineSigmas = 4.0;
 constexpr double kRefineNoiseMin = 10.0;
 constexpr double kRefineShare = 0.25;
@@ -495,8 +496,14 @@ int RefineStart(Trace& t, int la, int lb, int from, int to, int fallback) {
         if (!rising && !(downSig && -d > thrDown)) continue;
         // Back to where the departure begins: the trace stays on the same
         // side of the line, beyond the noise, all the way to the crossing.
+        // A fall may run on into the noise floor, so a share of it is no
+        // size of the event: back from a fall the trace comes within the
+        // noise that shows a departure. A line fitted on a receiver's
+        // easing recovery lies under the trace ahead, so a rise is only
+        // believed down to a share of its height.
         const double sign = rising ? 1.0 : -1.0;
-        const double low = std::max(kRefineBackSigmas * l.Sigma(), kRefineBackShare * (rising ? up : down));
+        const double low = std::max(kRefineBackSigmas * l.Sigma(),
+                                    rising ? kRefineBackShare * up : std::min(kRefineBackShare * down, noise));
         int k = j;
         while (k - 1 > lb && sign * (t.Level(k - 1) - l.At(k - 1)) > low) --k;
         return k;
