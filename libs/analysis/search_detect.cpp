@@ -110,17 +110,17 @@ Candidates FindAtFineScale(SearchState& s) {
             cand[0].why.place = "LandedPanelEnd: clipped panel lands on fibre";
         }
     // A trace that starts on the clipped top of the front panel's
-    // reflection, held for a few points at the trace's highest level and
-    // then easing down as the receiver recovers, may show the detector only
-    // part of that top, or nothing before the recovery: the panel holds the
-    // whole top, a candidate of its own where the detector saw none of it.
+    // reflection, held at the receiver's ceiling from its first point, may
+    // show the detector only part of that top (at a pulse of a few points
+    // the top lasts two or three of them, and the stretch starts on its
+    // fall), or nothing before the receiver's recovery: the panel holds the
+    // whole top, however few points it lasts. It is a candidate of its own
+    // where the detector saw none of the top, the top held a few points and
+    // the trace going on falling a dB past its first step down (a
+    // recovering receiver; a top that only clipped falls at once onto the
+    // fibre, and the detector sees it).
     const int held = CeilingHeldEnd(t, s.n - 1);
-    // (A quiet fibre's first points may read one level too, but the trace
-    // does not fall a dB from them within a few transitions; a top that
-    // only clipped falls at once onto the fibre, and the detector sees it:
-    // a recovering receiver goes on falling a dB past its first step down.)
-    if (held + 1 >= kMinHeldTopPoints && held + 1 <= kHeldTopPulses * t.PulsePoints() &&
-        t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
+    if (held >= 0 && held + 1 < s.n && held + 1 <= kHeldTopPulses * t.PulsePoints()) {
         // A candidate on the top is the panel: it holds the whole top. One
         // behind the top is the receiver's recovery.
         const Event* first = cand.empty() ? nullptr : &cand.front();
@@ -129,7 +129,8 @@ Candidates FindAtFineScale(SearchState& s) {
             const int next = cand.size() > 1 ? cand[1].start - 1 : s.n - 1;
             cand.front().end = std::max(cand.front().end, std::min(held, next));
             cand.front().why.place = "CeilingHeldEnd: panel holds the held top";
-        } else {
+        } else if (held + 1 >= kMinHeldTopPoints &&
+                   t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
             Event panel;
             panel.start = 0;
             panel.end = held;

@@ -90,17 +90,18 @@ bool FloorBinds(int h, double devMin, const Scratch& sc);
 double PointNoise(const Trace& t, int a, int b);
 // The level the receiver clips at, as the trace shows it: the axis top
 // where the trace reaches it; else the trace's highest level where two
-// tops reach it (each held half a pulse), or one holds it longer than its
-// pulse and falls a dB from it within a transition (no unclipped
+// tops are pinned at it (each on that very level for half a pulse; tops
+// merely as high, within a few levels, are none), or one holds it longer
+// than its pulse and falls a dB from it within a transition (no unclipped
 // reflection's top outlasts its pulse, however it is sampled, and a quiet
 // fibre's first points do not fall so); kNoCeiling where the receiver
 // never clipped. Kept with the trace.
 int Ceiling(Trace& t);
 // Whether a level lies at the ceiling, within the receiver's quantisation.
 inline bool AtCeiling(Trace& t, int level) { return level >= Ceiling(t) - kTopFlatness; }
-// Whether [a, b] holds the ceiling over half a pulse at least: a
-// reflection that saturated the receiver. A peak narrower than the pulse
-// (a spike of noise) is no reflection, whatever its height.
+// Whether [a, b] holds the ceiling, pinned on it over half a pulse at
+// least: a reflection that saturated the receiver. A peak narrower than
+// the pulse (a spike of noise) is no reflection, whatever its height.
 bool HoldsCeiling(Trace& t, int a, int b);
 // The last point up to `limit` that the trace holds at the receiver's
 // ceiling from its first point on: 0 where only the first point does, -1

@@ -599,21 +599,24 @@ double PointNoise(const Trace& t, int a, int b) {
 // reflection's, a narrower peak a spike of noise.
 static int HalfPulse(const Trace& t) { return std::max(1, static_cast<int>(std::ceil(t.PulsePoints() / 2))); }
 
-// The lowest level standing at the trace's highest, within the receiver's
-// quantisation: at the ceiling, where the receiver clipped (the ceiling is
-// read only once a top is held there).
-static int AtTop(Trace& t) { return std::min(t.MaxLevel(), kAxisTop) - kTopFlatness; }
+// The trace's highest level, the axis top at most: the receiver's ceiling
+// where it clipped (the ceiling is read only once a top is pinned there).
+static int Top(Trace& t) { return std::min(t.MaxLevel(), kAxisTop); }
 
-// The first stretch of `half` points or more within [a, b] all standing at
-// `at` or over, {first, last}, or {-1, -1}: probed on every half-th point,
-// one of which each such stretch covers.
-static std::pair<int, int> HeldStretch(const std::uint16_t* y, int a, int b, int at, int half) {
+// The first top of `half` points or more within [a, b] held at `top`,
+// {first, last}, or {-1, -1}: a stretch standing within the receiver's
+// quantisation of it (its edges come that close), pinned on it, half of
+// its points at it or over. Probed on every half-th point, one of which
+// each such stretch covers.
+static std::pair<int, int> HeldStretch(const std::uint16_t* y, int a, int b, int top, int half) {
+    const int at = top - kTopFlatness;
     for (int j = a + half - 1; j <= b; j += half) {
         if (y[j] < at) continue;
         int first = j;
         while (first > a && y[first - 1] >= at) --first;
         while (j < b && y[j + 1] >= at) ++j;
-        if (j - first + 1 >= half) return {first, j};
+        if (j - first + 1 >= half && std::count_if(y + first, y + j + 1, [top](int v) { return v >= top; }) >= half)
+            return {first, j};
     }
     return {-1, -1};
 }
@@ -622,18 +625,22 @@ int Ceiling(Trace& t) {
     if (t.ceiling_ >= 0) return t.ceiling_;
     int ceiling = kNoCeiling;
     if (t.HasPoints()) {
-        const int top = std::min(t.MaxLevel(), kAxisTop);
+        const int top = Top(t);
         const int pulse = static_cast<int>(std::ceil(t.PulsePoints()));
         if (top >= kAxisTop - kTopFlatness) ceiling = top;
-        // Each top the trace holds there (but at its very end): two
-        // reflections of different strengths do not reach one level by
-        // chance.
+        // Each top the trace holds there (but at its very end) and is
+        // pinned on, half a pulse of its points on that very level: a
+        // clipped receiver returns one count while the light over it lasts,
+        // where an unclipped top follows its pulse, the fibre's slope and
+        // the noise (two reflections of like strength reach the trace's
+        // top within a few levels, not on it, and are no ceiling).
         const std::uint16_t* y = t.Levels();
         const int n = t.Count();
         int tops = 0;
-        for (auto [first, last] = HeldStretch(y, 0, n - 1, AtTop(t), HalfPulse(t));
-             ceiling == kNoCeiling && first >= 0 && last + 1 < n;
-             std::tie(first, last) = HeldStretch(y, last + 1, n - 1, AtTop(t), HalfPulse(t))) {
+        for (int from = 0; ceiling == kNoCeiling;) {
+            const auto [first, last] = HeldStretch(y, from, n - 1, top, HalfPulse(t));
+            if (first < 0 || last + 1 >= n) break;
+            from = last + 1;
             const int reach = std::min(n - 1, last + t.TransitionPoints());
             if (++tops > 1 || (last - first + 1 > pulse && top - *std::min_element(y + last + 1, y + reach + 1) >= kDb))
                 ceiling = top;
@@ -644,12 +651,12 @@ int Ceiling(Trace& t) {
 }
 
 bool HoldsCeiling(Trace& t, int a, int b) {
-    return HeldStretch(t.Levels(), std::max(a, 0), std::min(b, t.Count() - 1), AtTop(t), HalfPulse(t)).first >= 0 &&
+    return HeldStretch(t.Levels(), std::max(a, 0), std::min(b, t.Count() - 1), Top(t), HalfPulse(t)).first >= 0 &&
            Ceiling(t) != kNoCeiling;
 }
 
 int CeilingHeldEnd(Trace& t, int limit) {
-    if (t.Level(0) < AtTop(t) || Ceiling(t) == kNoCeiling) return -1;
+    if (t.Level(0) < Top(t) - kTopFlatness || Ceiling(t) == kNoCeiling) return -1;
     int held = 0;
     while (held + 1 <= limit && AtCeiling(t, t.Level(held + 1))) ++held;
     return held;
@@ -658,7 +665,7 @@ int CeilingHeldEnd(Trace& t, int limit) {
 int LandedPanelEnd(Trace& t, int first, int end, int nextFirst) {
     if (nextFirst > end + std::max(kLandedFibrePoints, t.PulsePointsAtLeast(1) / 2) || end >= t.Count()) return end;
     const int held = CeilingHeldEnd(t, end);
-    if (held + 1 < kMinHeldTopPoints) return end;
+    if (held < 0) return end;
     const int j = held + 1;
     if (first > j || end - j + 1 < kLandedFibrePoints || t.Level(j) > t.Level(0) - kFrontFallDb) return end;
     const double band = std::max<double>(kTopFlatness, kLandedLevelSigmas * PointNoise(t, j, end));
