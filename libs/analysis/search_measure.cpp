@@ -172,6 +172,31 @@ double PeakClearance(Trace& t, double sigma) {
     return std::max(kPeakSigmas * std::min(sigma, topNoise), kMinPeakHeight);
 }
 
+// The points either side a peak's top is read over, with point noise
+// sigma before it: the fewest that keep the mean's noise within a
+// deviation of the least clearance, PeakSmoothHalf at most (and with no
+// noise known).
+int TopHalf(Trace& t, double sigma) {
+    const int most = PeakSmoothHalf(t);
+    if (sigma <= 0) return most;
+    const double points = std::pow(sigma * t.ErrorFactor() * kPeakSigmas / kMinPeakHeight, 2);
+    return std::clamp(static_cast<int>(std::ceil((points - 1.0) / 2.0)), 0, most);
+}
+
+// The level the trace shows at a peak its smoothed top found at `at`: the
+// highest mean over `half` points either side in [first, last] within the
+// smoothing's reach, and no lower than the smoothed top. That smoothing
+// would flatten a top narrower than the pulse (the receiver shapes it)
+// below what the trace shows.
+double ShownTop(Trace& t, int first, int last, int at, int half) {
+    const int reach = PeakSmoothHalf(t);
+    const RunningSums& s = t.Sums();
+    double top = MeanLevel(s, t.Count(), at - reach, at + reach);
+    for (int j = std::max(first, at - reach); j <= std::min(last, at + reach) && half < reach; ++j)
+        top = std::max(top, MeanLevel(s, t.Count(), j - half, j + half));
+    return top;
+}
+
 }  // namespace
 
 // The end of the receiver's recovery after a reflection: from `from` on,
@@ -677,9 +702,16 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
     if (e.left.ok && e.right.ok && rightJudges)
         sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - kRightJudgePulses * t.PulsePoints())));
     e.sigma = (e.left.ok && e.left.Count() > 2) ? e.left.Sigma() : e.right.ok ? e.right.Sigma() : 0.0;
-    e.height = top.level - base;
     double peakSigma = e.sigma;
     const int near = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
+    // The height is read as the trace shows the top, over the noise of the
+    // points of the pulse before it where that is less than the range's
+    // scatter (which holds the range's misfit as well).
+    const int pulse = t.PulsePointsAtLeast(kMinRangePoints);
+    int half = TopHalf(t, e.sigma);
+    if (half > 0 && e.start >= kMinRangePoints)
+        half = std::min(half, TopHalf(t, PointNoise(t, std::max(0, e.start - pulse), e.start - 1)));
+    e.height = ShownTop(t, e.start, e.end, top.at, half) - base;
     // With no range to give its base (a fall inside what the detector took
     // for the front panel, with at most a few points of the floor's noise
     // behind it) the top is judged on the point noise before it: read
@@ -748,10 +780,10 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     const double base = e.left.At(x);
     const double sides = std::max(base, e.right.At(x));
     // The peak height against the given left range.
-    const double peakLevel = HighestSmoothed(t, star, e.end).level;
     e.sigma = e.left.Count() > 2 ? e.left.Sigma() : e.right.Sigma();
-    e.height = peakLevel - base;
-    e.peakOk = peakLevel - sides > PeakClearance(t, e.sigma);
+    const SmoothedTop top = HighestSmoothed(t, star, e.end);
+    e.height = ShownTop(t, star, e.end, top.at, TopHalf(t, std::min(e.sigma, PointNoise(t, x1, x2)))) - base;
+    e.peakOk = top.level - sides > PeakClearance(t, e.sigma);
     return true;
 }
 

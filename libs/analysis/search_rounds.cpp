@@ -145,10 +145,22 @@ Candidates MeasureAndDrop(SearchState& s, Candidates ev) {
 // the end is reported as the fibre end, without a loss when it lies where
 // the trace falls into the noise. The features (all candidates) are kept
 // for the caller here.
+// Whether the reflection of `e` stands from the trace's first point: it
+// starts within a pulse (and its transition) of it, a peak stands out, and
+// the trace before its start never comes down to the level it falls from
+// (the top of a panel's reflection, its backscatter falling under it).
+static bool TopFromStart(Trace& t, const Event& e) {
+    if (!e.peakOk || e.start > t.PulsePointsAtLeast(1) + t.TransitionPoints()) return false;
+    const int from = t.Level(e.start);
+    for (int j = 0; j < e.start; ++j)
+        if (t.Level(j) < from - 3.0 * e.sigma) return false;
+    return true;
+}
+
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // The front panel's reflection starts at the trace's first point where
     // the trace holds its top from there: the detector saw only its fall.
-    if (!ev.empty() && ev[0].start > 0 && HoldsTopUpTo(s.t, ev[0].start, ev[0].end)) {
+    if (!ev.empty() && ev[0].start > 0 && (HoldsTopUpTo(s.t, ev[0].start, ev[0].end) || TopFromStart(s.t, ev[0]))) {
         ev[0].start = 0;
         ev[0].why.place = "MeasureAgain: panel holds its top from the first point";
     }
