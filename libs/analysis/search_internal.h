@@ -126,9 +126,7 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
 // point.
 double SteepestFibreSlope(const Trace& t);
 // The steepest fall of any fibre at the trace's wavelength, in 0.001 dB per
-// point: about 0.5 dB/km from 1310 to 1625 nm and 3.5 dB/km at 850 nm, here
-// with room for bends and old cable (a wavelength not given counts as the
-// shortest).
+// point: the model's (SteepestFibreDbPerKm).
 double FibreFallAtWavelength(const Trace& t);
 
 // --- Regions and where events start (search_regions.cpp) -------------------
@@ -185,8 +183,6 @@ struct SmoothedTop {
     double level;
 };
 SmoothedTop HighestSmoothed(Trace& t, int first, int last);
-// Separate rising edges inside an event, at least 1.
-int CountRises(Trace& t, const Event& e, double base, double clear);
 
 enum class Verdict { Report, Barrier, Drop };
 // The verdict on an event; `rule`, where given, names the rule that gave it.

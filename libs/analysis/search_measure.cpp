@@ -42,8 +42,6 @@ constexpr double kRecoverySlopeShare = 0.5;
 constexpr double kRecoveryTolMin = 0.02;
 constexpr int kRecoveryMinHalf = 4;      // points half a window is judged over at least
 constexpr int kHeldFallTransitions = 4;  // a receiver held at its top falls a dB within four transitions
-// A rise counts again once the trace has come back below half its height.
-constexpr double kRearmShare = 0.5;
 // Two rises with a peak make a group.
 constexpr int kGroupRises = 2;
 
@@ -255,28 +253,6 @@ SmoothedTop HighestSmoothed(Trace& t, int first, int last) {
     for (int j = first; j <= last; ++j)
         if (const double v = MeanLevel(s, n, j - hp, j + hp); v > top.level) top = {j, v};
     return top;
-}
-
-// Separate rising edges inside an event: the lightly smoothed trace climbs
-// a clear height above the level before the event (base), after having
-// come back down near it. A recovery that climbs back from an undershoot
-// stays below the base and is no rise of its own.
-int CountRises(Trace& t, const Event& e, double base, double clear) {
-    const RunningSums& s = t.Sums();
-    const int n = t.Count();
-    const int hp = PeakSmoothHalf(t);
-    int rises = 0;
-    bool armed = true;
-    for (int j = e.start; j <= e.end; ++j) {
-        const double v = MeanLevel(s, n, j - hp, j + hp) - base;
-        if (armed && v > clear) {
-            ++rises;
-            armed = false;
-        } else if (!armed && v < kRearmShare * clear) {
-            armed = true;
-        }
-    }
-    return std::max(rises, 1);
 }
 
 // The level the trace holds over w points about `peak`: the highest median

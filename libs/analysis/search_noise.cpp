@@ -58,17 +58,16 @@ constexpr int kTailFractions[] = {64, 32, 16};
 constexpr int kMinTail = 32;
 constexpr int kMaxTail = 4000;
 // A tail is flat when it falls less than this many deviations of its line's
-// fall, or than 0.02 dB.
+// fall.
 constexpr double kFlatSigmas = 4.0;
-constexpr double kFlatDropMin = 20.0;
 // A tail is noise when it scatters this many times the quietest block, and
 // by 0.1 dB at least.
 constexpr double kNoiseScatterRatio = 5.0;
 constexpr double kNoiseScatterMin = 100.0;
 // ... or lies flat 3 dB below the quietest block's level,
 constexpr double kFlatBelowQuietDb = 3.0 * kDb;
-// ... or lies 10 dB below the trace's top, scattering 0.5 dB or within
-// 0.1 dB of the trace's lowest level.
+// ... or lies 10 dB below the trace's top, flat and scattering 0.5 dB about
+// its line or within 0.1 dB of the trace's lowest level.
 constexpr double kBelowTopDb = 10.0 * kDb;
 constexpr double kWideSpread = 500.0;
 constexpr double kNearBottom = 100.0;
@@ -104,9 +103,6 @@ constexpr double kSlopeMatchMin = 0.05;
 // The steepest fall of any fibre, 5 dB/km, over the positions in a km.
 constexpr double kSteepestPerKm = 5.0 * kDb;
 constexpr double kPositionsPerKm = 97900.0;
-constexpr int kLongWavelengthNm = 1200;  // from here on fibre falls about 0.5 dB/km,
-constexpr double kLongFibreFall = 1.0;   // so no fibre falls faster than 1 dB/km there,
-constexpr double kShortFibreFall = 4.0;  // or than 4 dB/km at 850 nm (3.5 dB/km, bends and old cable)
 
 // Slope in 0.001 dB per point of the least-squares line over [i-h, i+h].
 void Slopes(const RunningSums& S, int n, int h, std::vector<double>& out) {
@@ -722,9 +718,8 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
     for (int a = 0; a + topBlock <= n; a += topBlock)
         topLevel = std::max(topLevel, MeanLevel(s, n, a, a + topBlock - 1));
     for (int a = 0; a + block <= n; a += block) {
-        // A block of one repeated level is clipped, not quiet.
         const Line q = FitLine(s, a, a + block - 1);
-        if (q.Sigma() > 0 && q.Sigma() < quiet) {
+        if (q.Sigma() < quiet) {
             quiet = q.Sigma();
             quietLevel = q.y0;
         }
@@ -738,20 +733,19 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
         sigma = l.Sigma();
         mean = l.y0;
         const double drop = -l.slope * (tail - 1);
-        const bool flat = drop <= std::max(kFlatSigmas * sigma * std::sqrt(kEvenSquaresDiv / tail), kFlatDropMin);
+        const bool flat = drop <= kFlatSigmas * sigma * std::sqrt(kEvenSquaresDiv / tail);
         const MedianSpread ms = LevelMedianAndSpread(t.Levels() + (n - tail), tail, sc);
         const double median = ms.median, spread = kMadToSigma * ms.spread;
         // A trace that is mostly noise has its quietest block in the noise:
-        // a tail of wide scatter well below the trace's top is the floor too,
-        // wide about its median or, flat, about its line (noise held at the
-        // bottom of the axis much of the time scatters little about its
-        // median), and so is one held at the trace's lowest level (the
-        // receiver's noise clipped at the bottom of its axis, with the
-        // spikes it lets through).
+        // a flat tail of wide scatter about its line well below the trace's
+        // top is the floor too (noise held at the bottom of the axis much of
+        // the time scatters little about its median), and so is one held at
+        // the trace's lowest level (the receiver's noise clipped at the
+        // bottom of its axis, with the spikes it lets through).
         if (spread >= std::max(kNoiseScatterRatio * quiet, kNoiseScatterMin) ||
             (flat && mean <= quietLevel - kFlatBelowQuietDb) ||
             (median <= topLevel - kBelowTopDb &&
-             (spread >= kWideSpread || (flat && sigma >= kWideSpread) ||
+             ((flat && sigma >= kWideSpread) ||
               median <= *std::min_element(t.Levels(), t.Levels() + n) + kNearBottom))) {
             found = true;
             break;
@@ -774,7 +768,7 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
                 break;
             }
         }
-        nf.valid = signal;
+        nf.valid = true;
     }
     // No floor: the trace is backscatter to its end.
     if (nf.start < 0) nf.start = n;
@@ -800,16 +794,13 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     if (l.y0 - nf.level <= kAboveFloorSigmas * l.Sigma() || l.At(a) < minLevel) return false;
     const double se = l.SlopeSe();
     if (kSlopeSigmas * se > std::max(kSlopeKnownRatio * std::fabs(nf.slope), kSlopeKnownMin)) return false;
-    // No fibre falls faster than a few dB per kilometre: a stretch that does
-    // clearly over its later half is a receiver recovering from a
-    // reflection (a front panel's recovery may start a stretch of fibre).
-    // So is one that does clearly over all of it, into the noise floor or
-    // while its later half, too noisy to show it clearly, still falls
-    // faster than any fibre: where a recovery gives way to fibre, the later
-    // half falls as fibre does.
+    // No fibre falls faster than a few dB per kilometre: a stretch that
+    // does clearly, into the noise floor or while its later half still
+    // falls faster than any fibre, is a receiver recovering from a
+    // reflection: where a recovery gives way to fibre, the later half falls
+    // as fibre does.
     const Line late = FitLine(t.Sums(), (a + b) / 2, b);
     const double steepest = SteepestFibreSlope(t);
-    if (late.slope < -steepest - kSlopeSigmas * late.SlopeSe()) return false;
     if (l.slope < -steepest - kSlopeSigmas * se && ((nf.valid && b >= nf.start - 1) || late.slope < -steepest))
         return false;
     // It falls as the backscatter over the trace does, or clearly falls and
@@ -826,9 +817,6 @@ double SteepestFibreSlope(const Trace& t) {
     return kSteepestPerKm * t.Spacing() / kPositionsPerKm;
 }
 
-double FibreFallAtWavelength(const Trace& t) {
-    const double dbPerKm = t.Rec().Wavelength >= kLongWavelengthNm ? kLongFibreFall : kShortFibreFall;
-    return dbPerKm * kDb * t.Spacing() / kPositionsPerKm;
-}
+double FibreFallAtWavelength(const Trace& t) { return RecoveryFall(t) / kRecoveryFallFactor; }
 
 }  // namespace analysis::detail

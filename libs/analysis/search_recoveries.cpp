@@ -15,9 +15,7 @@ namespace analysis::detail {
 namespace {
 
 // --- Front panel and recoveries (IsFrontPanel .. ClaimRecoveries) ----------
-constexpr double kPanelTopDb = kDb;                 // the panel's top stands a dB over the trace right after it
-constexpr double kFallSlopeShare = 0.5;             // a new fall behind the panel is faster by half the fibre's slope,
-constexpr double kMinFallTolerance = 0.02;          // or 0.02 (0.001 dB per point) on a flat trace
+constexpr double kMinFallTolerance = 0.02;          // a new fall is faster by 0.02 (0.001 dB per point) at least
 constexpr int kStepWindows = 2;                     // a step behind the panel needs two windows of trace
 constexpr double kStepOwnRiseDb = 100.0;            // a tenth of a dB tells a rise from a smoothed level's noise
 constexpr double kStrongReflectionDb = 15.0 * kDb;  // a reflection this high (15 dB) recovers slowly
@@ -27,8 +25,6 @@ constexpr int kLongerWindowTransitions = 32;  // and over 32 transitions,
 constexpr int kLongerWindowMin = 256;         // 256 points at least
 constexpr int kFlatteningMinWindow = 6;       // fewest points a flattening behind the panel is fitted over
 constexpr double kOutOfRecoveryDb = kDb;      // a reflection standing a dB out of the panel's recovery ends it
-constexpr double kMinRiseDb = kDb;            // a separate rise inside a recovery climbs a dB,
-constexpr double kRiseShareOfHeight = 0.25;   // or a quarter of the reflection's height
 
 // Where a loss begins in [from, to] behind a reflection: the reflection's
 // fall and the receiver's recovery after it only ever flatten towards the
@@ -43,8 +39,7 @@ int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, bo
     double flat = -1e300, flatSe = 0.0;
     int at = -1;
     const auto falls = [&](const Line& l) {
-        const double tol = std::max({kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe),
-                                     kFallSlopeShare * std::fabs(fibreSlope), kMinFallTolerance});
+        const double tol = std::max(kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe), kMinFallTolerance);
         return l.slope < flat - tol && l.slope < fibreSlope - tol;
     };
     for (int j = from; j + w - 1 <= to; ++j) {
@@ -78,7 +73,6 @@ void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int fro
     const int fall = FallAfterFlattening(t, from, nx.end, w, fibreSlope);
     if (fall < 0) return;
     const int lb = fall + w / 2;
-    if (lb - from + 1 < kMinRangePoints) return;
     const int start = RefineStart(t, from, lb, lb + 1, nx.end, -1);
     if (start <= nx.start || start >= nx.end) return;
     nx.start = start;
@@ -89,15 +83,10 @@ void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int fro
 }  // namespace
 
 // Whether the candidate at `i` is the front panel's reflection: the first,
-// on the trace's first point, with a peak, or a top that clipped, or with a
-// top a dB over the trace right after it even though a recovery still
-// falling fast, carried back from there, climbs above the top.
+// on the trace's first point, with a peak, or a top that clipped.
 bool IsFrontPanel(const SearchState& s, const Candidates& ev, std::size_t i) {
     const Event& e = ev[i];
-    return i == 0 && e.start == 0 &&
-           (e.peakOk || (e.saturated && FallsFromStartTop(s.t, e.end + 1)) ||
-            (e.right.ok &&
-             MeanLevel(s.t.Sums(), s.n, e.peak - s.tr / 2, e.peak + s.tr / 2) - e.right.At(e.ra) >= kPanelTopDb));
+    return i == 0 && e.start == 0 && (e.peakOk || (e.saturated && FallsFromStartTop(s.t, e.end + 1)));
 }
 
 // The receiver's recovery after a reflection belongs to it: no range
@@ -115,7 +104,7 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
         // The front panel's reflection has no fibre before it; the trace
         // after it is the fibre's once it falls as the fibre does.
         const bool panel = IsFrontPanel(s, ev, i);
-        if ((!panel && (!e.peakOk || !e.left.ok)) || (nf.valid && e.start >= nf.start)) continue;
+        if (!panel && (!e.peakOk || !e.left.ok)) continue;
         // A reflection of its own stands out of the recovery: it ends it.
         // Out of the panel's recovery only one standing a dB does, rising
         // out of it: where the recovery bends into the fibre, the trace
@@ -186,7 +175,6 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
             e.end = std::max(e.end, ev[i + 1].end);
             ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
-        e.rises = CountRises(t, e, base, std::max(kMinRiseDb, kRiseShareOfHeight * e.height));
     }
     return claimed;
 }

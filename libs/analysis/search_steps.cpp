@@ -133,11 +133,10 @@ Candidates FindStepNearFloor(SearchState& s, Candidates ev) {
     SpanFall(t, e, k, b);
     e.why.found = "FindStepNearFloor: weighted split before the floor";
     e.why.place = "WeightedFallStart: fall over a pulse and a quarter";
-    if (e.end > b - m) return ev;
     ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(i), e);
     Event& x = ev[i];
     MeasureOne(t, ev, i, s.NoiseStartAfter(x));
-    if (x.peakOk || !x.lossOk || x.loss <= 0 || Judge(t, x, s.thr) != Verdict::Report) {
+    if (!x.lossOk || x.loss <= 0 || Judge(t, x, s.thr) != Verdict::Report) {
         ev.erase(ev.begin() + static_cast<std::ptrdiff_t>(i));
         return ev;
     }
@@ -200,12 +199,11 @@ Candidates PlaceStepStarts(SearchState& s, Candidates ev) {
         // no room for a step's lines on both sides.
         const int m = std::max(s.t.TransitionPoints(), kStepRoomMin);
         if (e.start - a < m || b - e.end < m) continue;
-        // The last step before the trace nears the floor, within 12 dB of
-        // it, is placed by its fall over a pulse and a quarter in one line of
-        // fibre, each point weighted by its noise: the floor's noise right of
-        // a small step would otherwise move it a pulse or more.
-        if (b == s.fibreClearEnd - 1 &&
-            MeanLevel(s.t.Sums(), n, e.start - m, e.start - 1) - s.nf.level < kSplitStepOverFloorDb) {
+        // The last step before the trace nears the floor is placed by its
+        // fall over a pulse and a quarter in one line of fibre, each point
+        // weighted by its noise: the floor's noise right of a small step
+        // would otherwise move it a pulse or more.
+        if (b == s.fibreClearEnd - 1) {
             const int reach = kWeighedReachTransitions * s.t.TransitionPoints();
             const int k = WeightedFallStart(s.t, a, b, e.start - reach, e.start + reach);
             if (k >= 0) {

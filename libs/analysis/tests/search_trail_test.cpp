@@ -49,7 +49,7 @@ std::vector<Named> Traces() {
 // Searches the record as it was at `from` (its bytes put back first), at
 // the given thresholds (all 0: the record's own).
 void SearchFrom(RegisteredTrace& r, const RecordCopy& from, std::int32_t splice, std::int32_t refl, std::int32_t end) {
-    std::memcpy(&r.Rec(), from.bytes.get(), sizeof(model::TraceRecord));
+    std::memcpy(static_cast<void*>(&r.Rec()), from.bytes.get(), sizeof(model::TraceRecord));
     r.Rec().FixedEvents = 0;
     if (splice) {
         r.Rec().SpliceThreshold = splice;
