@@ -20,36 +20,20 @@ namespace {
 
 using analysis_test::BuiltCase;
 using analysis_test::ChosenCases;
-using analysis_test::kIor;
+using analysis_test::ExpectConnectorThenEnd;
 using analysis_test::RegisteredTrace;
-using testsupport::KmToPosition;
 
 TEST(EndBehindConnector, ConnectorKeepsItsLossAndTheEndItsPlace) {
     const std::set<std::string> ids = {"endbehind/30ns/1.5p/s1", "endbehind/300ns/2p/s1", "endbehind/1000ns/1.5p/s2",
                                        "endbehind/10000ns/2p/s1"};
     for (const sweep::SynthCase& c : ChosenCases("endbehind", ids)) {
-        const double pulseKm = sweep::CasePulseKm(c.pulseNs);
-        const std::int32_t connectorAt = KmToPosition(c.events[0].km, kIor);
-        const std::int32_t endAt = KmToPosition(c.fibreKm, kIor);
-        const std::int32_t halfPulse = KmToPosition(0.5 * pulseKm + 0.002, kIor);
         // A splice threshold over the connector's loss (the end's connector
         // was joined to the end there) and one under it.
         for (const std::int32_t splice : {500, 200}) {
             SCOPED_TRACE(testing::Message() << c.id << ", splice threshold " << splice);
             RegisteredTrace t = BuiltCase(c, splice, 40000, 3000);
             ASSERT_EQ(t.Search(), analysis::kOk);
-            const model::TraceRecord& r = t.Rec();
-            ASSERT_GE(r.EventCount, 2);
-            const model::EventEntry& end = r.Events[r.EventCount - 1];
-            const model::EventEntry& connector = r.Events[r.EventCount - 2];
-            EXPECT_EQ(end.EventType, analysis::kFiberEnd);
-            EXPECT_LE(std::abs(end.Position[0] - endAt), halfPulse);
-            EXPECT_EQ(end.ReturnLoss, model::kNoValue) << "a non-reflective end";
-            EXPECT_LE(std::abs(connector.Position[0] - connectorAt), halfPulse);
-            EXPECT_NE(connector.ReturnLoss, model::kNoValue) << "the connector's reflection";
-            EXPECT_NEAR(connector.SpliceLoss, 400, 50);
-            // The fibre's fall (0.2 dB/km) and the connector's.
-            EXPECT_NEAR(r.TotalLoss, 0.2 * c.fibreKm * 1000.0 + 400.0, 100.0);
+            ExpectConnectorThenEnd(t.Rec(), c, 100.0);
         }
     }
 }

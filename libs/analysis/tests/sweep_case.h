@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "libs/analysis/analysis.h"
 #include "registered_trace.h"
 #include "testsupport/search_sweep.h"
+#include "testsupport/synthetic_trace.h"
 
 namespace analysis_test {
 
@@ -58,6 +61,25 @@ inline void AddEvent(model::TraceRecord& r, double km, std::int32_t loss, std::i
     for (int i = r.EventCount; i > at; --i) r.Events[i] = r.Events[i - 1];
     r.Events[at] = e;
     ++r.EventCount;
+}
+
+// An `endbehind` case's table: the 0.4 dB connector, reflective, at its
+// place, then the non-reflective end at its place, each within half a
+// pulse, and the total the fibre's 0.2 dB/km and the connector's loss
+// within `totalTol` (0.001 dB).
+inline void ExpectConnectorThenEnd(const model::TraceRecord& r, const sweep::SynthCase& c, double totalTol) {
+    const double pulseKm = sweep::CasePulseKm(c.pulseNs);
+    const std::int32_t halfPulse = testsupport::KmToPosition(0.5 * pulseKm + 0.002, kIor);
+    ASSERT_GE(r.EventCount, 2);
+    const model::EventEntry& end = r.Events[r.EventCount - 1];
+    const model::EventEntry& connector = r.Events[r.EventCount - 2];
+    EXPECT_EQ(end.EventType, analysis::kFiberEnd);
+    EXPECT_LE(std::abs(end.Position[0] - testsupport::KmToPosition(c.fibreKm, kIor)), halfPulse);
+    EXPECT_EQ(end.ReturnLoss, model::kNoValue) << "a non-reflective end";
+    EXPECT_LE(std::abs(connector.Position[0] - testsupport::KmToPosition(c.events[0].km, kIor)), halfPulse);
+    EXPECT_NE(connector.ReturnLoss, model::kNoValue) << "the connector's reflection";
+    EXPECT_NEAR(connector.SpliceLoss, 400, 50);
+    EXPECT_NEAR(r.TotalLoss, 0.2 * c.fibreKm * 1000.0 + 400.0, totalTol);
 }
 
 // Expects case `c` (drawn with its seed) right at every threshold set the
