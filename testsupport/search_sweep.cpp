@@ -510,26 +510,23 @@ std::vector<SynthCase> SteepFirst() {
 // 1 km fibre at 1 us ending in an open (-14 dB) end.
 std::vector<SynthCase> FlatTops() {
     std::vector<SynthCase> out;
-    for (int pulse : {300, 1000, 3000})
-        for (double per : {2.5, 3.5})
-            for (unsigned seed : {1u, 2u}) {
-                const double pulseKm = PulseKmOf(pulse, kIor);
-                SynthCase& c = Make(out, "flattop/r20/" + Num(pulse) + "ns/p" + Num(per) + "/s" + Num(seed),
-                                    "flat top -20 dB connector", Panel::Weak, std::max(6.0, 20.0 * pulseKm), pulse,
-                                    -45.0, 15.0, seed);
-                c.pointKm = pulseKm / per;
-                c.events = {{0.5 * c.fibreKm, 0.3, -20.0}};
-            }
-    for (int pulse : {10, 30, 100})
-        for (double per : {2.5, 3.5})
-            for (unsigned seed : {1u, 2u}) {
-                const double pulseKm = PulseKmOf(pulse, kIor);
-                SynthCase& c = Make(out, "flattop/r36.8/" + Num(pulse) + "ns/p" + Num(per) + "/s" + Num(seed),
-                                    "flat top -36.8 dB reflection", Panel::Weak, std::max(1.0, 60.0 * pulseKm), pulse,
-                                    -45.0, 15.0, seed);
-                c.pointKm = pulseKm / per;
-                c.events = {{0.5 * c.fibreKm, 0.2, -36.8}};
-            }
+    // A reflection of `reflDb` and `lossDb` halfway along fibre `pulses`
+    // pulses long (`leastKm` at least), its top sampled `per` points a pulse.
+    const auto flatTop = [&](const std::string& name, const char* cls, std::initializer_list<int> pulses,
+                             double leastKm, double kmPerPulse, double lossDb, double reflDb) {
+        for (int pulse : pulses)
+            for (double per : {2.5, 3.5})
+                for (unsigned seed : {1u, 2u}) {
+                    const double pulseKm = PulseKmOf(pulse, kIor);
+                    SynthCase& c =
+                        Make(out, "flattop/" + name + "/" + Num(pulse) + "ns/p" + Num(per) + "/s" + Num(seed), cls,
+                             Panel::Weak, std::max(leastKm, kmPerPulse * pulseKm), pulse, -45.0, 15.0, seed);
+                    c.pointKm = pulseKm / per;
+                    c.events = {{0.5 * c.fibreKm, lossDb, reflDb}};
+                }
+    };
+    flatTop("r20", "flat top -20 dB connector", {300, 1000, 3000}, 6.0, 20.0, 0.3, -20.0);
+    flatTop("r36.8", "flat top -36.8 dB reflection", {10, 30, 100}, 1.0, 60.0, 0.2, -36.8);
     for (int pulse : {30, 100, 1000, 10000})
         for (double spike : {3.0, 10.0})
             for (unsigned seed : {1u, 2u}) {

@@ -40,6 +40,11 @@ void Add(Verdict& v, const std::string& why) {
     v.why += (v.why.empty() ? "" : "; ") + why;
 }
 
+// A fall read as a range: "0.123 dB", "0.1 dB to 0.2 dB", "0.1 dB to more".
+std::string FallText(double lo, double hi) {
+    return lo == hi ? Db(lo) : Db(lo) + " to " + (std::isinf(hi) ? "more" : Db(hi));
+}
+
 double LossTol(double loss, double errDb) {
     return std::max({kLossTolDb, kLossTolPart * std::fabs(loss), std::isnan(errDb) ? 0.0 : kErrors * errDb});
 }
@@ -277,7 +282,7 @@ Verdict RealJudge::Judge(const model::TraceRecord& r, const ThresholdSet& t) con
         // A total left out is wrong where the trace plainly falls.
         if (!std::isnan(lo) &&
             (std::isnan(got) ? lo > kTotalTolDb : got < lo - kTotalTolDb || got > hi + kTotalTolDb)) {
-            const std::string fall = lo == hi ? Db(lo) : Db(lo) + " to " + (std::isinf(hi) ? "more" : Db(hi));
+            const std::string fall = FallText(lo, hi);
             Add(v, "total " + (std::isnan(got) ? std::string("not measured") : Db(got)) +
                        (storedEnd && !std::isnan(total_) ? ", stored " : ", the trace falls ") + fall);
             v.off = true;
@@ -298,8 +303,7 @@ Verdict RealJudge::Judge(const model::TraceRecord& r, const ThresholdSet& t) con
             const double cum = f.CumLoss / 1000.0;
             if (fall.Read() && (cum < fall.lo - kTotalTolDb || cum > fall.hi + kTotalTolDb)) {
                 Add(v, "cumulative loss " + Db(cum) + " at " + Km(tr_.Km(f.Position[0])) + ", the trace falls " +
-                           (fall.lo == fall.hi ? Db(fall.lo)
-                                               : Db(fall.lo) + " to " + (std::isinf(fall.hi) ? "more" : Db(fall.hi))));
+                           FallText(fall.lo, fall.hi));
                 break;
             }
         }

@@ -492,11 +492,16 @@ Verdict JudgeSynth(const SynthTruth& truth, const model::TraceRecord& r, const T
     // The total: the trace's fall from its start to the end, listed or not.
     const double endAt = hasEnd ? std::clamp(endKm, endFrom, wantEnd) : wantEnd;
     const double fall = truth.startDb - level(endAt - 1e-9);
-    const double varEnd = varBefore(endAt), varStart = truth.LineVar(0, truth.PointAt(after(0.0)), 0);
-    const double tol =
-        kTotalTolDb +
-        kClear * std::sqrt((std::isfinite(varEnd) ? varEnd : 0.0) + (std::isfinite(varStart) ? varStart : 0.0)) +
-        SynthTruth::NoiseBias(level(endAt - 1e-9));
+    // The fall's tolerance from the start to just before `km`: a
+    // technician's, the two levels' noise and the floor's bias there.
+    const double varStart = truth.LineVar(0, truth.PointAt(after(0.0)), 0);
+    auto fallTol = [&](double km) {
+        const double varAt = varBefore(km);
+        return kTotalTolDb +
+               kClear * std::sqrt((std::isfinite(varAt) ? varAt : 0.0) + (std::isfinite(varStart) ? varStart : 0.0)) +
+               SynthTruth::NoiseBias(level(km - 1e-9));
+    };
+    const double tol = fallTol(endAt);
     // A loss inside the front panel's dead zone that the trace never shows
     // the fibre before (the event rises out of the panel's fall, or its
     // recovery, before the trace comes within a dB of that fibre) is in no
@@ -524,13 +529,7 @@ Verdict JudgeSynth(const SynthTruth& truth, const model::TraceRecord& r, const T
                 hi = std::max(hi, p.km);
             }
         if (lo > hi) lo = hi = f.km;
-        for (double x : {lo, hi}) {
-            const double varAt = varBefore(x);
-            tolAt = std::max(tolAt, kTotalTolDb +
-                                        kClear * std::sqrt((std::isfinite(varAt) ? varAt : 0.0) +
-                                                           (std::isfinite(varStart) ? varStart : 0.0)) +
-                                        SynthTruth::NoiseBias(level(x - 1e-9)));
-        }
+        for (double x : {lo, hi}) tolAt = std::max(tolAt, fallTol(x));
         const double wantLo = truth.startDb - level(lo - 1e-9), wantHi = truth.startDb - level(hi - 1e-9);
         const auto off = [&](double cut) { return f.cumDb + cut < wantLo - tolAt || f.cumDb + cut > wantHi + tolAt; };
         if (off(0.0) && (hidden == 0.0 || off(hidden))) {
