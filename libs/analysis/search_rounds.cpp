@@ -160,9 +160,15 @@ static bool TopFromStart(Trace& t, const Event& e) {
 Candidates MeasureAgain(SearchState& s, Candidates ev) {
     // The front panel's reflection starts at the trace's first point where
     // the trace holds its top from there: the detector saw only its fall.
-    if (!ev.empty() && ev[0].start > 0 && (HoldsTopUpTo(s.t, ev[0].start, ev[0].end) || TopFromStart(s.t, ev[0]))) {
+    const auto startAtFirstPoint = [&](const char* rule) {
         ev[0].start = 0;
-        ev[0].why.place = "MeasureAgain: panel holds its top from the first point";
+        ev[0].why.place = rule;
+    };
+    if (!ev.empty() && ev[0].start > 0) {
+        if (HoldsTopUpTo(s.t, ev[0].start, ev[0].end))
+            startAtFirstPoint("MeasureAgain: panel holds its top from the first point (HoldsTopUpTo)");
+        else if (TopFromStart(s.t, ev[0]))
+            startAtFirstPoint("MeasureAgain: panel's reflection stands from the first point (TopFromStart)");
     }
     // The events between the first and the last are read on the fibre
     // next to them where the trace's slope drifts along it.
