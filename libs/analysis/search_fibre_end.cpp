@@ -432,15 +432,15 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
 
 // Whether fibre shows behind `c` on the range its loss was read on, however
 // short (a fraction of a pulse between a reflection's dead zone and the
-// next fall reads the fibre's level): that range ends before the floor,
-// stands clear of it and falls no faster than fibre, and the step to it is
+// next fall reads the fibre's level): that range ends before the floor
+// (right up to it: at a pulse of a few points the fall into the floor takes
+// a point, and the fibre stands level until then), stands clear of it and
+// falls no faster than fibre, and the step to it is
 // one the fibre going on shows (less than the fall that shows an end, and
 // a gain no larger than a difference of backscatter explains).
 static bool FibreReadBehind(const SearchState& s, const Event& c) {
     const Line& r = c.right;
-    if (!c.lossOk || c.loss >= SeenDrop(s) || c.loss <= -kMostGainDb || !r.ok ||
-        r.b >= s.FloorStart() - kFloorGapPoints)
-        return false;
+    if (!c.lossOk || c.loss >= SeenDrop(s) || c.loss <= -kMostGainDb || !r.ok || r.b >= s.FloorStart()) return false;
     const double se = r.SlopeSe() * s.t.ErrorFactor();
     return r.At(r.a) - s.nf.level >= kGoesOnClearDb && r.slope >= -FibreFallAtWavelength(s.t) - kSlopeSigmas * se;
 }
