@@ -119,6 +119,7 @@ void MeasureFixed(Trace& t) {
     model::TraceRecord& rec = t.Rec();
     const int count = rec.EventCount;
     const std::vector<int> order = detail::EventsByPosition(rec);
+    detail::BackscatterDb(t);  // read from the table before it is measured anew
     std::vector<int> starts(static_cast<std::size_t>(count));
     std::vector<bool> inside(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {

@@ -313,7 +313,7 @@ void ChangeKind(Trace& t, int i, int code) {
         Event m;
         if (detail::MeasureWithMarkers(t, m, idx) && m.height > 0 && (kind != kFiberEnd || m.peakOk)) {
             e.Height = model::RoundToInt32(m.height);
-            e.ReturnLoss = detail::ReturnLossOfHeight(rec, m.height);
+            e.ReturnLoss = detail::ReturnLossOfHeight(t, m.height);
         }
     }
     e.EventType = kind;

@@ -63,8 +63,10 @@ constexpr Stage kStages[] = {
 std::vector<Event> SearchEvents(Trace& t, const Thresholds& thr, SearchFeatures* features) {
     SearchTrail* const trail = TrailSink();
     if (trail) *trail = {};
-    // Detected before the search takes the scratch rows.
+    // Detected before the search takes the scratch rows; the backscatter
+    // coefficient, from the table the search replaces.
     FrontPanelEnd(t);
+    BackscatterDb(t);
     SearchState s(t, thr);
     s.features = features;
     Candidates ev = FindAtFineScale(s);

@@ -72,9 +72,15 @@ std::vector<Event> MeasureAtPoints(Trace& t, const std::vector<int>& starts);
 // (indexes of "*", X1, X2, X3, X4, V); false when they are unusable.
 bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]);
 
+// The backscatter coefficient of a 1 ns pulse in dB: the record's; else the
+// one its event table's reflectances imply against the heights the trace
+// shows at its events; else the usual one of its wavelength. Read once,
+// from the table the trace opened with.
+double BackscatterDb(Trace& t);
+
 // Return loss in 0.001 dB of a reflection of the given height (0.001 dB);
 // kNoValue when the height is not positive.
-std::int32_t ReturnLossOfHeight(const model::TraceRecord& rec, double height);
+std::int32_t ReturnLossOfHeight(Trace& t, double height);
 
 // Fills one table entry's measured fields and marker set from an event.
 void FillEntry(Trace& t, const Event& e, model::EventEntry& out);

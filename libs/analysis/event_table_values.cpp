@@ -834,7 +834,7 @@ void ComputeTotals(Trace& t) {
     // in front of it, plus the Rayleigh backscatter of the fibre up to the
     // end. A 1 ns pulse spans 10 position units, so each position unit of
     // fibre returns a tenth of the backscatter coefficient.
-    const double b = std::pow(10.0, BackscatterDb(rec) / kDbPerDecade) * kBackscatterPerPos;
+    const double b = std::pow(10.0, BackscatterDb(t) / kDbPerDecade) * kBackscatterPerPos;
     auto section = [&](double len, double a0, double a1) {  // a in dB
         if (len <= 0) return 0.0;
         const double f0 = std::pow(10.0, -2 * a0 / kDbPerDecade), f1 = std::pow(10.0, -2 * a1 / kDbPerDecade);

@@ -529,8 +529,7 @@ static bool IsEcho(const SearchState& s, const Candidates& ev, std::size_t k) {
     for (std::size_t j = 0; j < k; ++j) {
         const Event& r = ev[j];
         if (!r.peakOk) continue;
-        const std::int32_t ghostRl = ReturnLossOfHeight(s.t.Rec(), g.height),
-                           sourceRl = ReturnLossOfHeight(s.t.Rec(), r.height);
+        const std::int32_t ghostRl = ReturnLossOfHeight(s.t, g.height), sourceRl = ReturnLossOfHeight(s.t, r.height);
         // A saturated source's reflectance is only bounded from below: an
         // unsaturated reflection standing lower may be its echo.
         const bool below = r.saturated ? !g.saturated && g.height < r.height

@@ -186,16 +186,13 @@ SmoothedTop HighestSmoothed(Trace& t, int first, int last);
 
 enum class Verdict { Report, Barrier, Drop };
 // The verdict on an event; `rule`, where given, names the rule that gave it.
-Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr, const char** rule = nullptr);
+Verdict Judge(Trace& t, const Event& e, const Thresholds& thr, const char** rule = nullptr);
 // Measures event i (all events) between its neighbours; no range reaches
 // into the noise floor from before it.
 void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart, bool nearBends = false);
 void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart);
 // The event's kind; `rule`, where given, names the rule that gave it.
 std::int16_t KindOf(const Event& e, const char** rule = nullptr);
-// The backscatter coefficient of a 1 ns pulse in dB, the record's or the
-// usual one of its wavelength.
-double BackscatterDb(const model::TraceRecord& rec);
 
 // --- The fibre end's stages (search_fibre_end.cpp; the others: search_stages.h)
 //

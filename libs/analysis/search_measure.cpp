@@ -1,4 +1,5 @@
 #include "libs/analysis/analysis.h"
+#include "libs/analysis/analysis_internal.h"
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_stage_shared.h"
@@ -290,13 +291,13 @@ bool FallsFromStartTop(const Trace& t, int from) {
 // An event is reported when its loss or its reflection reaches the
 // thresholds; a clear feature below them still bounds its neighbours'
 // ranges; anything else is noise.
-Verdict Judge(const Trace& t, const Event& e, const Thresholds& thr, const char** rule) {
+Verdict Judge(Trace& t, const Event& e, const Thresholds& thr, const char** rule) {
     const bool clearLoss =
         e.lossOk && std::fabs(e.loss) >= kLossSigmas * e.lossErr && std::fabs(e.loss) >= kMinClearLoss;
     const bool lossPass = clearLoss && std::fabs(e.loss) >= thr.splice;
     bool reflPass = false;
     if (e.peakOk) {
-        const std::int32_t rl = ReturnLossOfHeight(t.Rec(), e.height);
+        const std::int32_t rl = ReturnLossOfHeight(t, e.height);
         reflPass = rl != kNoValue && rl <= thr.refl;
     }
     // A reflection that clipped is reported whatever its apparent
@@ -341,8 +342,46 @@ std::int16_t KindOf(const Event& e, const char** rule) {
     return as(kNonReflective, "KindOf: no peak");
 }
 
-double BackscatterDb(const model::TraceRecord& rec) {
-    return rec.BackscatterCoef > 0 ? -rec.BackscatterCoef / kDb : DefaultBackscatter(rec.Wavelength);
+namespace {
+
+// How far (dB) a reflection of the given height (0.001 dB) stands over the
+// backscatter of its pulse: its reflectance less the pulse's backscatter.
+double OverBackscatterDb(double height) {
+    return 10.0 * std::log10(std::pow(10.0, height / kDb / kHeightDbPerDecade) - 1.0);
+}
+
+double PulseDb(const model::TraceRecord& rec) { return 10.0 * std::log10(rec.PulseWidth > 0 ? rec.PulseWidth : 1.0); }
+
+}  // namespace
+
+double BackscatterDb(Trace& t) {
+    if (t.backscatterDb_ < 0) return t.backscatterDb_;
+    const model::TraceRecord& rec = t.Rec();
+    t.backscatterDb_ = rec.BackscatterCoef > 0 ? -rec.BackscatterCoef / kDb : DefaultBackscatter(rec.Wavelength);
+    if (rec.BackscatterCoef > 0 || !t.HasPoints()) return t.backscatterDb_;
+    // A file that gives no coefficient still gave its table's reflectances
+    // with one: each reflectance against the height the trace shows at its
+    // event implies it. The median of them is the trace's.
+    std::vector<int> starts;
+    std::vector<std::int32_t> returnLoss;
+    for (int i : EventsByPosition(rec)) {
+        const model::EventEntry& e = rec.Events[i];
+        if (!t.PosInside(e.Position[0])) continue;
+        starts.push_back(t.NearestIndex(e.Position[0]));
+        returnLoss.push_back(e.ReturnLoss > 0 ? e.ReturnLoss : kNoValue);
+    }
+    if (std::count(returnLoss.begin(), returnLoss.end(), kNoValue) == static_cast<std::ptrdiff_t>(returnLoss.size()))
+        return t.backscatterDb_;
+    const std::vector<Event> ev = MeasureAtPoints(t, starts);
+    std::vector<double> implied;
+    for (std::size_t k = 0; k < ev.size(); ++k)
+        if (returnLoss[k] != kNoValue && ev[k].peakOk && !ev[k].saturated && ev[k].height > 0)
+            implied.push_back(-returnLoss[k] / kDb - PulseDb(rec) - OverBackscatterDb(ev[k].height));
+    if (!implied.empty()) {
+        std::nth_element(implied.begin(), implied.begin() + implied.size() / 2, implied.end());
+        t.backscatterDb_ = implied[implied.size() / 2];
+    }
+    return t.backscatterDb_;
 }
 
 Thresholds EffectiveThresholds(const model::TraceRecord& rec, const tracestore::SearchWork* work) {
@@ -359,12 +398,9 @@ Thresholds EffectiveThresholds(const model::TraceRecord& rec, const tracestore::
     return t;
 }
 
-std::int32_t ReturnLossOfHeight(const model::TraceRecord& rec, double height) {
+std::int32_t ReturnLossOfHeight(Trace& t, double height) {
     if (!(height > 0)) return kNoValue;
-    const double pulse = rec.PulseWidth > 0 ? rec.PulseWidth : 1.0;
-    const double btau = BackscatterDb(rec) + 10.0 * std::log10(pulse);
-    const double h = height / kDb;
-    const double r = btau + 10.0 * std::log10(std::pow(10.0, h / kHeightDbPerDecade) - 1.0);
+    const double r = BackscatterDb(t) + PulseDb(t.Rec()) + OverBackscatterDb(height);
     return model::RoundToInt32(-r * kDb);
 }
 
@@ -776,7 +812,7 @@ void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
                               ? e.height > 0
                               : (e.kind == kFiberEnd && e.peakOk);
     out.Height = reflects ? model::RoundToInt32(e.height) : kNoValue;
-    out.ReturnLoss = reflects ? ReturnLossOfHeight(t.Rec(), e.height) : kNoValue;
+    out.ReturnLoss = reflects ? ReturnLossOfHeight(t, e.height) : kNoValue;
     out.AuxValue1 = kNoValue;
     out.AuxValue2 = kNoValue;
 

@@ -217,6 +217,7 @@ bool Trace::Open(model::TraceRecord* rec, const std::uint16_t* data16, bool need
     sumsBuilt_ = false;
     maxLevel_ = -1;
     ceiling_ = -1;
+    backscatterDb_ = 0;
     errorFactor_ = -1;
     frontPanelEnd_ = -2;
     stretchesFound_ = false;
@@ -272,6 +273,7 @@ void Trace::LeaveOutTrailingPadding() {
     sumsBuilt_ = false;
     maxLevel_ = -1;
     ceiling_ = -1;
+    backscatterDb_ = 0;
     frontPanelEnd_ = -2;
     stretchesFound_ = false;
     stretches_.clear();

@@ -179,7 +179,8 @@ private:
     int transition_ = 3;
     bool sumsBuilt_ = false;
     int maxLevel_ = -1;
-    int ceiling_ = -1;  // -1 until worked out
+    int ceiling_ = -1;          // -1 until worked out
+    double backscatterDb_ = 0;  // 0 until worked out
     double errorFactor_ = -1;
     RunningSums sums_;
     int frontPanelEnd_ = -2;  // -2 until worked out
@@ -191,6 +192,7 @@ private:
     void ForgetBlocks();
     friend int FrontPanelEnd(Trace& t);
     friend int Ceiling(Trace& t);
+    friend double BackscatterDb(Trace& t);
     friend NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
 };
 
