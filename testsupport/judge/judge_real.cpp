@@ -79,22 +79,6 @@ bool RealJudge::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
     for (int i = 0; i < count; ++i) points_.push_back(tr_.Index(rec.Events[i].Position[0]));
     std::sort(points_.begin(), points_.end());
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
-    // The backscatter coefficient: the file's, or the one its own table's
-    // reflectances and heights imply where they agree.
-    if (rec.BackscatterCoef > 0)
-        coef_ = -rec.BackscatterCoef / 1000.0;
-    else {
-        std::vector<double> implied;
-        for (int i = 0; i < count; ++i) {
-            const model::EventEntry& e = rec.Events[i];
-            if (e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && e.Height != kNoValue && e.Height > 0)
-                implied.push_back(CoefficientOf(-e.ReturnLoss / 1000.0, e.Height / 1000.0, rec.PulseWidth));
-        }
-        if (!implied.empty()) {
-            const auto [lo, hi] = std::minmax_element(implied.begin(), implied.end());
-            if (*hi - *lo <= kCoefSpreadDb) coef_ = 0.5 * (*lo + *hi);
-        }
-    }
     // The stored end, unless the trace goes on past it as fibre and steps
     // there by less than the file's end threshold.
     if (rec.FiberEndPos != kNoValue) {
@@ -131,6 +115,33 @@ bool RealJudge::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
                     s.loss = loss;
             }
         }
+        events_.push_back(s);
+    }
+    // The backscatter coefficient: the file's, or the one its own table's
+    // reflectances imply against the peaks the trace shows at their events,
+    // where most of them agree. (A reader fills a stored height from the
+    // reflectance with some coefficient: it fixes none.)
+    if (rec.BackscatterCoef > 0)
+        coef_ = -rec.BackscatterCoef / 1000.0;
+    else {
+        std::vector<double> implied;
+        for (const StoredEvent& s : events_) {
+            const model::EventEntry& e = rec.Events[s.index];
+            if (e.ReturnLoss != kNoValue && e.ReturnLoss > 0 && !s.peak.clipped && s.peak.heightDb >= kMeasurablePeakDb)
+                implied.push_back(CoefficientOf(-e.ReturnLoss / 1000.0, s.peak.heightDb, rec.PulseWidth));
+        }
+        if (!implied.empty()) {
+            std::nth_element(implied.begin(), implied.begin() + implied.size() / 2, implied.end());
+            const double mid = implied[implied.size() / 2];
+            const auto agree = std::count_if(implied.begin(), implied.end(),
+                                             [&](double c) { return std::fabs(c - mid) <= 0.5 * kCoefSpreadDb; });
+            if (2 * agree > static_cast<std::ptrdiff_t>(implied.size())) coef_ = mid;
+        }
+    }
+    // The stored reflectances, where the trace's peaks bear them out.
+    for (StoredEvent& s : events_) {
+        const model::EventEntry& e = rec.Events[s.index];
+        const std::string at = "stored event " + std::to_string(s.index + 1) + " at " + Km(tr_.Km(e.Position[0]));
         if (e.ReturnLoss != kNoValue && e.ReturnLoss > 0) {
             const double refl = -e.ReturnLoss / 1000.0;
             if (std::isnan(coef_))
@@ -140,14 +151,13 @@ bool RealJudge::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
                 s.refl = refl;
             else {
                 const double seen = ReflectanceOfPeak(s.peak.heightDb, coef_, rec.PulseWidth);
-                if (std::fabs(seen - refl) > 2.0 * kReflTolDb) {
+                if (std::fabs(seen - refl) > kReflTolDb) {
                     notes_.push_back(at + ": stored reflectance " + Db(refl) + ", the trace's peak gives " + Db(seen));
                     s.refl = seen;
                 } else
                     s.refl = refl;
             }
         }
-        events_.push_back(s);
     }
     // The stored total, where the trace's fall from the zero offset to the
     // stored end bears it out.

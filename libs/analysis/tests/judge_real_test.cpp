@@ -326,18 +326,25 @@ TEST(JudgeReal, FiguresTheTraceBearsOutAreNotCalledWrong) {
     }
 }
 
-// File_030 gives no backscatter coefficient; its stored table's heights
-// and reflectances imply one, which fixes every reflectance the trace's
-// peaks give.
+// File_030 gives no backscatter coefficient; its stored table's
+// reflectances imply one against the trace's peaks (not against the heights
+// a reader fills in with its usual coefficient), which fixes every
+// reflectance the trace's peaks give.
 TEST(JudgeReal, AReflectanceIsJudgedWhereTheStoredTableFixesTheBackscatter) {
     if (testsupport::ExtraSamplesDir().empty()) GTEST_SKIP() << testsupport::kNoExtraSamples;
-    ExpectFlagged(testsupport::ExtraSamplesDir(), {{"every reflectance -70 dB", "iloveghq__File_030.sor", 1,
-                                                    [](model::TraceRecord& r) {
-                                                        for (int i = 0; i < r.EventCount; ++i)
-                                                            if (r.Events[i].ReturnLoss != model::kNoValue)
-                                                                r.Events[i].ReturnLoss = 70000;
-                                                    },
-                                                    "reflectance -70.000 dB"}});
+    ExpectFlagged(testsupport::ExtraSamplesDir(),
+                  {{"every reflectance -70 dB", "iloveghq__File_030.sor", 1,
+                    [](model::TraceRecord& r) {
+                        for (int i = 0; i < r.EventCount; ++i)
+                            if (r.Events[i].ReturnLoss != model::kNoValue) r.Events[i].ReturnLoss = 70000;
+                    },
+                    "reflectance -70.000 dB"},
+                   {"every reflectance 2.1 dB low, as the usual coefficient reads it", "iloveghq__File_030.sor", 1,
+                    [](model::TraceRecord& r) {
+                        for (int i = 0; i < r.EventCount; ++i)
+                            if (r.Events[i].ReturnLoss != model::kNoValue) r.Events[i].ReturnLoss += 2100;
+                    },
+                    "for stored event 2 at 8.238 km"}});
 }
 
 // Long spans at 2.5 us: a total within 0.1 dB of the trace's fall (not 3 %
