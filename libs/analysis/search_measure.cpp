@@ -707,12 +707,14 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
          (!e.left.ok && prevEnd >= 0 && floorNext && e.right.ok && e.right.slope < fastestFibre(e.right))))
         base = std::max(base, static_cast<double>(t.Level(e.start - 1)));
     double sides = base;
-    // The right range judges the peak from at most two pulses before it
-    // begins: a reflection holding its receiver's recovery is long, and the
-    // recovery's fall carried back across all of it would climb far above
-    // the trace.
+    // The right range judges the peak with the level after the event: its
+    // own at its first point, carried back at most two pulses, and no
+    // steeper than any fibre falls. A recovery (or a range of a few points
+    // into the floor) falls faster, and carried back with its own slope it
+    // would climb far above the trace: it only adds to the backscatter.
     if (e.left.ok && e.right.ok && rightJudges)
-        sides = std::max(e.left.At(x), e.right.At(std::max(x, e.ra - kRightJudgePulses * t.PulsePoints())));
+        sides = std::max(base, e.right.At(e.ra) - std::max(e.right.slope, -FibreFallAtWavelength(t)) *
+                                                      std::min(e.ra - x, kRightJudgePulses * t.PulsePoints()));
     e.sigma = (e.left.ok && e.left.Count() > 2) ? e.left.Sigma() : e.right.ok ? e.right.Sigma() : 0.0;
     double peakSigma = e.sigma;
     const int near = std::max(kMinRangePoints, static_cast<int>(std::lround(kPeakNoisePulses * t.PulsePoints())));
@@ -803,8 +805,10 @@ void FillEntry(Trace& t, const Event& e, model::EventEntry& out) {
     const int n = t.Count();
     out.Position[kMarkAt] = t.PosOfIndex(e.start);
     // An end read as a gain (its reflection's tail standing over the fibre
-    // before it) has no loss to show: no fibre gains at its end.
-    const bool loss = e.lossOk && !(e.kind == kFiberEnd && e.loss < 0);
+    // before it), or whose level after it is the receiver recovering, has
+    // no loss to show: no fibre gains at its end, and a recovery is no line.
+    const bool loss =
+        e.lossOk && !(e.kind == kFiberEnd && (e.loss < 0 || (e.right.ok && IsRecovery(t, e.right, nullptr))));
     out.SpliceLoss = loss ? model::RoundToInt32(e.loss) : kNoValue;
     out.SpliceError = loss ? model::RoundToInt32(e.lossErr) : kNoValue;
     out.EventType = e.kind;
