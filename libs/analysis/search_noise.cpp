@@ -794,14 +794,20 @@ bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel
     if (l.y0 - nf.level <= kAboveFloorSigmas * l.Sigma() || l.At(a) < minLevel) return false;
     const double se = l.SlopeSe();
     if (kSlopeSigmas * se > std::max(kSlopeKnownRatio * std::fabs(nf.slope), kSlopeKnownMin)) return false;
-    // No fibre falls faster than a few dB per kilometre: a stretch that
-    // does clearly, into the noise floor or while its later half still
-    // falls faster than any fibre, is a receiver recovering from a
-    // reflection: where a recovery gives way to fibre, the later half falls
-    // as fibre does.
+    // A receiver recovering from a reflection is no fibre. A stretch that
+    // runs into the noise floor falling faster than fibre of the trace's
+    // wavelength can (the model's recovery fall), clearly and by a dB or
+    // more over its length, is one: no fibre lies under it to give way to
+    // (a short fibre under a recovery's tail falls a few tenths more at
+    // most). Elsewhere a recovery may lie over fibre and give way to it,
+    // its later half then falling as fibre does: a stretch is one where it
+    // falls clearly faster than any fibre (a few dB per kilometre) and its
+    // later half still does.
     const Line late = FitLine(t.Sums(), (a + b) / 2, b);
     const double steepest = SteepestFibreSlope(t);
-    if (l.slope < -steepest - kSlopeSigmas * se && ((nf.valid && b >= nf.start - 1) || late.slope < -steepest))
+    const double excess = -l.slope - RecoveryFall(t);
+    if (nf.valid && b >= nf.start - 1 ? excess > kSlopeSigmas * se && excess * (b - a) >= kDb
+                                      : l.slope < -steepest - kSlopeSigmas * se && late.slope < -steepest)
         return false;
     // It falls as the backscatter over the trace does, or clearly falls and
     // no faster than fibre can at the trace's wavelength: over a short link
