@@ -66,6 +66,12 @@ bool EntrySaturated(Trace& t, const model::EventEntry& e) {
     return HoldsCeiling(t, a, b);
 }
 
+// The index whose level on a line of fibre stands for the fibre at point
+// idx: the receiver sees the backscatter of the pulse's whole length, so
+// the trace shows a fibre's level half a pulse late. Two lines of unlike
+// slope give the fall between two points only read there.
+double SeenAt(const Trace& t, double idx) { return idx + 0.5 * t.PulsePoints(); }
+
 // The level of line h at point fromIdx less that of line l at toIdx, with
 // its standard error.
 struct LevelDrop {
@@ -74,6 +80,8 @@ struct LevelDrop {
     bool Differs(double slopeLoss) const { return std::fabs(value - slopeLoss) > kLossSigmas * sd; }
 };
 LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double toIdx) {
+    fromIdx = SeenAt(t, fromIdx);
+    toIdx = SeenAt(t, toIdx);
     return {h.At(fromIdx) - l.At(toIdx), std::sqrt(h.VarAt(fromIdx) + l.VarAt(toIdx)) * t.ErrorFactor()};
 }
 
@@ -90,6 +98,8 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
 LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int b, double fromIdx, double toIdx,
                            int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}, bool behindPanel = false,
                            bool headCounted = false) {
+    fromIdx = SeenAt(t, fromIdx);
+    toIdx = SeenAt(t, toIdx);
     const bool useHead = head.first >= 0 && head.first <= a && head.last > head.first;
     const bool useTail = tail.first >= 0 && tail.first <= b && tail.last >= b;
     if (useHead) a = std::max(a, head.last + 1);

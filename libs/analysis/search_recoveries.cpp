@@ -9,6 +9,7 @@
 #include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_stages.h"
+#include "libs/analysis/trace_model.h"
 
 namespace analysis::detail {
 
@@ -123,6 +124,17 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
         const double fibreSlope = panel ? std::max(nf.slope, -SteepestFibreSlope(t)) : nf.slope;
         int w = std::max(tr / 2, kRecoveryMinWindow);
         int end = RecoveryEnd(t, e.end + 1, limit, w, fibreSlope, base);
+        // Behind the panel the fibre may fall faster than the trace does
+        // further on: a stretch of a window or more that falls as a line,
+        // neither faster than any fibre nor easing onto the line after it,
+        // is fibre, and the recovery ends where the trace falls as that
+        // line.
+        if (panel && end > e.end + w) {
+            const Line head = FitLine(t.Sums(), e.end + 1, end - 1);
+            const Line after = FitLine(t.Sums(), end, std::min(limit, 2 * end - e.end - 2));
+            if (!IsRecovery(t, head, &after) && !IsRecovery(t, head, nullptr))
+                end = RecoveryEnd(t, e.end + 1, limit, w, head.slope, base);
+        }
         // In the fibre, a reflection whose first window starts on the fibre
         // and falls faster only in its second half has no recovery: the
         // fall later in that window is the next feature's, not its own to

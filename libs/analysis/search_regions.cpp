@@ -358,15 +358,16 @@ void PiecesOfStretches(const std::vector<Sub>& subs, double clear, std::vector<P
 // between them towards the level before the region (rs): ripples on a
 // reflection's top or fall are no second event. pointNoise: the point
 // noise of the fibre there.
-void KeepCutsAtValleys(Trace& t, int rs, int hs, double pointNoise, std::vector<Piece>& out) {
+void KeepCutsAtValleys(Trace& t, int rs, int re, int hs, double pointNoise, std::vector<Piece>& out) {
     const int n = t.Count();
     const RunningSums& S = t.Sums();
     const int hp = PeakSmoothHalf(t);
     // At the trace's start (the front panel) there is no level before:
-    // the front reflection must fall clearly, by 3 dB or more, to the
-    // level between.
+    // the level after the region stands for it (the events inside only
+    // lower it).
     const bool front = rs < kBaseHalfWidths * hs + kBasePadPoints;
-    const double base = front ? 0.0 : MeanLevel(S, n, rs - kBaseHalfWidths * hs - kBasePadPoints, rs - 1);
+    const double base = front ? MeanLevel(S, n, re + 1, re + kBaseHalfWidths * hs + kBasePadPoints)
+                              : MeanLevel(S, n, rs - kBaseHalfWidths * hs - kBasePadPoints, rs - 1);
     const double levelSigma = pointNoise / std::sqrt(2.0 * hp + 1.0);
     std::size_t k = 0;
     double top = HighestSmoothed(t, out[0].first, out[0].last).level;
@@ -387,9 +388,16 @@ void KeepCutsAtValleys(Trace& t, int rs, int hs, double pointNoise, std::vector<
         // one of its own too (the far junction of a launch fibre two
         // pulses long): no ripple on the front reflection's fall rises
         // as far. A valley of a few points between two reflections as
-        // weak shows that depth only on two neighbouring points.
+        // weak shows that depth only on two neighbouring points. Behind
+        // a weak panel the junction stands less: it is one of its own
+        // where the valley's points come down to the fibre (as a cut
+        // behind the front does) and it stands a dB out of both the
+        // valley and the fibre after it, as a reflection out of the
+        // panel's recovery does.
         const bool wide = front ? std::max(top, topM) - valley >= kFrontValleyDb ||
-                                      std::min(top, topM) - pointValley >= kFrontValleyDb
+                                      std::min(top, topM) - pointValley >= kFrontValleyDb ||
+                                      (topM - std::max(pointValley, base) >= kDb &&
+                                       pointValley <= clearOf + kValleySigmas * pointNoise)
                                 : valley <= clearOf + kValleySigmas * levelSigma;
         out[m].narrow = !front && !wide && pointValley <= clearOf - kNarrowValleySigmas * pointNoise;
         if (wide || out[m].narrow) {
@@ -467,8 +475,8 @@ void SplitRegion(Trace& t, int rs, int re, int h1, double alpha, double sigma, d
         return;
     }
     if (out.size() > 1)
-        KeepCutsAtValleys(t, rs, hs, std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / kEvenSquaresDiv), pointSigma),
-                          out);
+        KeepCutsAtValleys(t, rs, re, hs,
+                          std::max(sigma * std::sqrt(w1 * (w1 * w1 - 1.0) / kEvenSquaresDiv), pointSigma), out);
     SpacePieces(t, rs, re, hs, out);
 }
 
