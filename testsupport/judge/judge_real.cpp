@@ -95,9 +95,13 @@ bool RealJudge::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
     for (int i = 0; i < count; ++i) {
         const model::EventEntry& e = rec.Events[i];
         if (!std::isnan(endPos_) && e.Position[0] > endPos_) continue;
+        // Two stored events on one point of the trace are one event to it.
+        const int point = tr_.Index(e.Position[0]);
+        if (std::any_of(events_.begin(), events_.end(), [&](const StoredEvent& o) { return o.point == point; }))
+            continue;
         StoredEvent s;
         s.index = i;
-        s.point = tr_.Index(e.Position[0]);
+        s.point = point;
         s.end = e.EventType == kEnd;
         s.peak = tr_.PeakAt(s.point, points_, s.end);
         const std::string at = "stored event " + std::to_string(i + 1) + " at " + Km(tr_.Km(e.Position[0]));
@@ -281,13 +285,16 @@ Verdict RealJudge::Judge(const model::TraceRecord& r, const ThresholdSet& t) con
     if (!std::isnan(endAt) && count > 0) {
         const bool storedEnd = !std::isnan(endPos_) && std::fabs(endAt - endPos_) <= endTol;
         double lo = NAN, hi = NAN;
-        if (storedEnd && !std::isnan(total_))
-            lo = hi = total_;
-        else {
-            Fall f = tr_.FallBetween(tr_.Index(std::max(0, rec.ZeroOffset)), tr_.Index(endAt), breaks);
-            HoldLeftOut(f);
-            lo = f.lo;
-            hi = f.hi;
+        Fall f = tr_.FallBetween(tr_.Index(std::max(0, rec.ZeroOffset)), tr_.Index(endAt), breaks);
+        HoldLeftOut(f);
+        lo = f.lo;
+        hi = f.hi;
+        // The stored total (which the trace bore out) stands beside the
+        // trace's own reading where that is bounded.
+        if (storedEnd && !std::isnan(total_)) {
+            const bool bounded = f.Read() && !std::isinf(f.hi);
+            lo = bounded ? std::min(total_, f.lo) : total_;
+            hi = bounded ? std::max(total_, f.hi) : total_;
         }
         // A total left out is wrong where the trace plainly falls.
         if (!std::isnan(lo) &&

@@ -403,12 +403,15 @@ Step TraceReading::StepAt(int q, const std::vector<int>& events) const {
         return s;
     }
     // Too little fibre after it for a line (the next event a few pulses
-    // on): the points from a pulse past it to the next event, where no peak
+    // on): the points from where a line after it would start (two pulses
+    // past it, its own fall over; nearer the next event, its last three,
+    // and never within a pulse of it) to the next event, where no peak
     // rises over them, against the line before carried on at its slope.
     const int next = it == events.end() ? n_
                      : listed           ? (k + 1 < static_cast<int>(events.size()) ? events[k + 1] : n_)
                                         : *it;
-    const int from = q + p_, to = std::min(next, n_) - 1;
+    const int to = std::min(next, n_) - 1;
+    const int from = std::max(q + p_, std::min(q + 2 * p_ + 2, to - 2));
     const Peak pk = PeakAt(q, events);
     if (to - from + 1 < 3 || std::isnan(pk.heightDb) || pk.heightDb > 0.5) return s;
     double sum = 0, fitted = 0;

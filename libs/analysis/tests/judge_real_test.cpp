@@ -294,27 +294,38 @@ TEST(JudgeReal, TheEndIsTheOneEachSetsThresholdGives) {
 // DNN1DNN20001's end the trace rests at the receiver's bottom between
 // echoes: no fibre goes on.
 TEST(JudgeReal, FiguresTheTraceBearsOutAreNotCalledWrong) {
+    enum Dir { kSamples, kReal, kExtra };
     struct Case {
         const char* file;
-        bool real;          // under QL_REAL_TRACES, else the samples
+        Dir dir;
         std::size_t set;    // a verdict at that set, or the notes (npos)
         const char* wrong;  // what the judge must not say
     };
-    const std::string fr = "lakeosoyoos/desktop/tests/fixtures/";
     const std::size_t notes = std::string::npos;
     const std::vector<Case> cases{
-        {"mjuenema__example.sor", false, notes, "stored reflectance"},
-        {"mjuenema__example.sor", false, 0, "end's reflectance"},
-        {"sid5432__demo_ab.sor", false, 0, "for stored event 1 at 0.0 m"},
-        {"frnoreceivereel/CHYPTV0249.sor", true, notes, "stored total"},
-        {"refl/HOWLAN194_1550.sor", true, notes, "stored total"},
-        {"splice_A/ELMMIL0009_1550.sor", true, 0, "saturated stored event 2"},
-        {"shortspan_A/DNN1DNN20001.sor", true, 6, "end "},
+        {"mjuenema__example.sor", kSamples, notes, "stored reflectance"},
+        {"mjuenema__example.sor", kSamples, 0, "end's reflectance"},
+        {"sid5432__demo_ab.sor", kSamples, 0, "for stored event 1 at 0.0 m"},
+        {"lakeosoyoos/desktop/tests/fixtures/frnoreceivereel/CHYPTV0249.sor", kReal, notes, "stored total"},
+        {"lakeosoyoos/desktop/tests/fixtures/refl/HOWLAN194_1550.sor", kReal, notes, "stored total"},
+        {"lakeosoyoos/desktop/tests/fixtures/splice_A/ELMMIL0009_1550.sor", kReal, 0, "saturated stored event 2"},
+        {"lakeosoyoos/desktop/tests/fixtures/shortspan_A/DNN1DNN20001.sor", kReal, 6, "end "},
+        // A total the trace's fall bears out (1.38 dB), beside a stored
+        // 1.25 dB the trace also allows.
+        {"Ravskij/OTDRs/RFG1310НМ_2.sor", kReal, 0, "total "},
+        // A 0.63 dB step with the next event five pulses on: read where its
+        // fall is over, not on it.
+        {"mooslerTxx/data/EXFO_FTB7400_1625_U.SOR", kReal, 0, "for stored event 2"},
+        // Two stored events 0.02 m apart, one step on the trace.
+        {"Ravskij__Modified_OTDR.sor", kExtra, 0, "missed stored event"},
     };
     for (const Case& c : cases) {
-        if (c.real && sweep::RealTracesDir().empty()) continue;
-        const std::filesystem::path file =
-            c.real ? sweep::RealTracesDir() / (fr + c.file) : testsupport::SamplesDir() / c.file;
+        if ((c.dir == kReal && sweep::RealTracesDir().empty()) ||
+            (c.dir == kExtra && testsupport::ExtraSamplesDir().empty()))
+            continue;
+        const std::filesystem::path file = c.dir == kReal    ? sweep::RealTracesDir() / c.file
+                                           : c.dir == kExtra ? testsupport::ExtraSamplesDir() / c.file
+                                                             : testsupport::SamplesDir() / c.file;
         sweep::CaseResult r;
         ASSERT_TRUE(sweep::RunRealFile(file, c.file, r)) << c.file;
         if (c.set == notes)
@@ -357,7 +368,7 @@ TEST(JudgeReal, LongSpansAreJudgedToTheirErrors) {
     ExpectFlagged(sweep::RealTracesDir(),
                   {
                       {"KANLAN150's total of 22.30 dB", kanlan, 1, [](model::TraceRecord& r) { r.TotalLoss = 22300; },
-                       "total 22.300 dB, stored 22.965 dB"},
+                       "total 22.300 dB, stored 22.9"},
                       {"KANLAN150's splice at 109.5 km left out", kanlan, 5,
                        [](model::TraceRecord& r) { DropEvent(r, EventNear(r, 109.53, 0.3)); },
                        "missed stored event 14 at 109.531 km"},

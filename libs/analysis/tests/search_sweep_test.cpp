@@ -323,7 +323,7 @@ TEST(SearchSweepJudge, RealFiguresAreAllRead) {
           "total 0.960 dB, the trace falls"}},
         {"mjuenema__example.sor",
          {"a total 0.15 dB off the stored one", 3, [](model::TraceRecord& r) { r.TotalLoss = 1054 - 150; },
-          "stored 1.054 dB"}},
+          "total 0.904 dB, stored"}},
         {"mjuenema__example.sor",
          {"an end 20 m late", 3,
           [](model::TraceRecord& r) { r.FiberEndPos += testsupport::KmToPosition(0.02, r.IOR / 1e6); }, "end 1.6"}},
