@@ -71,6 +71,7 @@ constexpr double kRightJudgePulses = 2.0;
 // 0.02 dB at least.
 constexpr double kPeakSigmas = 5.0;
 constexpr double kMinPeakHeight = 20.0;
+constexpr double kMedianToSigma = 1.4826;  // a normal deviate's median distance from its mean, in deviations
 // The noise next to a peak: the last four pulses of its left range.
 constexpr double kPeakNoisePulses = 4.0;
 // Nearing the noise floor the trace's noise grows tenfold for every 5 dB it
@@ -660,6 +661,31 @@ void ReadLoss(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     e.lossErr = std::sqrt(best) * t.ErrorFactor();
 }
 
+// The scatter of a line's points about it, leaving out one-sample spikes
+// of the receiver's electronics (no noise of the backscatter): a point
+// farther from the line than a peak must stand (five deviations read from
+// the points' median distance) whose neighbours both lie nearer. Where
+// there is none, or the line holds too few points for a median to tell,
+// the line's own scatter.
+static double ScatterBesideSpikes(const Trace& t, const Line& l) {
+    if (l.Count() < kOwnNoisePoints) return l.Sigma();
+    std::vector<double> d(static_cast<std::size_t>(l.Count()));
+    for (int i = l.a; i <= l.b; ++i) d[static_cast<std::size_t>(i - l.a)] = std::fabs(t.Level(i) - l.At(i));
+    std::vector<double> sorted = d;
+    const auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), mid, sorted.end());
+    const double far = kPeakSigmas * kMedianToSigma * *mid;
+    double rss = 0;
+    int kept = 0;
+    const std::size_t m = d.size();
+    for (std::size_t i = 0; i < m; ++i)
+        if (d[i] <= far || (i > 0 && d[i - 1] > far) || (i + 1 < m && d[i + 1] > far)) {
+            rss += d[i] * d[i];
+            ++kept;
+        }
+    return kept == l.Count() || kept <= 2 ? l.Sigma() : std::sqrt(rss / (kept - 2));
+}
+
 // The reflection's height over the backscatter it rises from, and whether
 // its peak stands out of the noise.
 void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
@@ -737,8 +763,20 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
     // over a quarter pulse about it: a spike of noise is none, however high.
     // (A pulse of four points or fewer leaves no spike narrower.)
     const int held = static_cast<int>(std::ceil(t.PulsePoints() / kHeldTopPulseDiv));
-    e.peakOk = top.level - sides > PeakClearance(t, peakSigma) &&
-               (held < 2 || HeldOver(t, e.peak, held) - sides >= kHeldTopShare * (top.level - sides));
+    // The noise a peak clears is the backscatter's: a range's one-sample
+    // spikes (the receiver's electronics) do not count, and the peak still
+    // clears the scatter of the range's four pulses next to it. (Read only
+    // where the range's whole scatter would hide the peak.)
+    const Line& range = e.left.ok && e.left.Count() > 2 ? e.left : e.right;
+    const double height = top.level - sides;
+    double clearance = PeakClearance(t, peakSigma);
+    if (range.ok && peakSigma == e.sigma && height > kMinPeakHeight && height <= clearance) {
+        const int a = &range == &e.left ? std::max(range.a, range.b - near + 1) : range.a;
+        const double beside = FitLine(t.Sums(), a, std::min(range.b, a + near - 1)).Sigma();
+        if (height > PeakClearance(t, beside))
+            clearance = PeakClearance(t, std::min(peakSigma, std::max(beside, ScatterBesideSpikes(t, range))));
+    }
+    e.peakOk = height > clearance && (held < 2 || HeldOver(t, e.peak, held) - sides >= kHeldTopShare * height);
 }
 
 }  // namespace
