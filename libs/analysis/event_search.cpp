@@ -45,7 +45,7 @@ using Stage = Candidates (*)(SearchState&, Candidates);
 constexpr Stage kStages[] = {
     AddCoarseSteps,         // small steps only the coarser scales show
     MergeOverlaps,          // one event where candidates overlap
-    DropInsideNoiseFloor,   // nothing inside the noise floor but a strong reflection
+    DropInsideNoiseFloor,   // nothing inside the noise floor
     MeasureAndDrop,         // measured, recoveries and tails joined, noise dropped
     FindStepNearFloor,      // a step the floor's noise crowded, in the last stretch before it
     FindFibreEnd,           // which event ends the fibre

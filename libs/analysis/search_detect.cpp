@@ -1,7 +1,6 @@
 // Finding the candidates: every detected stretch at the fine scale, cut into
 // the events it holds, the small steps only the coarser scales show, one
-// event where candidates overlap, and nothing inside the noise floor but a
-// strong reflection.
+// event where candidates overlap, and nothing inside the noise floor.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -39,8 +38,7 @@ constexpr int kWindowsInTrace = 4;      // a coarse window spans no more than a 
 constexpr int kChangePointWindows = 4;  // a coarse step's change point is searched over four windows
 
 // --- Inside the noise floor (DropInsideNoiseFloor) ------------------------
-constexpr double kOutOfFloorDb = 3.0 * kDb;  // a reflection standing 3 dB out of the floor is still an event
-constexpr int kFloorTransitions = 2;         // the floor counts from two transitions past its start
+constexpr int kFloorTransitions = 2;  // the floor counts from two transitions past its start
 
 }  // namespace
 
@@ -111,26 +109,15 @@ Candidates FindAtFineScale(SearchState& s) {
         }
     // A trace that starts on the clipped top of the front panel's
     // reflection, held at the receiver's ceiling from its first point, may
-    // show the detector only part of that top (at a pulse of a few points
-    // the top lasts two or three of them, and the stretch starts on its
-    // fall), or nothing before the receiver's recovery: the panel holds the
-    // whole top, however few points it lasts. It is a candidate of its own
-    // where the detector saw none of the top, the top held a few points and
-    // the trace going on falling a dB past its first step down (a
-    // recovering receiver; a top that only clipped falls at once onto the
-    // fibre, and the detector sees it).
+    // show the detector nothing before the receiver's recovery. The top is
+    // a candidate of its own where the detector saw none of it, the top held
+    // a few points, and the trace goes on falling a dB past its first step down (a recovering
+    // receiver; a top that only clipped falls at once onto the fibre, and
+    // the detector sees it). One behind the top is the receiver's recovery.
     const int held = CeilingHeldEnd(t, s.n - 1);
     if (held >= 0 && held + 1 < s.n && held + 1 <= kHeldTopPulses * t.PulsePoints()) {
-        // A candidate on the top is the panel: it holds the whole top. One
-        // behind the top is the receiver's recovery.
-        const Event* first = cand.empty() ? nullptr : &cand.front();
-        if (first && first->start <= held) {
-            cand.front().start = 0;
-            const int next = cand.size() > 1 ? cand[1].start - 1 : s.n - 1;
-            cand.front().end = std::max(cand.front().end, std::min(held, next));
-            cand.front().why.place = "CeilingHeldEnd: panel holds the held top";
-        } else if (held + 1 >= kMinHeldTopPoints &&
-                   t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
+        if ((cand.empty() || cand.front().start > held) && held + 1 >= kMinHeldTopPoints &&
+            t.Level(held + 1) - LowestWithinHeldFall(t, held + 1, t.Level(held + 1)) >= kTopFallDb) {
             Event panel;
             panel.start = 0;
             panel.end = held;
@@ -210,19 +197,12 @@ Candidates MergeOverlaps(SearchState&, Candidates cand) {
 }
 
 // Nothing is searched inside the noise floor: past its start (and two
-// transitions) only a reflection standing 3 dB out of it stays (the end of
-// a fibre whose backscatter is lost in the noise).
+// transitions) no candidate stays.
 Candidates DropInsideNoiseFloor(SearchState& s, Candidates ev) {
     if (!s.nf.valid) return ev;
-    const int hs = std::max(1, static_cast<int>(std::lround(s.t.PulsePoints() / kPulsePerSmoothing)));
-    auto outstanding = [&](const Event& e) {
-        for (int j = e.start; j <= e.end; ++j)
-            if (MeanLevel(s.t.Sums(), s.n, j - hs, j + hs) >= s.nf.level + kOutOfFloorDb) return true;
-        return false;
-    };
     ev.erase(std::remove_if(ev.begin(), ev.end(),
                             [&](const Event& e) {
-                                const bool inside = e.start >= s.nf.start + kFloorTransitions * s.tr && !outstanding(e);
+                                const bool inside = e.start >= s.nf.start + kFloorTransitions * s.tr;
                                 if (inside) NoteDropped(e.start, "DropInsideNoiseFloor: inside the floor");
                                 return inside;
                             }),

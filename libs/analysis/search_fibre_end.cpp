@@ -463,8 +463,7 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
             for (std::size_t j = i; j < merged.size() && !backscatter; ++j) {
                 const int a = merged[j].end + 1;
                 const int b = (j + 1 < merged.size() ? merged[j + 1].start : nf.start) - 1;
-                backscatter =
-                    IsBackscatter(t, nf, a, std::min(b, nf.start - 1), -1e300) || (j == i && FibreReadBehind(s, e));
+                backscatter = IsBackscatter(t, nf, a, std::min(b, nf.start - 1)) || (j == i && FibreReadBehind(s, e));
                 if (b >= nf.start - 1) break;
             }
             if (!backscatter) {

@@ -119,9 +119,9 @@ int LandedPanelEnd(Trace& t, int first, int end, int nextFirst);
 // The trace's noise floor (NoiseFloor, beside Trace), found once and kept
 // with the trace.
 NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc);
-// Whether [a, b] is backscatter: long enough, above the floor and minLevel,
+// Whether [a, b] is backscatter: long enough, above the floor,
 // falling as the fibre does.
-bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel);
+bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b);
 // The steepest fall of any fibre's backscatter (5 dB/km), in 0.001 dB per
 // point.
 double SteepestFibreSlope(const Trace& t);

@@ -85,7 +85,7 @@ void JoinDecayTails(SearchState& s, Candidates& ev) {
     }
 }
 
-// A gainer within a pulse behind a clear loss, and less than half of it, is
+// A gainer within a pulse behind a loss, and less than half of it, is
 // the receiver settling after the fall (an undershoot the trace climbs back
 // from), behind a splice as behind a reflection's fall: it belongs to the
 // loss, which is measured again on the fibre after both. Returns how many
@@ -97,7 +97,7 @@ std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
         Event& e = ev[i];
         const Event& g = ev[i + 1];
         if (g.peakOk || !e.lossOk || !g.lossOk || g.loss >= 0 || -g.loss >= kSettleShareOfLoss * e.loss ||
-            g.start - e.end - 1 > settle || Judge(s.t, e, s.thr) != Verdict::Report)
+            g.start - e.end - 1 > settle)
             continue;
         e.end = std::max(e.end, g.end);
         e.why.joined = "JoinSettlingGainers: settling gainer";
@@ -108,9 +108,9 @@ std::size_t JoinSettlingGainers(SearchState& s, Candidates& ev) {
     return joined;
 }
 
-// Two steps of the same sign with less than a pulse of fibre between them
-// are one fall to the instrument: where either stays below the thresholds
-// alone, it joins the other, which keeps its whole fall (a higher threshold
+// Two steps with less than a pulse of fibre between them are one change
+// of level to the instrument: where either stays below the thresholds
+// alone, it joins the other, which keeps the whole change (a higher threshold
 // only drops events, it never cuts a kept event's loss), and the two are
 // judged together. Returns how many were joined.
 std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
@@ -119,9 +119,7 @@ std::size_t JoinCloseSteps(SearchState& s, Candidates& ev) {
     for (std::size_t i = 0; i + 1 < ev.size(); ++i) {
         Event& e = ev[i];
         const Event& nx = ev[i + 1];
-        if (e.peakOk || nx.peakOk || !e.lossOk || !nx.lossOk || (e.loss > 0) != (nx.loss > 0) ||
-            nx.start - e.end - 1 >= gapMax)
-            continue;
+        if (e.peakOk || nx.peakOk || !e.lossOk || !nx.lossOk || nx.start - e.end - 1 >= gapMax) continue;
         const Verdict ve = Judge(s.t, e, s.thr), vn = Judge(s.t, nx, s.thr);
         if (ve == Verdict::Drop || vn == Verdict::Drop || (ve == Verdict::Report && vn == Verdict::Report)) continue;
         e.end = std::max(e.end, nx.end);

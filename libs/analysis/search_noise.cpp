@@ -754,16 +754,11 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
     if (found) {
         const int w = std::max(kMinFloorWindow, static_cast<int>(std::lround(kFloorWindowPulses * t.PulsePoints())));
         nf.level = mean + std::max(kFloorMargin, kFloorMarginSigmas * sigma / std::sqrt(static_cast<double>(w)));
-        // The trace must first stand above the floor (backscatter), and then
-        // stay at or below it.
-        bool signal = false;
+        // The noise starts where the trace comes down to the floor and
+        // stays at or below it.
         for (int i = 0; i + w <= n; i += std::max(1, w / kFloorStepDiv)) {
-            const double m = MeanLevel(s, n, i, i + w - 1);
-            if (!signal) {
-                signal = m > nf.level;
-                continue;
-            }
-            if (m <= nf.level && MeanLevel(s, n, i, std::min(n - 1, i + kFloorHoldWindows * w)) <= nf.level) {
+            if (MeanLevel(s, n, i, i + w - 1) <= nf.level &&
+                MeanLevel(s, n, i, std::min(n - 1, i + kFloorHoldWindows * w)) <= nf.level) {
                 nf.start = i;
                 break;
             }
@@ -781,17 +776,17 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
 }
 
 // Whether the trace between two points is backscatter: long enough, above
-// the noise floor and at least at the given level where it begins, and
-// falling about as the fibre does, with a slope known well enough to tell
-// (a short stretch of a spiky recovery tail fits any slope).
-bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b, double minLevel) {
+// the noise floor, and falling about as the fibre does, with a slope known
+// well enough to tell (a short stretch of a spiky recovery tail fits any
+// slope).
+bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b) {
     const int minLen = std::max(kBackscatterTransitions * t.TransitionPoints(), kMinBackscatterPoints);
     if (b - a + 1 < minLen) return false;
     const Line l = FitLine(t.Sums(), a, b);
     // Fibre stands clear of the noise floor; a stretch that stands above it
     // by less than twice its own scatter is the receiver's noise still
     // settling after a fall.
-    if (l.y0 - nf.level <= kAboveFloorSigmas * l.Sigma() || l.At(a) < minLevel) return false;
+    if (l.y0 - nf.level <= kAboveFloorSigmas * l.Sigma()) return false;
     const double se = l.SlopeSe();
     if (kSlopeSigmas * se > std::max(kSlopeKnownRatio * std::fabs(nf.slope), kSlopeKnownMin)) return false;
     // A receiver recovering from a reflection is no fibre. A stretch that

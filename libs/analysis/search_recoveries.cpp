@@ -8,6 +8,7 @@
 #include "libs/analysis/event_search.h"
 #include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
+#include "libs/analysis/search_stage_shared.h"
 #include "libs/analysis/search_stages.h"
 #include "libs/analysis/trace_model.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // --- Front panel and recoveries (IsFrontPanel .. ClaimRecoveries) ----------
 constexpr double kMinFallTolerance = 0.02;          // a new fall is faster by 0.02 (0.001 dB per point) at least
-constexpr int kStepWindows = 2;                     // a step behind the panel needs two windows of trace
 constexpr double kStepOwnRiseDb = 100.0;            // a tenth of a dB tells a rise from a smoothed level's noise
 constexpr double kStrongReflectionDb = 15.0 * kDb;  // a reflection this high (15 dB) recovers slowly
 constexpr int kLongWindowTransitions = 8;     // a strong reflection's recovery is judged again over 8 transitions,
@@ -38,20 +38,35 @@ int FallAfterFlattening(Trace& t, int from, int to, int w, double fibreSlope, bo
     const RunningSums& S = t.Sums();
     const double ef = t.ErrorFactor();
     double flat = -1e300, flatSe = 0.0;
-    int at = -1;
+    int at = -1, flatSeAt = -1;
+    // A window's slope, as FitLine gives it, from the running sums alone.
+    const double sxx = static_cast<double>(w) * (static_cast<double>(w) * w - 1.0) / kEvenSquaresDiv;
+    const auto slopeAt = [&](int j) {
+        const auto ia = static_cast<std::size_t>(j), ib = static_cast<std::size_t>(j + w);
+        const double sy = static_cast<double>(S.s1[ib] - S.s1[ia]);
+        return (static_cast<double>(S.s2[ib] - S.s2[ia]) - 0.5 * (j + j + w - 1) * sy) / sxx;
+    };
     const auto falls = [&](const Line& l) {
-        const double tol = std::max(kSlopeSigmas * std::hypot(l.SlopeSe() * ef, flatSe), kMinFallTolerance);
+        const double se = l.SlopeSe() * ef;
+        const double tol = std::max(kSlopeSigmas * std::sqrt(se * se + flatSe * flatSe), kMinFallTolerance);
         return l.slope < flat - tol && l.slope < fibreSlope - tol;
     };
     for (int j = from; j + w - 1 <= to; ++j) {
-        const Line l = FitLine(S, j, j + w - 1);
-        if (l.slope > flat) {
-            flat = l.slope;
-            flatSe = l.SlopeSe() * ef;
+        const double slope = slopeAt(j);
+        if (slope > flat) {
+            flat = slope;
             at = j;
             continue;
         }
-        if (falls(l) && (!held || j + 2 * w - 1 > to || falls(FitLine(S, j, j + 2 * w - 1)))) return at;
+        // Within the least tolerance of the flattest window or the fibre's
+        // slope no window falls faster: their errors are not needed.
+        if (slope >= std::min(flat, fibreSlope) - kMinFallTolerance) continue;
+        if (flatSeAt != at) {
+            flatSe = FitLine(S, at, at + w - 1).SlopeSe() * ef;
+            flatSeAt = at;
+        }
+        if (falls(FitLine(S, j, j + w - 1)) && (!held || j + 2 * w - 1 > to || falls(FitLine(S, j, j + 2 * w - 1))))
+            return at;
     }
     return -1;
 }
@@ -64,7 +79,7 @@ void StartStepBehindPanel(SearchState& s, Candidates& ev, std::size_t i, int fro
     if (i + 1 >= ev.size()) return;
     Trace& t = s.t;
     Event& nx = ev[i + 1];
-    if (nx.start > from + w || nx.end - from < kStepWindows * w) return;
+    if (nx.start > from + w) return;
     // A reflection rises out of the trace before it: that one keeps its
     // start (a tenth of a dB tells it from the noise of a smoothed level).
     const int hp = std::max(1, static_cast<int>(std::lround(t.PulsePoints() / kPulsePerSmoothing)));
@@ -150,11 +165,10 @@ bool ClaimRecoveries(SearchState& s, Candidates& ev) {
             // The long windows step over a loss in the recovery's slow tail,
             // which falls faster than fibre too; but the recovery only
             // flattens, so it is over where the trace flattened before a
-            // new fall, judged over windows a transition long from where
-            // the receiver leaves its top.
+            // new fall, judged over windows a transition long from past
+            // its peak.
             const int stepWindow = std::max(tr, kRecoveryMinWindow);
-            int from = std::max(e.end, e.peak) + 1;
-            while (from < end && t.Level(from) >= t.Level(e.peak)) ++from;
+            const int from = std::max(e.end, e.peak) + 1;
             if (const int fall =
                     FallAfterFlattening(t, from, std::min(limit, end + stepWindow - 1), stepWindow, nf.slope, true);
                 fall >= 0)
