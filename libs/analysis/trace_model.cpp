@@ -240,15 +240,4 @@ TraceModel::TraceModel(Trace& t, const std::vector<Span>& features, int a, int b
     }
 }
 
-void TraceModel::Fall(Trace& t, double from, double to) {
-    if (pieces.empty()) {
-        fall = NAN;
-        return;
-    }
-    const Line& first = pieces.front().line;
-    const Line& last = pieces.back().line;
-    fall = first.At(from) - last.At(to);
-    fallSd = std::sqrt(first.VarAt(from) + last.VarAt(to)) * t.ErrorFactor();
-}
-
 }  // namespace analysis::detail

@@ -70,11 +70,6 @@ struct FibrePiece {
 struct TraceModel {
     TraceModel(Trace& t, const std::vector<Span>& features, int a, int b, int minPoints, int leastPoints);
     std::vector<FibrePiece> pieces;
-    // The fall of the model from index `from` (on the first piece's line)
-    // to `to` (on the last one's), steps between the pieces included, with
-    // its standard error; NAN without a piece that holds a line.
-    double fall = NAN, fallSd = 0;
-    void Fall(Trace& t, double from, double to);
 };
 
 }  // namespace analysis::detail
