@@ -97,7 +97,7 @@ LevelDrop Drop(Trace& t, const Line& h, const Line& l, double fromIdx, double to
 // against, and a feature between it and the stretch stays in the loss too.
 LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int b, double fromIdx, double toIdx,
                            int minPoints, Span head = {-1, -1}, Span tail = {-1, -1}, bool behindPanel = false,
-                           bool headCounted = false) {
+                           bool headCounted = false, double endFloor = NAN) {
     fromIdx = SeenAt(t, fromIdx);
     toIdx = SeenAt(t, toIdx);
     const bool useHead = head.first >= 0 && head.first <= a && head.last > head.first;
@@ -265,7 +265,19 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     const double from = useHead         ? level(head, first, fromIdx, fromVar)
                         : useRecovering ? level(recovering, carryPast ? past : first, fromIdx, fromVar, false)
                                         : fromLine.At(fromIdx);
-    const double to = useTail ? level(tail, last, toIdx, toVar) : toLine.At(toIdx);
+    // A fibre end's fall into the floor (`endFloor`, its level), read
+    // through the pulse, gives the level of the fibre it cuts off: its own
+    // range too short for a line, standing clearly higher than fibre
+    // behind a step can, lies on a reflection's fall before it.
+    const EndFall tailFall = useTail && !std::isnan(endFloor)
+                                 ? ReadEndFall(t, tail.first, t.Count() - 1, last.At(tail.first), endFloor)
+                                 : EndFall{};
+    double to = useTail ? level(tail, last, toIdx, toVar) : toLine.At(toIdx);
+    if (const double cut = tailFall.level + last.slope * (toIdx - tailFall.start);
+        tailFall.ok && to - cut > kMostFibreGain + kLossSigmas * std::hypot(tailFall.levelSd, std::sqrt(toVar))) {
+        to = cut;
+        toVar = tailFall.levelSd * tailFall.levelSd;
+    }
     if (!useHead && !useRecovering) fromVar = fromLine.VarAt(fromIdx);
     if (!useTail) toVar = toLine.VarAt(toIdx);
     return {from - to, std::sqrt(fromVar + toVar) * t.ErrorFactor()};
@@ -646,6 +658,10 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
         // feature splits the section too where the detector sees none.
         LevelDrop d;
         if (inside) {
+            // (The floor first: finding it may redo the detector's rows.)
+            const NoiseFloor nf =
+                cur.EventType == kFiberEnd && tail.first >= 0 ? FindNoiseFloor(t, Tls()) : NoiseFloor{};
+            const double endFloor = nf.valid ? nf.level : NAN;
             const std::vector<Span>& detected = DetectRegions(t);
             const int bound = t.NearestIndex(cur.Position[kMarkX1]) - 1;
             const bool unseen = bound > from && bound < b &&
@@ -660,7 +676,7 @@ std::int32_t MeasureSectionLoss(Trace& t, int i) {
                                  split);
             }
             d = DropOverFeatures(t, unseen ? withBound : detected, from, b, fromIdx, toIdx, minPoints, head, tail,
-                                 behindPanel, headStep != 0.0);
+                                 behindPanel, headStep != 0.0, endFloor);
         }
         // Where the two agree the one known better holds: a slope read
         // near the noise and carried over a long section is known worse

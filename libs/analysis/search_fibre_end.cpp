@@ -11,6 +11,7 @@
 #include "libs/analysis/search_end_tuning.h"
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_trail.h"
+#include "libs/analysis/trace_model.h"
 
 namespace analysis::detail {
 
@@ -69,7 +70,6 @@ constexpr int kRangeTailMinPoints = 2;      // two points at least
 constexpr int kAfterTransitions = 2;        // the level after an event is read over two transitions,
 constexpr int kAfterMinPoints = 16;         // sixteen points at least
 constexpr double kEndShareOfLargest = 0.5;  // the end is the first event half the size of the largest
-constexpr double kMostGainDb = 0.4 * kDb;   // a step onto fibre gains no more than a backscatter difference
 
 // --- The end's connector, its split from the noise, a fade (JoinEndConnector .. CloseAtFibreEnd)
 constexpr int kConnectorPulses = 2;            // the end follows its connector within two pulses of fibre,
@@ -440,9 +440,36 @@ static double EndLoss(const SearchState& s, const Candidates& ev, std::size_t i)
 // a gain no larger than a difference of backscatter explains).
 static bool FibreReadBehind(const SearchState& s, const Event& c) {
     const Line& r = c.right;
-    if (!c.lossOk || c.loss >= SeenDrop(s) || c.loss <= -kMostGainDb || !r.ok || r.b >= s.FloorStart()) return false;
+    if (!c.lossOk || c.loss >= SeenDrop(s) || c.loss <= -kMostFibreGain || !r.ok || r.b >= s.FloorStart()) return false;
     const double se = r.SlopeSe() * s.t.ErrorFactor();
     return r.At(r.a) - s.nf.level >= kGoesOnClearDb && r.slope >= -FibreFallAtWavelength(s.t) - kSlopeSigmas * se;
+}
+
+// An end found at a reflection whose event runs on into the fall into the
+// floor: the fall, read through the pulse (ReadEndFall), starts behind the
+// reflection's peak and within the event, and there the end starts; the
+// reflection's event ends before it, its fibre's level behind read from
+// the same fall (MeasureOne).
+static FibreEnd EndAtFall(SearchState& s, Candidates& ev, FibreEnd end) {
+    const std::size_t at = static_cast<std::size_t>(end.at);
+    Event& c = ev[at];
+    if (!c.peakOk || !c.left.ok) return end;
+    const EndFall f = ReadEndFall(s.t, c.peak, c.end, c.left.At(c.start), s.nf.level);
+    const int start = static_cast<int>(std::lround(f.start));
+    if (!f.ok || f.start < c.peak + s.t.PulsePoints() / 2 || start > c.end) return end;
+    // The reflection keeps its own rise; the rest lie past it.
+    Event e;
+    e.start = start;
+    e.end = c.end;
+    e.rises = std::max(0, c.rises - 1);
+    e.why.found = e.why.place = "EndAtFall: the end's fall behind a reflection (ReadEndFall)";
+    c.end = start - 1;
+    c.rises = std::min(c.rises, 1);
+    ev.insert(ev.begin() + static_cast<std::ptrdiff_t>(at) + 1, e);
+    MeasureOne(s.t, ev, at, s.FloorStart());
+    MeasureOne(s.t, ev, at + 1, s.FloorStart());
+    NoteEnd(e.why.place);
+    return {end.at + 1, FibreEnd::How::kIntoNoise};
 }
 
 // The first event after which the loss reaches the end threshold, or after
@@ -507,7 +534,7 @@ static FibreEnd FindEnd(SearchState& s, Candidates& merged) {
                 NoteEnd("FindEnd: no backscatter after, half the largest drop before the floor");
                 if (AtFrontPanel(t, merged[static_cast<std::size_t>(endAt)]))
                     return MoveEndPastFrontPanel(s, merged, end);
-                return end;
+                return EndAtFall(s, merged, end);
             }
         }
     }

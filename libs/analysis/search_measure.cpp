@@ -322,7 +322,32 @@ void MeasureOne(Trace& t, std::vector<Event>& ev, std::size_t i, int noiseStart,
     const int n = t.Count();
     int next = i + 1 < ev.size() ? ev[i + 1].start : n;
     if (ev[i].start < noiseStart) next = std::min(next, noiseStart);
-    MeasureEvent(t, ev[i], i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n, nearBends);
+    Event& e = ev[i];
+    MeasureEvent(t, e, i > 0 ? ev[i - 1].end : -1, next, next == noiseStart && noiseStart < n, nearBends);
+    // Where no line settles between a reflection and the end's fall into
+    // the floor behind it (the next event reaches the floor, its fall
+    // starting within the reflection's or a pulse behind it), the fibre's
+    // level there is the fall's, read through the pulse (ReadEndFall),
+    // carried with the slope before.
+    if (i + 1 >= ev.size() || !e.peakOk || !e.left.ok || e.right.Count() >= t.PulsePointsAtLeast(kMinRangePoints))
+        return;
+    const NoiseFloor nf = FindNoiseFloor(t, Tls());
+    const Event& after = ev[i + 1];
+    if (!nf.valid || after.end + 1 < nf.start) return;
+    const EndFall f = ReadEndFall(t, e.peak, after.end, e.left.At(e.start), nf.level);
+    if (!f.ok || f.start < e.peak + t.PulsePoints() / 2 || f.start > after.start + t.PulsePoints()) return;
+    Line r;
+    r.ok = true;
+    r.a = r.b = static_cast<int>(std::lround(f.start));
+    r.x0 = f.start;
+    r.y0 = f.level;
+    r.slope = e.left.slope;
+    r.sxx = e.left.sxx;
+    e.right = r;
+    e.lossOk = true;
+    e.loss = e.left.At(e.start) - r.At(e.start);
+    e.lossErr = std::hypot(std::sqrt(e.left.VarAt(e.start)) * t.ErrorFactor(), f.levelSd);
+    e.why.loss = "MeasureOne: right level from the end's fall behind (ReadEndFall)";
 }
 
 void MeasureAll(Trace& t, std::vector<Event>& ev, int noiseStart) {

@@ -23,6 +23,11 @@ constexpr int kLeastBlocks = 4;         // fewest blocks the variance's growth i
 constexpr double kVarianceShare = 0.1;  // the constant part is at least this share of the least block's
 constexpr int kHalves = 2;
 constexpr int kQuarters = 4;
+constexpr int kLeastFallPoints = 3;           // fewest points an end's fall is read on
+constexpr double kFallTopShare = 5.0 / 6.0;   // the fall's top, smoothed by the receiver, left out
+constexpr double kFallFootShare = 1.0 / 6.0;  // and its foot
+constexpr double kFallReachPulses = 2.0;      // the fall reaches the floor within two pulses of the fibre's level
+constexpr double kBendShare = 0.25;           // a straight fall's halves differ in slope by less than a quarter
 
 // The sums of one stretch's points, for a line weighted by stretch.
 struct Sums {
@@ -238,6 +243,73 @@ TraceModel::TraceModel(Trace& t, const std::vector<Span>& features, int a, int b
         p.line.sxx = l.sxx;
         p.line.rss = s2 * (n - 2);
     }
+}
+
+EndFall ReadEndFall(Trace& t, int from, int last, double before, double floorLevel) {
+    EndFall f;
+    const int n = std::min(t.Count(), last + 1);
+    const double top = before + kMostFibreGain;
+    int a = std::max(from, 0);
+    while (a < n && t.Level(a) > top) ++a;
+    // Into the floor within two pulses: else fibre long enough for a line
+    // of its own lies before the fall.
+    const int reach =
+        std::min(n, a + static_cast<int>(std::ceil(kFallReachPulses * t.PulsePoints())) + kLeastFallPoints);
+    int b = a;
+    while (b < reach && t.Level(b) > floorLevel) ++b;
+    if (b >= reach || b - a < kLeastFallPoints) return f;
+    // Power against the highest point's, so that the sums stay in range.
+    const double ref = t.Level(a);
+    std::vector<double> x, y;
+    for (int i = a; i < b; ++i) {
+        const double p = std::pow(kDecade, (t.Level(i) - ref) / kLevelDbPerDecade);
+        if (p > kFallTopShare || p < kFallFootShare) continue;
+        x.push_back(i);
+        y.push_back(p);
+    }
+    // The line over points [u, v) of the band.
+    struct PowerLine {
+        double x0 = 0, y0 = 0, k = 0, sxx = 0, rss = 0;
+    };
+    const auto fit = [&](std::size_t u, std::size_t v) {
+        PowerLine l;
+        const double m = static_cast<double>(v - u);
+        for (std::size_t j = u; j < v; ++j) {
+            l.x0 += x[j] / m;
+            l.y0 += y[j] / m;
+        }
+        double sxy = 0, syy = 0;
+        for (std::size_t j = u; j < v; ++j) {
+            l.sxx += (x[j] - l.x0) * (x[j] - l.x0);
+            sxy += (x[j] - l.x0) * (y[j] - l.y0);
+            syy += (y[j] - l.y0) * (y[j] - l.y0);
+        }
+        l.k = l.sxx > 0 ? sxy / l.sxx : 0.0;
+        l.rss = std::max(0.0, syy - l.k * sxy);
+        return l;
+    };
+    const std::size_t m = x.size();
+    if (m < static_cast<std::size_t>(kLeastFallPoints)) return f;
+    const PowerLine l = fit(0, m);
+    if (!(l.k < 0)) return f;
+    const double kSd = m > 2 ? std::sqrt(l.rss / static_cast<double>(m - 2) / l.sxx) : 0.0;
+    // Straight: a receiver's recovery, falling as a fading excess, eases
+    // from the first half of the band to the second.
+    if (m >= 2 * static_cast<std::size_t>(kLeastFallPoints)) {
+        const PowerLine h1 = fit(0, m / 2), h2 = fit(m / 2, m);
+        if (std::fabs(h1.k - h2.k) > kBendShare * -l.k + kSigmas * kSd * std::sqrt(2.0)) return f;
+    }
+    // The fibre's level where the fall starts: no fibre behind stands
+    // higher than the one before by more than a backscatter difference.
+    const double pulse = t.PulsePoints();
+    f.start = l.x0 - l.y0 / l.k - pulse;
+    f.level = ref + kLevelDbPerDecade * std::log10(-l.k * pulse);
+    // The fall takes the pulse, no longer: a slower one (the receiver
+    // recovering, fibre) holds points of the band before its start.
+    if (f.level > top || x.front() < f.start) return f;
+    f.levelSd = kLevelDbPerDecade / std::log(kDecade) * kSd / -l.k * t.ErrorFactor();
+    f.ok = true;
+    return f;
 }
 
 }  // namespace analysis::detail

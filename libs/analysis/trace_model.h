@@ -51,6 +51,31 @@ bool Eases(Trace& t, const Line& head, double faster);
 // the rest (IsRecovery) and a quarter holds `minPoints` points.
 int RecoveryEnd(Trace& t, int x, int y, int minPoints);
 
+// The most a fibre stands higher than the one before it, in 0.001 dB: a
+// difference of backscatter; more is no fibre.
+inline constexpr double kMostFibreGain = 400.0;
+
+// The fall of the fibre's backscatter at an end into the noise floor, seen
+// through the pulse: the fibre behind the end is cut off, and its power
+// falls linearly to nothing over one pulse. The line in power is fitted on
+// the points from `from` on below what fibre at level `before` shows (a
+// backscatter difference over it at most), down to the floor's
+// `floorLevel` (reached by `last`), leaving out the top and the foot the
+// receiver rounds (over five sixths, under a sixth of the highest one). A
+// pulse before the line meets nothing the end starts, and the line there
+// gives the fibre's level before the end, with its standard error, however
+// close a reflection's fall comes before it. Not ok where fewer than three
+// points lie on it, where it bends as a receiver's recovery does (its
+// halves' slopes differ by more than a quarter), where it takes longer
+// than the pulse or reaches the floor more than two pulses after the
+// trace comes down to fibre's level, or where the level it gives stands
+// higher than fibre at `before` can.
+struct EndFall {
+    bool ok = false;
+    double start = 0, level = 0, levelSd = 0;
+};
+EndFall ReadEndFall(Trace& t, int from, int last, double before, double floorLevel);
+
 // A stretch of fibre between features: its line, its own where it holds
 // enough points, else its mean level carried with the slope of the
 // nearest stretch that holds one.
