@@ -155,7 +155,8 @@ bool RealJudge::Open(const model::TraceRecord& rec, const std::uint16_t* y) {
                 s.refl = refl;
             else {
                 const double seen = ReflectanceOfPeak(s.peak.heightDb, coef_, rec.PulseWidth);
-                if (std::fabs(seen - refl) > kReflTolDb) {
+                s.seen = seen;
+                if (std::fabs(seen - refl) > 2.0 * kReflTolDb) {
                     notes_.push_back(at + ": stored reflectance " + Db(refl) + ", the trace's peak gives " + Db(seen));
                     s.refl = seen;
                 } else
@@ -373,7 +374,10 @@ Verdict RealJudge::Judge(const model::TraceRecord& r, const ThresholdSet& t) con
             if (std::isnan(fr))
                 Add(v, isEnd ? at + ", a reflective end, listed non-reflective, stored " + Db(s.refl)
                              : "no reflectance for " + at + " of " + Db(s.refl));
-            else if (s.peak.clipped ? fr < s.refl - kReflTolDb : std::fabs(fr - s.refl) > kReflTolDb)
+            // Within the tolerance of the stored reflectance the trace bears
+            // out, or of the trace's own peak.
+            else if (s.peak.clipped ? fr < s.refl - kReflTolDb
+                                    : std::fabs(fr - s.refl) > kReflTolDb && !(std::fabs(fr - s.seen) <= kReflTolDb))
                 Add(v,
                     "reflectance " + Db(fr) + " for " + at + " of " + Db(s.refl) + (s.peak.clipped ? " or more" : ""));
         }

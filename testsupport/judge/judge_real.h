@@ -30,6 +30,7 @@ private:
         double lossErr = NAN;
         double step = NAN;  // dB, the trace's step (an end's included)
         double refl = NAN;  // dB, the stored one where the trace bears it out, else its peak's
+        double seen = NAN;  // dB, its peak's where the backscatter is fixed and the peak measurable
         Peak peak;
         bool end = false;
     };

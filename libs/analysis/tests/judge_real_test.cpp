@@ -316,6 +316,12 @@ TEST(JudgeReal, FiguresTheTraceBearsOutAreNotCalledWrong) {
         // A 0.63 dB step with the next event five pulses on: read where its
         // fall is over, not on it.
         {"mooslerTxx/data/EXFO_FTB7400_1625_U.SOR", kReal, 0, "for stored event 2"},
+        // A reflectance within 2 dB of the trace's own peak, 2.3 dB under
+        // the stored one (the end at 120 km, near the noise)...
+        {"iloveghq__File_030.sor", kExtra, 1, "for stored event 7"},
+        // ... or of the stored one, where the trace's reading has only the
+        // fibre after the reflection to stand on.
+        {"lakeosoyoos/desktop/tests/fixtures/refl/HOWLAN194_1550.sor", kReal, 1, "for stored event 1 "},
         // Two stored events 0.02 m apart, one step on the trace.
         {"Ravskij__Modified_OTDR.sor", kExtra, 0, "missed stored event"},
     };
