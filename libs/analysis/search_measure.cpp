@@ -607,12 +607,31 @@ SideReading ReadSides(Trace& t, const Event& e, const LossVariance& lv, int prev
     return r;
 }
 
+// Whether the points [p, q] of `own`'s range lie on `other` within the
+// noise: their squared residuals about it no more than own's point
+// variance gives, three deviations of such a sum over.
+bool OnOtherLine(const RunningSums& s, int p, int q, const Line& own, const Line& other) {
+    const double n = q - p + 1.0;
+    if (n < 1 || own.Count() <= 2) return false;
+    const auto sum = [&](const RunningSums::Row& r) { return static_cast<double>(r[q + 1] - r[p]); };
+    const auto squares = [](double m) { return m * (m + 1) * (2 * m + 1) / 6.0; };
+    const double si = (static_cast<double>(p) + q) * n / 2.0, sii = squares(q) - squares(p - 1.0);
+    // The other line as c + k i: the sum of (y - c - k i)^2.
+    const double c = other.y0 - other.slope * other.x0, k = other.slope;
+    const double rss = sum(s.s3) - 2.0 * (c * sum(s.s1) + k * sum(s.s2)) + c * c * n + 2.0 * c * k * si + k * k * sii;
+    const double v = std::max(0.0, own.rss) / (own.Count() - 2);
+    return rss <= n * v * (1.0 + kSlopeChangeSigmas * std::sqrt(2.0 / n));
+}
+
 // Whether the event's two lines, of slopes that differ beyond their
 // errors, are one fibre changing its attenuation: the bend shows over the
 // shorter range beyond the noise's wander (which tilts a short range as
-// much), the lines meet between the ranges, where the event lies, or
-// within three errors of their levels at the nearer range's end, and
-// neither is the receiver recovering (a recovery is no fibre).
+// much), the lines meet between the ranges, where the event lies, within
+// three errors of their levels at the nearer range's end, or inside a
+// range whose points past the meeting lie on the other line within the
+// noise (the range ran past the bend: its line's step at the event is
+// only how far it misses the trace there), and neither is the receiver
+// recovering (a recovery is no fibre).
 bool MeetsWithoutStep(Trace& t, const Event& e, const LossVariance& lv) {
     const double ef = t.ErrorFactor();
     const double bend = std::fabs(e.left.slope - e.right.slope) * std::min(e.left.Count(), e.right.Count());
@@ -620,8 +639,12 @@ bool MeetsWithoutStep(Trace& t, const Event& e, const LossVariance& lv) {
     const auto step = [&](double x) { return e.left.At(x) - e.right.At(x); };
     const auto err = [&](double x) { return std::sqrt(e.left.VarAt(x) + e.right.VarAt(x)) * ef; };
     const double atLeft = step(e.lb), atRight = step(e.ra);
+    const double meet = e.start - step(e.start) / (e.left.slope - e.right.slope);
+    const RunningSums& s = t.Sums();
     if (atLeft * atRight > 0 && std::fabs(atLeft) > kSlopeChangeSigmas * err(e.lb) &&
-        std::fabs(atRight) > kSlopeChangeSigmas * err(e.ra))
+        std::fabs(atRight) > kSlopeChangeSigmas * err(e.ra) &&
+        !(meet > e.la && meet < e.lb && OnOtherLine(s, static_cast<int>(std::ceil(meet)), e.lb, e.left, e.right)) &&
+        !(meet > e.ra && meet < e.rb && OnOtherLine(s, e.ra, static_cast<int>(std::floor(meet)), e.right, e.left)))
         return false;
     return !IsRecovery(t, e.left, &e.right) && !IsRecovery(t, e.right, nullptr);
 }

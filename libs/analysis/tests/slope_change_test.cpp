@@ -54,18 +54,23 @@ void ExpectOnlyTheCaseEvents(const sweep::SynthCase& c) {
 // A 0.4 dB connector before or after the change (0.19 to 0.35 dB/km at
 // 1550 nm, 0.22 to 0.5 at 1625 nm) at pulses of 3 ns to 3 us: read with a
 // range across the change it was 0.25 to 0.52 dB, and the change itself was
-// listed as a -0.2 to 0.75 dB event.
+// listed as a -0.2 to 0.75 dB event. A range that runs past the change
+// (its points there lying on the other line) listed it as a -0.014 dB
+// gain at 0.01 dB splices (1550 nm, 300 ns).
 TEST(SlopeChange, NoEventAtTheChangeAndTheConnectorReadOnItsOwnFibre) {
     for (const sweep::SynthCase& c :
          ChosenCases("slopechange", {"slopechange/1550nm/1000ns/c0.3/s1", "slopechange/1625nm/3ns/c0.3/s1",
-                                     "slopechange/1625nm/1000ns/c0.75/s1", "slopechange/1625nm/3000ns/c0.3/s1"}))
+                                     "slopechange/1625nm/1000ns/c0.75/s1", "slopechange/1625nm/3000ns/c0.3/s1",
+                                     "slopechange/1550nm/300ns/c0.75/s1"}))
         ExpectOnlyTheCaseEvents(c);
 }
 
 // A first fibre steeper than the rest (0.40 then 0.20 dB/km): its bend
-// was listed as a 0.1 to 0.17 dB event.
+// was listed as a 0.1 to 0.17 dB event; where the first fibre's range ran
+// 0.09 km past the bend, as a -0.022 dB gain at 0.01 dB splices (300 ns).
 TEST(SlopeChange, NoEventWhereASteeperFirstFibreEnds) {
-    for (const sweep::SynthCase& c : ChosenCases("steepfirst", {"steepfirst/3ns/m8/s2", "steepfirst/30ns/m8/s1"}))
+    for (const sweep::SynthCase& c :
+         ChosenCases("steepfirst", {"steepfirst/3ns/m8/s2", "steepfirst/30ns/m8/s1", "steepfirst/300ns/m8/s1"}))
         ExpectOnlyTheCaseEvents(c);
 }
 
