@@ -71,7 +71,8 @@ constexpr double kRightJudgePulses = 2.0;
 // 0.02 dB at least.
 constexpr double kPeakSigmas = 5.0;
 constexpr double kMinPeakHeight = 20.0;
-constexpr double kMedianToSigma = 1.4826;  // a normal deviate's median distance from its mean, in deviations
+// A normal deviate's median distance from its mean, in deviations.
+constexpr double kMedianOfDeviation = 0.6745;
 // The noise next to a peak: the last four pulses of its left range.
 constexpr double kPeakNoisePulses = 4.0;
 // Nearing the noise floor the trace's noise grows tenfold for every 5 dB it
@@ -175,12 +176,42 @@ double PeakClearance(Trace& t, double sigma) {
 // The points either side a peak's top is read over, with point noise
 // sigma before it: the fewest that keep the mean's noise within a
 // deviation of the least clearance, PeakSmoothHalf at most (and with no
-// noise known).
+// noise known), and no wider than a quarter pulse. The receiver shapes a
+// reflection's top, and at a fibre's end the backscatter drains away
+// under the pulse while the reflection's power stays whole: a weak end's
+// top stands only about a quarter pulse, and a wider mean reads it low.
 int TopHalf(Trace& t, double sigma) {
-    const int most = PeakSmoothHalf(t);
+    const int quarter = static_cast<int>(std::ceil(t.PulsePoints() / kHeldTopPulseDiv));
+    const int most = std::min(PeakSmoothHalf(t), std::max(0, (quarter - 1) / 2));
     if (sigma <= 0) return most;
     const double points = std::pow(sigma * t.ErrorFactor() * kPeakSigmas / kMinPeakHeight, 2);
     return std::clamp(static_cast<int>(std::ceil((points - 1.0) / 2.0)), 0, most);
+}
+
+// The backscatter under a peak at `peak`: the fibre's level `base` at the
+// event x, carried along the line before it to the peak, no steeper than
+// any fibre falls (a recovery before the event only adds to the
+// backscatter) and never climbing. A reflection's power adds to the
+// backscatter where the top stands, and the noise may start the event
+// points before its rise.
+double CarriedToPeak(Trace& t, const Line& before, double base, double x, int peak) {
+    if (!before.ok) return base;
+    return base + std::clamp(before.slope, -FibreFallAtWavelength(t), 0.0) * std::max(0.0, peak - x);
+}
+
+// The point deviation about line l over its last `near` points, read from
+// their median distance from it (0.6745 deviations for normal noise),
+// which a spike of noise among them does not move; none (infinite) where
+// the line holds fewer points.
+double DeviationNear(const Trace& t, const Line& l, int near, bool after) {
+    if (!l.ok || l.Count() < near) return 1e300;
+    std::vector<double> d;
+    d.reserve(static_cast<std::size_t>(near));
+    const int from = after ? l.a : l.b - near + 1;
+    for (int i = from; i < from + near; ++i) d.push_back(std::fabs(t.Level(i) - l.At(i)));
+    const auto mid = d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2);
+    std::nth_element(d.begin(), mid, d.end());
+    return *mid / kMedianOfDeviation;
 }
 
 // The level the trace shows at a peak its smoothed top found at `at`: the
@@ -709,31 +740,6 @@ void ReadLoss(Trace& t, Event& e, int prevEnd, int nextStart, bool floorNext) {
     e.lossErr = std::sqrt(best) * t.ErrorFactor();
 }
 
-// The scatter of a line's points about it, leaving out one-sample spikes
-// of the receiver's electronics (no noise of the backscatter): a point
-// farther from the line than a peak must stand (five deviations read from
-// the points' median distance) whose neighbours both lie nearer. Where
-// there is none, or the line holds too few points for a median to tell,
-// the line's own scatter.
-static double ScatterBesideSpikes(const Trace& t, const Line& l) {
-    if (l.Count() < kOwnNoisePoints) return l.Sigma();
-    std::vector<double> d(static_cast<std::size_t>(l.Count()));
-    for (int i = l.a; i <= l.b; ++i) d[static_cast<std::size_t>(i - l.a)] = std::fabs(t.Level(i) - l.At(i));
-    std::vector<double> sorted = d;
-    const auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), mid, sorted.end());
-    const double far = kPeakSigmas * kMedianToSigma * *mid;
-    double rss = 0;
-    int kept = 0;
-    const std::size_t m = d.size();
-    for (std::size_t i = 0; i < m; ++i)
-        if (d[i] <= far || (i > 0 && d[i - 1] > far) || (i + 1 < m && d[i + 1] > far)) {
-            rss += d[i] * d[i];
-            ++kept;
-        }
-    return kept == l.Count() || kept <= 2 ? l.Sigma() : std::sqrt(rss / (kept - 2));
-}
-
 // The reflection's height over the backscatter it rises from, and whether
 // its peak stands out of the noise.
 void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
@@ -799,7 +805,7 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
     int half = TopHalf(t, e.sigma);
     if (half > 0 && e.start >= kMinRangePoints)
         half = std::min(half, TopHalf(t, PointNoise(t, std::max(0, e.start - pulse), e.start - 1)));
-    e.height = ShownTop(t, e.start, e.end, top.at, half) - base;
+    e.height = ShownTop(t, e.start, e.end, top.at, half) - CarriedToPeak(t, e.left, base, x, top.at);
     // With no range to give its base (a fall inside what the detector took
     // for the front panel, with at most a few points of the floor's noise
     // behind it) the top is judged on the point noise before it: read
@@ -807,23 +813,18 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
     // as a peak.
     if (!e.left.ok && !rightBase && e.start >= kMinRangePoints)
         peakSigma = PointNoise(t, std::max(0, e.start - near), e.start - 1);
+    // A peak the range's scatter hides is judged on the noise of the fibre
+    // next to it: a spike of noise far along the range (a sample the
+    // electronics threw) swells the scatter, not the noise the top stands in.
+    if ((e.left.ok || rightBase) && top.level - sides <= PeakClearance(t, peakSigma))
+        peakSigma = std::min(peakSigma,
+                             e.left.ok ? DeviationNear(t, e.left, near, false) : DeviationNear(t, e.right, near, true));
     // A peak is a reflection's only where the trace holds half its height
     // over a quarter pulse about it: a spike of noise is none, however high.
     // (A pulse of four points or fewer leaves no spike narrower.)
     const int held = static_cast<int>(std::ceil(t.PulsePoints() / kHeldTopPulseDiv));
-    // The noise a peak clears is the backscatter's: a range's one-sample
-    // spikes (the receiver's electronics) do not count, and the peak still
-    // clears the scatter of the range's four pulses next to it. (Read only
-    // where the range's whole scatter would hide the peak.)
-    const Line& range = e.left.ok && e.left.Count() > 2 ? e.left : e.right;
     const double height = top.level - sides;
-    double clearance = PeakClearance(t, peakSigma);
-    if (range.ok && peakSigma == e.sigma && height > kMinPeakHeight && height <= clearance) {
-        const int a = &range == &e.left ? std::max(range.a, range.b - near + 1) : range.a;
-        const double beside = FitLine(t.Sums(), a, std::min(range.b, a + near - 1)).Sigma();
-        if (height > PeakClearance(t, beside))
-            clearance = PeakClearance(t, std::min(peakSigma, std::max(beside, ScatterBesideSpikes(t, range))));
-    }
+    const double clearance = PeakClearance(t, peakSigma);
     e.peakOk = height > clearance && (held < 2 || HeldOver(t, e.peak, held) - sides >= kHeldTopShare * height);
 }
 
@@ -882,7 +883,8 @@ bool MeasureWithMarkers(Trace& t, Event& e, const int idx[6]) {
     // The peak height against the given left range.
     e.sigma = e.left.Count() > 2 ? e.left.Sigma() : e.right.Sigma();
     const SmoothedTop top = HighestSmoothed(t, star, e.end);
-    e.height = ShownTop(t, star, e.end, top.at, TopHalf(t, std::min(e.sigma, PointNoise(t, x1, x2)))) - base;
+    e.height = ShownTop(t, star, e.end, top.at, TopHalf(t, std::min(e.sigma, PointNoise(t, x1, x2)))) -
+               CarriedToPeak(t, e.left, base, x, top.at);
     e.peakOk = top.level - sides > PeakClearance(t, e.sigma);
     return true;
 }
