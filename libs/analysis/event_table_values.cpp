@@ -66,12 +66,6 @@ bool EntrySaturated(Trace& t, const model::EventEntry& e) {
     return HoldsCeiling(t, a, b);
 }
 
-// The index whose level on a line of fibre stands for the fibre at point
-// idx: the receiver sees the backscatter of the pulse's whole length, so
-// the trace shows a fibre's level half a pulse late. Two lines of unlike
-// slope give the fall between two points only read there.
-double SeenAt(const Trace& t, double idx) { return idx + 0.5 * t.PulsePoints(); }
-
 // The level of line h at point fromIdx less that of line l at toIdx, with
 // its standard error.
 struct LevelDrop {

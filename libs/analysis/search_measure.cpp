@@ -753,7 +753,13 @@ void ReadPeak(Trace& t, Event& e, int prevEnd, bool floorNext) {
     // peak rises from: the trace where the event starts does.
     const bool rightJudges = !floorNext || e.right.Count() >= t.PulsePointsAtLeast(kMinRangePoints);
     const bool rightBase = e.right.ok && rightJudges;
-    double base = e.left.ok ? e.left.At(x) : rightBase ? e.right.At(x) : t.Level(e.start);
+    // The front panel rises from the fibre at the zero offset: its line's
+    // level half a pulse on. The trace's first points, lit by part of the
+    // pulse, lie below that line carried back to the panel. (A range that
+    // rises, or falls faster than fibre, is no fibre's line.)
+    const bool fibreRight = e.right.slope <= 0 && e.right.slope >= -SteepestFibreSlope(t);
+    const double baseAt = e.start == 0 && fibreRight ? SeenAt(t, 0) : x;
+    double base = e.left.ok ? e.left.At(x) : rightBase ? e.right.At(baseAt) : t.Level(e.start);
     // A front panel with no range to judge it (squeezed before the next
     // candidate, or its event holding the receiver's recovery up to the
     // fibre's end) rises from the fibre behind its reflection, carried back

@@ -171,8 +171,13 @@ int RecoveryEnd(Trace& t, int x, int y, int minPoints) {
     for (;;) {
         const int q = (y - x + 1) / kQuarters;
         if (q < minPoints) return x;
-        const Line rest = FitLine(t.Sums(), x + q, y);
-        if (!IsRecovery(t, FitLine(t.Sums(), x, x + q - 1), &rest)) return x;
+        // Against the rest, and against the next quarter, where the trace
+        // goes on: a line over all the rest takes in the slopes of the
+        // fibres further on, and a steeper first fibre lies above it as a
+        // recovery does, but goes on straight into the next quarter.
+        const Line head = FitLine(t.Sums(), x, x + q - 1);
+        const Line rest = FitLine(t.Sums(), x + q, y), next = FitLine(t.Sums(), x + q, x + 2 * q - 1);
+        if (!IsRecovery(t, head, &rest) || !IsRecovery(t, head, &next)) return x;
         x += q;
     }
 }

@@ -25,6 +25,14 @@ inline constexpr double kRecoveryFallFactor = 2.0;
 // That fall in the trace's units: 0.001 dB per point.
 double RecoveryFall(const Trace& t);
 
+// The index whose level on a line of fibre stands for the fibre at point
+// idx: the receiver sees the backscatter of the pulse's whole length, so
+// the trace shows a fibre's level half a pulse late. Two lines of unlike
+// slope give the fall between two points only read there, and the front
+// panel rises from the fibre at the zero offset, which its line shows
+// half a pulse on.
+inline double SeenAt(const Trace& t, double idx) { return idx + 0.5 * t.PulsePoints(); }
+
 // The least-squares line over [a, b] with each point weighted by the
 // inverse of the noise's variance at its level: the noise grows as the
 // trace nears the receiver's floor, and points there count for less. The
@@ -47,8 +55,10 @@ bool IsRecovery(Trace& t, const Line& head, const Line* after);
 bool Eases(Trace& t, const Line& head, double faster);
 
 // The first point of stretch [x, y] past a recovery at its start: its
-// first quarter is left out while it is a recovery against the line of
-// the rest (IsRecovery) and a quarter holds `minPoints` points.
+// first quarter is left out while it is a recovery (IsRecovery) against
+// the line of the rest and against that of the quarter after it (a
+// recovery eases onto the trace after it, a fibre goes on straight) and a
+// quarter holds `minPoints` points.
 int RecoveryEnd(Trace& t, int x, int y, int minPoints);
 
 // The most a fibre stands higher than the one before it, in 0.001 dB: a

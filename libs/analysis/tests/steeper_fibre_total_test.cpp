@@ -44,12 +44,15 @@ struct Row {
 };
 
 // 2 km at 0.40 dB/km, then 6 km at 0.20: the first 2 km were claimed as
-// the panel's recovery (total 1.600 dB for 2.000). At 10 us the first
+// the panel's recovery (total 1.600 dB for 2.000); at 100 ns quarter by
+// quarter, each read against a line over the rest that took in part of
+// the steeper fibre too (1.599 dB). At 10 us the first
 // line runs 10 km and the change shows over a pulse: read at the places
 // themselves, the total was 10.33 dB for 10.21, and 14.37 for 14.54 where
 // 0.22 dB/km turns to 0.5 at 1625 nm.
 const Row kRows[] = {
     {"steepfirst", "steepfirst/1000ns/m20/s1", 0, 0, 0},
+    {"steepfirst", "steepfirst/100ns/m8/s2", 200, 55000, 3000},
     {"steepfirst", "steepfirst/300ns/m20/s2", 10, 60000, 1000},
     {"steepfirst", "steepfirst/3000ns/m20/s1", 200, 55000, 3000},
     {"steepfirst", "steepfirst/10000ns/m20/s1", 0, 0, 0},
