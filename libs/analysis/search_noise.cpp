@@ -41,21 +41,24 @@ constexpr int kFineHalfWidthPulseDiv = 2;
 
 // --- The noise floor at the end of the trace --------------------------------
 
-// Fewest points for a trace to have a floor at all.
-constexpr int kMinFloorTracePoints = 64;
+// A short trace's blocks, tails and windows (below) hold a sixth of it,
+// a handful of points at least: a few points at a level with no slope and
+// the scatter of noise, far under the fibre, show the floor. A trace of
+// fewer points than two such handfuls has none.
+constexpr int kShortTraceShare = 6;
+constexpr int kFewestNoisePoints = 6;
+constexpr int kMinFloorTracePoints = 2 * kFewestNoisePoints;
 // The trace is cut into about this many blocks to find its quietest, each
-// of this many points at least and at most.
+// of this many points at least (fewer on a short trace) and at most.
 constexpr int kFloorBlocksPerTrace = 64;
 constexpr int kMinFloorBlock = 32;
 constexpr int kMaxFloorBlock = 512;
-// The trace's top is read on blocks of a quarter of those, at least 32
-// points.
+// The trace's top is read on blocks of a quarter of those, as many points
+// at least.
 constexpr int kTopBlockDiv = 4;
-constexpr int kMinTopBlock = 32;
 // The tails tried for noise, as fractions of the trace, shortest first,
-// each of this many points at least and at most.
+// each of a block's fewest points at least and this many at most.
 constexpr int kTailFractions[] = {64, 32, 16};
-constexpr int kMinTail = 32;
 constexpr int kMaxTail = 4000;
 // A tail is flat when it falls less than this many deviations of its line's
 // fall.
@@ -696,6 +699,14 @@ double SlopeAt(const RunningSums& S, int n, int i, int h) {
 
 static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc);
 
+namespace {
+
+// The fewest points a stretch of a trace of n points is read on: `most`,
+// or on a short trace a sixth of it, a handful at least.
+int FewestPoints(int n, int most) { return std::max(kFewestNoisePoints, std::min(most, n / kShortTraceShare)); }
+
+}  // namespace
+
 NoiseFloor FindNoiseFloor(Trace& t, Scratch& sc) {
     if (!t.floorFound_) {
         t.floor_ = SeekNoiseFloor(t, sc);
@@ -709,12 +720,15 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
     const int n = t.Count();
     if (n < kMinFloorTracePoints) return nf;
     const RunningSums& s = t.Sums();
+    // The fewest points a block, a tail or a window holds: fewer on a short
+    // trace, whose fibre and noise may each be a few dozen points.
+    const int fewest = FewestPoints(n, kMinFloorBlock);
     // The quietest block of the trace: its scatter and its level.
-    const int block = std::clamp(n / kFloorBlocksPerTrace, kMinFloorBlock, kMaxFloorBlock);
+    const int block = std::clamp(n / kFloorBlocksPerTrace, fewest, kMaxFloorBlock);
     double quiet = 1e300, quietLevel = 0, topLevel = -1e300;
     // The trace's top on shorter blocks: a fibre of a few hundred points
     // ahead of a long floor is not averaged away into it.
-    const int topBlock = std::max(kMinTopBlock, block / kTopBlockDiv);
+    const int topBlock = std::max(fewest, block / kTopBlockDiv);
     for (int a = 0; a + topBlock <= n; a += topBlock)
         topLevel = std::max(topLevel, MeanLevel(s, n, a, a + topBlock - 1));
     for (int a = 0; a + block <= n; a += block) {
@@ -728,7 +742,7 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
     bool found = false;
     double sigma = 0, mean = 0;
     for (int div : kTailFractions) {
-        const int tail = std::clamp(n / div, kMinTail, kMaxTail);
+        const int tail = std::clamp(n / div, fewest, kMaxTail);
         const Line l = FitLine(s, n - tail, n - 1);
         sigma = l.Sigma();
         mean = l.y0;
@@ -752,7 +766,9 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
         }
     }
     if (found) {
-        const int w = std::max(kMinFloorWindow, static_cast<int>(std::lround(kFloorWindowPulses * t.PulsePoints())));
+        const int w =
+            std::min(std::max(kMinFloorWindow, static_cast<int>(std::lround(kFloorWindowPulses * t.PulsePoints()))),
+                     std::max(kFewestNoisePoints, n / kShortTraceShare));
         nf.level = mean + std::max(kFloorMargin, kFloorMarginSigmas * sigma / std::sqrt(static_cast<double>(w)));
         // The noise starts where the trace comes down to the floor and
         // stays at or below it.
@@ -780,7 +796,8 @@ static NoiseFloor SeekNoiseFloor(Trace& t, Scratch& sc) {
 // well enough to tell (a short stretch of a spiky recovery tail fits any
 // slope).
 bool IsBackscatter(Trace& t, const NoiseFloor& nf, int a, int b) {
-    const int minLen = std::max(kBackscatterTransitions * t.TransitionPoints(), kMinBackscatterPoints);
+    const int minLen =
+        std::max(kBackscatterTransitions * t.TransitionPoints(), FewestPoints(t.Count(), kMinBackscatterPoints));
     if (b - a + 1 < minLen) return false;
     const Line l = FitLine(t.Sums(), a, b);
     // Fibre stands clear of the noise floor; a stretch that stands above it

@@ -23,7 +23,8 @@ constexpr int kLeastBlocks = 4;         // fewest blocks the variance's growth i
 constexpr double kVarianceShare = 0.1;  // the constant part is at least this share of the least block's
 constexpr int kHalves = 2;
 constexpr int kQuarters = 4;
-constexpr int kLeastFallPoints = 3;           // fewest points an end's fall is read on
+constexpr int kLeastFallPoints = 3;           // fewest points an end's fall is fitted on,
+constexpr int kFewestFallPoints = 2;          // and fewest it falls over from the fibre's level
 constexpr double kFallTopShare = 5.0 / 6.0;   // the fall's top, smoothed by the receiver, left out
 constexpr double kFallFootShare = 1.0 / 6.0;  // and its foot
 constexpr double kFallReachPulses = 2.0;      // the fall reaches the floor within two pulses of the fibre's level
@@ -262,9 +263,12 @@ EndFall ReadEndFall(Trace& t, int from, int last, double before, double floorLev
         std::min(n, a + static_cast<int>(std::ceil(kFallReachPulses * t.PulsePoints())) + kLeastFallPoints);
     int b = a;
     while (b < reach && t.Level(b) > floorLevel) ++b;
-    if (b >= reach || b - a < kLeastFallPoints) return f;
+    if (b >= reach || b - a < kFewestFallPoints) return f;
     // Power against the highest point's, so that the sums stay in range.
+    // The band falls clear of the floor: a top already in the noise is no
+    // fibre's.
     const double ref = t.Level(a);
+    if (ref + kLevelDbPerDecade * std::log10(kFallFootShare) < floorLevel) return f;
     std::vector<double> x, y;
     for (int i = a; i < b; ++i) {
         const double p = std::pow(kDecade, (t.Level(i) - ref) / kLevelDbPerDecade);
@@ -293,9 +297,16 @@ EndFall ReadEndFall(Trace& t, int from, int last, double before, double floorLev
         l.rss = std::max(0.0, syy - l.k * sxy);
         return l;
     };
+    // A fall over the pulse holds the band's share of its points: three at
+    // least, fewer only where the pulse is a few points long, and then too
+    // few for a line of their own: the fall drops the highest point's power
+    // over the pulse.
     const std::size_t m = x.size();
-    if (m < static_cast<std::size_t>(kLeastFallPoints)) return f;
-    const PowerLine l = fit(0, m);
+    const auto least = static_cast<std::size_t>(
+        std::clamp(static_cast<int>((kFallTopShare - kFallFootShare) * t.PulsePoints()), 1, kLeastFallPoints));
+    if (m < least) return f;
+    PowerLine l = fit(0, m);
+    if (m < static_cast<std::size_t>(kLeastFallPoints)) l.k = -1.0 / t.PulsePoints();
     if (!(l.k < 0)) return f;
     const double kSd = m > 2 ? std::sqrt(l.rss / static_cast<double>(m - 2) / l.sxx) : 0.0;
     // Straight: a receiver's recovery, falling as a fading excess, eases

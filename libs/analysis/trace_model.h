@@ -74,8 +74,11 @@ inline constexpr double kMostFibreGain = 400.0;
 // receiver rounds (over five sixths, under a sixth of the highest one). A
 // pulse before the line meets nothing the end starts, and the line there
 // gives the fibre's level before the end, with its standard error, however
-// close a reflection's fall comes before it. Not ok where fewer than three
-// points lie on it, where it bends as a receiver's recovery does (its
+// close a reflection's fall comes before it. A pulse of a few points
+// leaves fewer than three points on the line: then the fall drops the
+// highest point's power over the pulse. Not ok where fewer points lie on
+// it than the pulse gives (three at most), where the floor stands over its
+// foot, where it bends as a receiver's recovery does (its
 // halves' slopes differ by more than a quarter), where it takes longer
 // than the pulse or reaches the floor more than two pulses after the
 // trace comes down to fibre's level, or where the level it gives stands
