@@ -274,6 +274,17 @@ LevelDrop DropOverFeatures(Trace& t, const std::vector<Span>& spans, int a, int 
     }
     if (!useHead && !useRecovering) fromVar = fromLine.VarAt(fromIdx);
     if (!useTail) toVar = toLine.VarAt(toIdx);
+    // Where the end lies past the last line, that line gives the fibre's
+    // level at its centre, carried on with the slope of the fibre it lies
+    // on (JoinedSlope): near the floor a line's own slope, over its noisy
+    // points, would carry its level far off.
+    if (!useTail && &toLine == &last && toIdx > last.b && !lines.empty() && last.a == lines.back().a &&
+        last.b == lines.back().b) {
+        const FibreSlope slope = JoinedSlope(t, lines, lines.size() - 1, -1);
+        const double past = toIdx - last.x0;
+        to = last.y0 + slope.value * past;
+        toVar = last.VarAt(last.x0) + past * past * slope.var;
+    }
     return {from - to, std::sqrt(fromVar + toVar) * t.ErrorFactor()};
 }
 

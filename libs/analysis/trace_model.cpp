@@ -251,6 +251,21 @@ TraceModel::TraceModel(Trace& t, const std::vector<Span>& features, int a, int b
     }
 }
 
+FibreSlope JoinedSlope(Trace& t, const std::vector<Line>& lines, std::size_t k, int step) {
+    const double ef = t.ErrorFactor();
+    double w = 0, ws = 0;
+    for (std::size_t j = k; j < lines.size(); j += static_cast<std::size_t>(step)) {
+        const double se = lines[j].SlopeSe();
+        if (!(se > 0) || lines[j].Sigma() > lines[k].Sigma()) break;
+        const double v = se * se;
+        if (w > 0 && std::fabs(lines[j].slope - ws / w) > kSigmas * std::sqrt(v + 1.0 / w) * ef) break;
+        w += 1.0 / v;
+        ws += lines[j].slope / v;
+    }
+    if (!(w > 0)) return {lines[k].slope, 0.0};
+    return {ws / w, 1.0 / w};
+}
+
 EndFall ReadEndFall(Trace& t, int from, int last, double before, double floorLevel) {
     EndFall f;
     const int n = std::min(t.Count(), last + 1);

@@ -61,6 +61,18 @@ bool Eases(Trace& t, const Line& head, double faster);
 // quarter holds `minPoints` points.
 int RecoveryEnd(Trace& t, int x, int y, int minPoints);
 
+// The slope of the fibre line k of `lines` lies on (a fibre's lines in
+// point order, unlisted steps between them), with its variance before any
+// correction for correlated noise: its own read jointly with those of the
+// lines next to it towards `step` (-1 before, +1 after) for as long as they
+// are no noisier than line k and their slopes do not clearly differ, each
+// weighted by the inverse of its variance. A line near the floor, its
+// points noisy, knows its level far better than its slope.
+struct FibreSlope {
+    double value = 0, var = 0;
+};
+FibreSlope JoinedSlope(Trace& t, const std::vector<Line>& lines, std::size_t k, int step);
+
 // The most a fibre stands higher than the one before it, in 0.001 dB: a
 // difference of backscatter; more is no fibre.
 inline constexpr double kMostFibreGain = 400.0;
