@@ -3,6 +3,7 @@
 // event where candidates overlap, and nothing inside the noise floor.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "libs/analysis/event_search.h"
@@ -10,6 +11,7 @@
 #include "libs/analysis/search_internal.h"
 #include "libs/analysis/search_stages.h"
 #include "libs/analysis/search_trail.h"
+#include "libs/analysis/trace_model.h"
 
 namespace analysis::detail {
 
@@ -36,6 +38,7 @@ constexpr int kCoarseHalfWidths = 4;    // first coarse scale: four fine half wi
 constexpr int kCoarseMinHalf = 8;       // eight points at least
 constexpr int kWindowsInTrace = 4;      // a coarse window spans no more than a quarter of the trace
 constexpr int kChangePointWindows = 4;  // a coarse step's change point is searched over four windows
+constexpr int kClearStepWindows = 2;    // a step under the fine floor is measured over two coarser windows
 
 // --- Inside the noise floor (DropInsideNoiseFloor) ------------------------
 constexpr int kFloorTransitions = 2;  // the floor counts from two transitions past its start
@@ -59,7 +62,7 @@ Candidates FindAtFineScale(SearchState& s) {
     s.fine = Group(t, sc.runs, std::max(kMinGroupGap, h1), kReachTransitions * tr);
     // The section pass asks for the detector's stretches: found from these
     // rows, not detected again.
-    KeepFineStretches(t, s.fine, devMin, sc);
+    s.clear = KeepFineStretches(t, s.fine, devMin, sc);
     const std::vector<Region>& fine = s.fine;
     Candidates cand;
     cand.reserve(fine.size() + kReserveExtra);
@@ -129,6 +132,16 @@ Candidates FindAtFineScale(SearchState& s) {
     return cand;
 }
 
+// Whether a region of `regions` (sorted by start) lies within `margin`
+// of region g; `k` is the first that may, advanced over those ending
+// before (so that regions in order are scanned once).
+static bool Near(const std::vector<Region>& regions, std::size_t& k, const Region& g, int margin) {
+    while (k < regions.size() && regions[k].re + margin < g.rs) ++k;
+    for (std::size_t j = k; j < regions.size() && regions[j].rs - margin <= g.re; ++j)
+        if (regions[j].re + margin >= g.rs) return true;
+    return false;
+}
+
 // A step's candidate at change point `cp`: it starts where the trace
 // leaves the line before it (taken from `lo` on) and lasts a transition.
 Event StepAtChangePoint(Trace& t, int cp, int lo, int tr) {
@@ -147,6 +160,38 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
     const int tr = s.tr, h1 = s.h1, n = s.n;
     Candidates extra;
     std::vector<Region> covered(s.fine.begin(), s.fine.end());
+    // A stretch clear of the noise at the fine scale but under the floor
+    // the thresholds set there, more than a transition from any region
+    // found, is a step of its own, listed or not, so that no neighbour's
+    // range runs across it: where its loss, read on lines at most two
+    // coarser windows each side, stands clear of its error.
+    const int margin = std::max(h1, tr);
+    const int reach = kClearStepWindows * std::max(kCoarserMinHalf, kCoarserHalfWidths * h1);
+    std::size_t k = 0;
+    for (const Region& g : s.clear) {
+        if (Near(s.fine, k, g, margin)) continue;
+        const int cp = ChangePoint(t, g.rs, g.re, kChangePointWindows * (2 * h1 + 1));
+        Event e = StepAtChangePoint(t, cp, 0, tr);
+        e.rises = g.dev > 0 ? 1 : 0;
+        e.why.found = "AddCoarseSteps: clear of the noise under the fine floor";
+        const auto at = std::lower_bound(cand.begin(), cand.end(), e.start,
+                                         [](const Event& a, int start) { return a.start < start; });
+        const int prevEnd = at == cand.begin() ? -1 : std::prev(at)->end;
+        const int next = std::min(at == cand.end() ? n : at->start, s.NoiseStartAfter(e));
+        if (prevEnd >= e.start || next <= e.end) continue;
+        Event m = e;
+        MeasureEvent(t, m, std::max(prevEnd, e.start - reach), std::min(next, e.end + reach));
+        if (Judge(t, m, s.thr) == Verdict::Drop) continue;
+        // A receiver recovering is no fibre: a feature on a line falling
+        // faster than any fibre of the wavelength, or on one that behind a
+        // reflection recovers onto the line after, is no step.
+        if (m.left.ok && (m.left.slope < -FibreFallAtWavelength(t) || (at != cand.begin() && std::prev(at)->rises > 0 &&
+                                                                       m.right.ok && IsRecovery(t, m.left, &m.right))))
+            continue;
+        extra.push_back(e);
+        covered.push_back({e.start, e.end, 0, g.dev, cp});
+    }
+    std::sort(covered.begin(), covered.end(), [](const Region& a, const Region& b) { return a.rs < b.rs; });
     for (const int h :
          {std::max(kCoarseHalfWidths * h1, kCoarseMinHalf), std::max(kCoarserHalfWidths * h1, kCoarserMinHalf)}) {
         if (2 * h + 1 > n / kWindowsInTrace) break;
@@ -155,11 +200,7 @@ Candidates AddCoarseSteps(SearchState& s, Candidates cand) {
         std::vector<Region> found;
         std::size_t k = 0;
         for (const Region& g : coarse) {
-            while (k < covered.size() && covered[k].re + h < g.rs) ++k;
-            bool near = false;
-            for (std::size_t j = k; j < covered.size() && covered[j].rs - h <= g.re; ++j)
-                if (covered[j].re + h >= g.rs) near = true;
-            if (near) continue;
+            if (Near(covered, k, g, h)) continue;
             const int cp = ChangePoint(t, g.rs, g.re, kChangePointWindows * (2 * h + 1));
             Event e = StepAtChangePoint(t, cp, 0, tr);
             e.rises = g.dev > 0 ? 1 : 0;

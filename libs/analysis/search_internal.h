@@ -134,11 +134,12 @@ double FibreFallAtWavelength(const Trace& t);
 // Joins runs closer than gap points into regions (a wide reflection's fall
 // joins its rise up to topReach).
 std::vector<Region> Group(Trace& t, const std::vector<Run>& runs, int gap, int topReach);
-// Keeps the trace's detected stretches (DetectRegions) unless known: the
-// fine regions of the last FindRuns, at the fine scale over the whole trace
-// with the given devMin, or where devMin raised the threshold, that pass's
-// runs at no floor (the same computation DetectRegions makes).
-void KeepFineStretches(Trace& t, const std::vector<Region>& fine, double devMin, const Scratch& sc);
+// The regions the fine scale finds at no floor, by the noise alone: the
+// fine regions of the last FindRuns (at the fine scale over the whole
+// trace with the given devMin), or where devMin raised the threshold, that
+// pass's runs at no floor (the same computation DetectRegions makes). Keeps
+// them as the trace's detected stretches unless known.
+std::vector<Region> KeepFineStretches(Trace& t, const std::vector<Region>& fine, double devMin, const Scratch& sc);
 
 // One event cut from a detected region by SplitRegion.
 struct Piece {
@@ -210,7 +211,8 @@ struct SearchState {
     Scratch& sc;
     int n, tr, h1;
     NoiseFloor nf;
-    std::vector<Region> fine;  // the fine scale's regions
+    std::vector<Region> fine;   // the fine scale's regions
+    std::vector<Region> clear;  // its regions at no floor: every stretch clear of the noise
     // The fibre end, handed from each end stage to the next: which event ends
     // the fibre and how it was found.
     struct FibreEnd {

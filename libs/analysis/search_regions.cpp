@@ -582,16 +582,16 @@ const std::vector<Span>& DetectRegions(Trace& t) {
     return *t.Stretches();
 }
 
-void KeepFineStretches(Trace& t, const std::vector<Region>& fine, double devMin, const Scratch& sc) {
-    if (t.Stretches()) return;
+std::vector<Region> KeepFineStretches(Trace& t, const std::vector<Region>& fine, double devMin, const Scratch& sc) {
+    std::vector<Region> clear = fine;
     const int h1 = FineHalfWidth(t);
-    if (!FloorBinds(h1, devMin, sc)) {
-        t.KeepStretches(SpansOf(fine));
-        return;
+    if (FloorBinds(h1, devMin, sc)) {
+        std::vector<Run> runs;
+        RunsOver(h1, 0.0, sc, runs);
+        clear = FineRegions(t, runs);
     }
-    std::vector<Run> runs;
-    RunsOver(h1, 0.0, sc, runs);
-    t.KeepStretches(SpansOf(FineRegions(t, runs)));
+    if (!t.Stretches()) t.KeepStretches(SpansOf(clear));
+    return clear;
 }
 
 double PointNoise(const Trace& t, int a, int b) {

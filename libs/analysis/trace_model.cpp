@@ -165,7 +165,16 @@ bool Eases(Trace& t, const Line& head, double faster) {
     const int mid = head.a + head.Count() / kHalves;
     const Line first = FitLine(t.Sums(), head.a, mid - 1), second = FitLine(t.Sums(), mid, head.b);
     const double eases = second.slope - first.slope;
-    return eases + kSigmas * std::hypot(first.SlopeSe(), second.SlopeSe()) * t.ErrorFactor() >= faster / kHalves;
+    if (eases + kSigmas * std::hypot(first.SlopeSe(), second.SlopeSe()) * t.ErrorFactor() < faster / kHalves)
+        return false;
+    // It eases all along: a fibre bending to a gentler one late in the
+    // stretch eases between its halves too, but its first two thirds fall
+    // alike, where a recovery's first falls clearly faster.
+    const int third = head.Count() / 3;
+    if (third < kQuarters) return true;
+    const Line t1 = FitLine(t.Sums(), head.a, head.a + third - 1),
+               t2 = FitLine(t.Sums(), head.a + third, head.a + 2 * third - 1);
+    return t2.slope - t1.slope + kSigmas * std::hypot(t1.SlopeSe(), t2.SlopeSe()) * t.ErrorFactor() >= faster / 3.0;
 }
 
 int RecoveryEnd(Trace& t, int x, int y, int minPoints) {

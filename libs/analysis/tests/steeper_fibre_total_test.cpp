@@ -53,6 +53,7 @@ struct Row {
 const Row kRows[] = {
     {"steepfirst", "steepfirst/1000ns/m20/s1", 0, 0, 0},
     {"steepfirst", "steepfirst/100ns/m8/s2", 200, 55000, 3000},
+    {"steepfirst", "steepfirst/100ns/m8/s1", 200, 55000, 3000},
     {"steepfirst", "steepfirst/300ns/m20/s2", 10, 60000, 1000},
     {"steepfirst", "steepfirst/3000ns/m20/s1", 200, 55000, 3000},
     {"steepfirst", "steepfirst/10000ns/m20/s1", 0, 0, 0},
