@@ -21,12 +21,10 @@ constexpr int kTopReachTransitions = 4;
 // wide reflection) however long.
 constexpr double kWideTopDb = kDb;
 // A "top" a transition long or more after a rise from the trace's first
-// point, not held level as a clipped receiver holds it and falling no
+// point, not held at the receiver's ceiling (HoldsCeiling) and falling no
 // faster than fibre, is the fibre itself: the pulse entering it at an
 // angled launch rose from below.
 constexpr int kLaunchFibreTransitions = 1;
-constexpr double kTopFallSigmas = 3.0;    // its fall stands this many slope errors clear of level,
-constexpr double kHeldTopScatter = 10.0;  // or it scatters more than a held top (the receiver's quantisation)
 
 // --- Where a reflection starts to rise --------------------------------------
 
@@ -125,10 +123,9 @@ constexpr int kClippedTopTransitions = 2;
 constexpr double kFrontFallDb = kDb;
 // A trace starting on the panel's tail: its recovery is judged over half
 // transitions, eight points at least, falling as a recovery does
-// (RecoveryFall); the fall as a whole stands four point deviations clear.
-// A point's noise is a sixth of its second difference's variance.
+// (RecoveryFall).
 constexpr int kMinTailWindow = 8;
-constexpr double kTailSigmas = 4.0;
+// A point's noise is a sixth of its second difference's variance.
 constexpr double kSecondDiffVariance = 6.0;
 // A clipped top held at the receiver's ceiling that lands a dB lower on
 // two points of level fibre or more, level within three point deviations
@@ -199,10 +196,8 @@ std::vector<Span> RegionsUpTo(Trace& t, int n) {
 // launch without a reflection (kLaunchFibreTransitions).
 static bool LaunchFibre(Trace& t, int riseStart, int a, int b) {
     if (riseStart > 0 || b - a + 1 < kLaunchFibreTransitions * t.TransitionPoints()) return false;
-    const Line l = FitLine(t.Sums(), a, b);
-    const double se = l.SlopeSe();
-    const bool notHeld = l.slope < -kTopFallSigmas * se || l.Sigma() > kHeldTopScatter;
-    return notHeld && l.slope <= kTopFallSigmas * se && l.slope >= -SteepestFibreSlope(t);
+    const bool notHeld = !HoldsCeiling(t, a, b);
+    return notHeld && FitLine(t.Sums(), a, b).slope >= -SteepestFibreSlope(t);
 }
 
 // Joins runs closer than gap points into regions. A fall that follows a
@@ -387,15 +382,12 @@ void KeepCutsAtValleys(Trace& t, int rs, int re, int hs, double pointNoise, std:
         // At the front, a reflection rising 3 dB out of the valley is
         // one of its own too (the far junction of a launch fibre two
         // pulses long): no ripple on the front reflection's fall rises
-        // as far. A valley of a few points between two reflections as
-        // weak shows that depth only on two neighbouring points. Behind
-        // a weak panel the junction stands less: it is one of its own
-        // where the valley's points come down to the fibre (as a cut
-        // behind the front does) and it stands a dB out of both the
+        // as far. Behind a weak panel the junction stands less: it is one
+        // of its own where the valley's points come down to the fibre (as
+        // a cut behind the front does) and it stands a dB out of both the
         // valley and the fibre after it, as a reflection out of the
         // panel's recovery does.
         const bool wide = front ? std::max(top, topM) - valley >= kFrontValleyDb ||
-                                      std::min(top, topM) - pointValley >= kFrontValleyDb ||
                                       (topM - std::max(pointValley, base) >= kDb &&
                                        pointValley <= clearOf + kValleySigmas * pointNoise)
                                 : valley <= clearOf + kValleySigmas * levelSigma;
@@ -747,11 +739,8 @@ int FrontPanelEnd(Trace& t) {
         // A trace that starts on the panel's falling tail (its peak before
         // the first point) still has a panel: the fall from the tail's top
         // (the highest of its first points) is its recovery while it falls
-        // clearly faster than any fibre, up to the first stretch the detector
-        // marks. The tail's bends make a line's scatter no measure of the
-        // noise there, so the fall as a whole must stand clear of the point
-        // noise (read from second differences, which a smooth bend leaves
-        // small).
+        // as a recovery does (RecoveryFall), up to the first stretch the
+        // detector marks.
         if (end < 0) {
             const int limit = (r.empty() ? n : r.front().first) - 1;
             const int w = std::max(t.TransitionPoints() / 2, kMinTailWindow);
@@ -761,11 +750,7 @@ int FrontPanelEnd(Trace& t) {
             const double steep = -RecoveryFall(t);
             int j = from;
             while (j + w - 1 <= limit && FitLine(t.Sums(), j, j + w - 1).slope < steep) ++j;
-            if (j > from) {
-                const double noise = PointNoise(t, from, std::min(j + w - 1, limit));
-                const double fall = MeanLevel(t.Sums(), n, from, from + w - 1) - MeanLevel(t.Sums(), n, j, j + w - 1);
-                if (fall > kTailSigmas * noise * t.ErrorFactor()) end = j - 1;
-            }
+            if (j > from) end = j - 1;
         }
     }
     t.frontPanelEnd_ = end;
