@@ -16,23 +16,10 @@
 
 using analysis_test::BuiltCase;
 using analysis_test::ChosenCases;
+using analysis_test::EndReflectance;
 using analysis_test::RegisteredTrace;
 
 namespace end_top_width_test {
-
-// The end's reflectance (dB, negative) of the case's table at `set`; 0
-// where no reflective end is listed.
-double EndReflectance(const sweep::SynthCase& c, const sweep::ThresholdSet& set) {
-    RegisteredTrace t = BuiltCase(c, set);
-    t.Rec().FixedEvents = 0;
-    EXPECT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
-    EXPECT_EQ(t.Search(), analysis::kOk);
-    const model::TraceRecord& r = t.Rec();
-    if (r.EventCount == 0 || r.Events[r.EventCount - 1].EventType != analysis::kFiberEnd ||
-        r.Events[r.EventCount - 1].ReturnLoss == model::kNoValue)
-        return 0.0;
-    return -r.Events[r.EventCount - 1].ReturnLoss / 1000.0;
-}
 
 // The end listed with a reflectance within a technician's 2 dB above what
 // it reflects and 4.5 dB under it at every set: the trace's top over the

@@ -14,22 +14,10 @@
 
 using analysis_test::BuiltCase;
 using analysis_test::ChosenCases;
+using analysis_test::EndReflectance;
 using analysis_test::RegisteredTrace;
 
 namespace narrow_top_test {
-
-// The end's reflectance (dB, negative) of the case's table at `set`.
-double EndReflectance(const sweep::SynthCase& c, const sweep::ThresholdSet& set) {
-    RegisteredTrace t = BuiltCase(c, set);
-    t.Rec().FixedEvents = 0;
-    EXPECT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
-    EXPECT_EQ(t.Search(), analysis::kOk);
-    const model::TraceRecord& r = t.Rec();
-    if (r.EventCount == 0 || r.Events[r.EventCount - 1].EventType != analysis::kFiberEnd ||
-        r.Events[r.EventCount - 1].ReturnLoss == model::kNoValue)
-        return 0.0;
-    return -r.Events[r.EventCount - 1].ReturnLoss / 1000.0;
-}
 
 // Reflective ends behind 60 km at 1 us, and behind 40 to 120 km at 10 us
 // (a slope change, a launch cord, a plain fibre before them): read 4.8 to

@@ -37,6 +37,20 @@ inline RegisteredTrace BuiltCase(const sweep::SynthCase& c, const sweep::Thresho
     return BuiltCase(c, set.splice, set.refl, set.end);
 }
 
+// The end's reflectance (dB, negative) of the table the search leaves for
+// the case at `set`; 0 where no reflective end is listed.
+inline double EndReflectance(const sweep::SynthCase& c, const sweep::ThresholdSet& set) {
+    RegisteredTrace t = BuiltCase(c, set);
+    t.Rec().FixedEvents = 0;
+    EXPECT_EQ(analysis::a_SearchRecallIni(t.Request()), analysis::kOk);
+    EXPECT_EQ(t.Search(), analysis::kOk);
+    const model::TraceRecord& r = t.Rec();
+    if (r.EventCount == 0 || r.Events[r.EventCount - 1].EventType != analysis::kFiberEnd ||
+        r.Events[r.EventCount - 1].ReturnLoss == model::kNoValue)
+        return 0.0;
+    return -r.Events[r.EventCount - 1].ReturnLoss / 1000.0;
+}
+
 // The cases of `family` whose ids are listed, each of them there.
 inline std::vector<sweep::SynthCase> ChosenCases(const std::string& family, const std::set<std::string>& ids) {
     std::vector<sweep::SynthCase> out;
